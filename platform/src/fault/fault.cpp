@@ -1,0 +1,111 @@
+#include "fault.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+
+#include "wce/host.h"
+
+namespace wce::fault {
+
+namespace {
+const char* const kPlatformCalls[] = {
+#include "platform_calls.inc"
+};
+
+struct Rule {
+    bool always = false;
+    std::set<long> nth;
+    long calls = 0;
+};
+
+std::mutex& ruleMutex() {
+    static auto* mutex = new std::mutex;
+    return *mutex;
+}
+std::map<std::string, Rule>& rules() {
+    static auto* armed = new std::map<std::string, Rule>;
+    return *armed;
+}
+std::atomic<bool> anyArmed{false};
+
+std::string trim(const std::string& text) {
+    size_t begin = text.find_first_not_of(" \t");
+    if (begin == std::string::npos) return {};
+    size_t end = text.find_last_not_of(" \t");
+    return text.substr(begin, end - begin + 1);
+}
+} // namespace
+
+bool shouldFail(const char* name) {
+    if (!anyArmed.load(std::memory_order_relaxed)) return false;
+    std::lock_guard lock(ruleMutex());
+    auto found = rules().find(name);
+    if (found == rules().end()) return false;
+    Rule& rule = found->second;
+    ++rule.calls;
+    return rule.always || rule.nth.count(rule.calls) != 0;
+}
+
+} // namespace wce::fault
+
+namespace wce::host {
+
+bool isPlatformCall(const std::string& name) {
+    for (const char* call : fault::kPlatformCalls)
+        if (name == call) return true;
+    return false;
+}
+
+bool armFaults(const std::string& spec, std::string* error) {
+    std::map<std::string, fault::Rule> parsed;
+    size_t start = 0;
+    while (start <= spec.size()) {
+        size_t comma = spec.find(',', start);
+        std::string item = fault::trim(spec.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        start = comma == std::string::npos ? spec.size() + 1 : comma + 1;
+        if (item.empty()) {
+            if (error) *error = "empty entry in fault list \"" + spec + "\"";
+            return false;
+        }
+        std::string name = item;
+        long nth = 0;
+        size_t colon = item.find(':');
+        if (colon != std::string::npos) {
+            name = item.substr(0, colon);
+            std::string count = item.substr(colon + 1);
+            char* end = nullptr;
+            nth = std::strtol(count.c_str(), &end, 10);
+            if (count.empty() || *end != '\0' || nth < 1) {
+                if (error) *error = "bad call number in \"" + item + "\": expected NAME:N with N >= 1";
+                return false;
+            }
+        }
+        if (!isPlatformCall(name)) {
+            if (error) *error = "unknown platform call \"" + name + "\" in --fail";
+            return false;
+        }
+        if (nth == 0) parsed[name].always = true;
+        else parsed[name].nth.insert(nth);
+    }
+    std::lock_guard lock(fault::ruleMutex());
+    for (auto& [name, rule] : parsed) {
+        fault::Rule& target = fault::rules()[name];
+        target.always = target.always || rule.always;
+        target.nth.insert(rule.nth.begin(), rule.nth.end());
+        target.calls = 0;
+    }
+    fault::anyArmed = !fault::rules().empty();
+    return true;
+}
+
+void disarmFaults() {
+    std::lock_guard lock(fault::ruleMutex());
+    fault::rules().clear();
+    fault::anyArmed = false;
+}
+
+} // namespace wce::host
