@@ -1,0 +1,71 @@
+// Dates and times as OLE Automation day numbers (days since 1899-12-30, the
+// fraction the time of day), the form the calendar store gives and takes.
+// Below zero the integer part counts days back while the fraction still runs
+// forward from that day's midnight, so all arithmetic goes through linearDays.
+#pragma once
+#include <windows.h>
+
+#include "system_string.h"
+
+enum class DateStatus { valid, invalid };
+
+namespace DateConstants {
+constexpr double minutesPerDay = 1440.0;
+constexpr double oneMinute = 1.0 / 1440.0;
+constexpr double oneSecond = 1.0 / 86400.0;
+constexpr double oneHour = 1.0 / 24.0;
+constexpr double halfSecond = 0.5 / 86400.0;
+constexpr double spanLimit = 3615897.0;
+} // namespace DateConstants
+
+struct DateSpan {
+    double days = 0.0;
+    DateStatus status = DateStatus::valid;
+
+    DateSpan() = default;
+    DateSpan(int days, int hours, int minutes, int seconds);
+    static DateSpan ofDays(double days);
+
+    // Whole minutes, rounded to the nearest second first.
+    double totalMinutes() const;
+};
+
+double linearDays(double dayNumber);
+double fromLinearDays(double linear);
+
+struct DateValue {
+    double dayNumber = 0.0;
+    DateStatus status = DateStatus::valid;
+
+    DateValue() = default;
+    static DateValue ofDayNumber(double dayNumber);
+
+    DateStatus setDateTime(int year, int month, int day, int hour, int minute, int second);
+    // Local broken-down time of seconds since 1970-01-01 00:00:00 UTC.
+    static DateValue fromCalendarTime(int64_t seconds);
+    static DateValue now();
+
+    // -1 when the value is not valid.
+    int year() const;
+    int month() const;
+    int day() const;
+    int dayOfWeek() const; // 1 = Sunday ... 7 = Saturday
+    int wholeDays() const;
+    int dayKey() const;    // yyyymmdd, -10101 when not valid
+
+    // The time of day in the user's format without seconds, and the date and
+    // time for the log. Both raise PlatformError when the text cannot be made.
+    SystemString timeText() const;
+    SystemString text() const;
+
+    DateSpan operator-(const DateValue& other) const;
+    DateValue operator-(const DateSpan& span) const;
+    DateValue& operator+=(const DateSpan& span);
+
+private:
+    bool brokenDown(SYSTEMTIME* time) const;
+    DateStatus setFromSystemTime(SYSTEMTIME time);
+};
+
+// 00:00 on the first of the month k (1 or 2) months after value's month.
+DateValue firstOfFollowingMonth(const DateValue& value, int k);

@@ -1,0 +1,81 @@
+#include "outlook_session.h"
+
+#include <stdio.h>
+
+#include "com_reference.h"
+#include "system_string.h"
+
+bool comInitialised = false;
+
+OutlookSession::~OutlookSession() {
+    closeOutlook();
+    if (application) {
+        IPOutlookApp* held = application;
+        application = nullptr;
+        held->Release();
+    }
+    clearEntries();
+}
+
+HRESULT OutlookSession::ensureComInitialised() {
+    if (comInitialised) return S_OK;
+    HRESULT result = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    if (SUCCEEDED(result)) comInitialised = true;
+    return result;
+}
+
+void OutlookSession::openOutlook() {
+    if (!comInitialised) return;
+    CLSID clsid;
+    if (FAILED(CLSIDFromProgID(TEXT("PocketOutlook.Application"), &clsid))) return;
+    IPOutlookApp* created = nullptr;
+    if (FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IPOutlookApp,
+                                reinterpret_cast<void**>(&created))) ||
+        !created)
+        return;
+    application = created;
+    if (SUCCEEDED(application->Logon(0))) loggedOn = true;
+}
+
+void OutlookSession::closeOutlook() {
+    if (loggedOn) application->Logoff();
+    if (application) {
+        IPOutlookApp* held = application;
+        application = nullptr;
+        held->Release();
+    }
+    loggedOn = false;
+}
+
+void OutlookSession::rangeQuery(const DateValue& from, const DateValue& to,
+                                const std::function<void(IAppointment*)>& step) {
+    if (!loggedOn) return;
+    ComReference<IFolder> folder;
+    if (FAILED(application->GetDefaultFolder(olFolderCalendar, folder.out())) || !folder) return;
+    ComReference<IPOutlookItemCollection> items;
+    if (FAILED(folder->get_Items(items.out())) || !items) return;
+
+    WCHAR restriction[128];
+    swprintf(restriction, TEXT("[Start]>= <%f AND [Start]< <%f"), from.dayNumber, to.dayNumber);
+    // The object model takes system strings; a bare literal would have no
+    // length prefix for the store to read.
+    SystemString sortKey(SysAllocString(TEXT("[Start]")));
+    SystemString restrictionText(SysAllocString(restriction));
+    if (!sortKey.get() || !restrictionText.get()) return;
+
+    items->Sort(sortKey.get(), VARIANT_FALSE);
+    items->put_IncludeRecurrences(1);
+    ComReference<IPOutlookItemCollection> matching;
+    if (FAILED(items->Restrict(restrictionText.get(), matching.out())) || !matching) return;
+    matching->Sort(sortKey.get(), VARIANT_FALSE);
+
+    for (int index = 1;; ++index) {
+        ComReference<IDispatch> item;
+        if (FAILED(matching->Item(index, item.out())) || !item) break;
+        step(static_cast<IAppointment*>(item.get()));
+    }
+}
+
+void OutlookSession::clearEntries() { appointments.empty(); }
+
+bool OutlookSession::appendEntry(const AppointmentEntry& entry) { return appointments.append(entry); }

@@ -1,0 +1,104 @@
+#include "diagnostic_log.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+#include "data/date_value.h"
+
+namespace {
+
+constexpr size_t kLineCharacters = 1024;
+
+// Appends src to a line buffer of kLineCharacters, leaving room for the line
+// end, and returns the new length.
+size_t appendBounded(WCHAR* line, size_t length, const WCHAR* src) {
+    const size_t room = kLineCharacters - 3; // CR, LF, terminator
+    while (*src && length < room) line[length++] = *src++;
+    line[length] = 0;
+    return length;
+}
+
+// The ANSI bytes of a line. A character the code page cannot hold is written
+// as '?' so that the rest of the line still reaches the file.
+bool toAnsi(const WCHAR* line, size_t n, char* bytes) {
+    size_t converted = wcstombs(bytes, line, 2 * n + 1);
+    if (converted != size_t(-1)) {
+        bytes[converted < 2 * n ? converted : 2 * n] = 0;
+        return true;
+    }
+    size_t out = 0;
+    for (size_t i = 0; i < n; ++i) {
+        WCHAR one[2] = {line[i], 0};
+        char piece[8];
+        size_t size = wcstombs(piece, one, sizeof piece);
+        if (size == size_t(-1) || out + size > 2 * n) {
+            bytes[out++] = '?';
+        } else {
+            memcpy(bytes + out, piece, size);
+            out += size;
+        }
+    }
+    bytes[out] = 0;
+    return true;
+}
+
+bool writeFormatted(DiagnosticLog* log, const WCHAR* label, const WCHAR* number) {
+    if (!log || !log->isOpen) return false;
+    SystemString stamp = DateValue::now().text();
+
+    WCHAR* line = static_cast<WCHAR*>(malloc(kLineCharacters * sizeof(WCHAR)));
+    if (!line) return false;
+    // "%s: %s\r\n" or "%s: %s - %d\r\n", cut to the buffer if a label is very
+    // long; the line end is always kept.
+    size_t length = 0;
+    line[0] = 0;
+    length = appendBounded(line, length, stamp.c_str());
+    length = appendBounded(line, length, TEXT(": "));
+    length = appendBounded(line, length, label ? label : TEXT(""));
+    if (number) {
+        length = appendBounded(line, length, TEXT(" - "));
+        length = appendBounded(line, length, number);
+    }
+    line[length++] = '\r';
+    line[length++] = '\n';
+    line[length] = 0;
+
+    size_t n = wcslen(line);
+    char* bytes = static_cast<char*>(malloc(2 * n + 1));
+    bool written = false;
+    if (bytes && toAnsi(line, n, bytes)) {
+        DWORD count = 0;
+        written = WriteFile(log->handle, bytes, DWORD(strlen(bytes)), &count, nullptr) != FALSE;
+    }
+    free(bytes);
+    free(line);
+    return written;
+}
+
+} // namespace
+
+bool openLog(DiagnosticLog* log, const WCHAR* path) {
+    if (log->isOpen) return false;
+    log->handle = CreateFileW(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                              nullptr);
+    if (log->handle != INVALID_HANDLE_VALUE) {
+        log->isOpen = true;
+        SetFilePointer(log->handle, 0, nullptr, FILE_END);
+    }
+    return log->isOpen;
+}
+
+bool writeLine(DiagnosticLog* log, const WCHAR* label) { return writeFormatted(log, label, nullptr); }
+
+bool writeLine(DiagnosticLog* log, const WCHAR* label, int number) {
+    WCHAR digits[16];
+    swprintf(digits, TEXT("%d"), number);
+    return writeFormatted(log, label, digits);
+}
+
+void closeLog(DiagnosticLog* log) {
+    if (!log->isOpen) return;
+    CloseHandle(log->handle);
+    log->handle = INVALID_HANDLE_VALUE;
+    log->isOpen = false;
+}

@@ -1,0 +1,102 @@
+#include "item_settings.h"
+
+#include <windows.h>
+
+#include "diagnostics/diagnostic_log.h"
+#include "shell/calendar_item.h"
+#include "shell/plugin_state.h"
+
+ItemSettings itemSettings;
+
+namespace {
+
+const WCHAR kParentKey[] = TEXT("SOFTWARE\\TolvaneWorks");
+const WCHAR kSettingsKey[] = TEXT("SOFTWARE\\TolvaneWorks\\Today");
+
+bool openKey(const WCHAR* path, HKEY* key) {
+    return RegOpenKeyExW(HKEY_CURRENT_USER, path, 0, KEY_ALL_ACCESS, key) == ERROR_SUCCESS;
+}
+
+bool createKey(const WCHAR* path, HKEY* key) {
+    DWORD disposition = 0;
+    return RegCreateKeyExW(HKEY_CURRENT_USER, path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_READ | KEY_WRITE,
+                           nullptr, key, &disposition) == ERROR_SUCCESS;
+}
+
+void writeValue(HKEY key, const WCHAR* name, int32_t value) {
+    uint32_t bits = uint32_t(value);
+    BYTE data[4] = {BYTE(bits), BYTE(bits >> 8), BYTE(bits >> 16), BYTE(bits >> 24)};
+    RegSetValueExW(key, name, 0, REG_DWORD, data, 4);
+}
+
+// A value replaces the field only when it holds exactly four bytes; anything
+// shorter would leave part of the field undefined.
+void readValue(HKEY key, const WCHAR* name, int32_t* field) {
+    BYTE data[4] = {};
+    DWORD size = sizeof data;
+    DWORD type = 0;
+    if (RegQueryValueExW(key, name, nullptr, &type, data, &size) != ERROR_SUCCESS || size != 4) return;
+    *field = int32_t(uint32_t(data[0]) | uint32_t(data[1]) << 8 | uint32_t(data[2]) << 16 | uint32_t(data[3]) << 24);
+}
+
+} // namespace
+
+void ensureSettingsKey(CalendarItem* item) {
+    item->settingsUnavailable = false;
+    HKEY key = nullptr;
+    if (openKey(kParentKey, &key)) {
+        RegCloseKey(key);
+    } else if (!createKey(kParentKey, &key)) {
+        item->settingsUnavailable = true;
+    } else {
+        RegCloseKey(key);
+    }
+    if (item->settingsUnavailable) return;
+
+    if (openKey(kSettingsKey, &key)) {
+        RegCloseKey(key);
+        return;
+    }
+    if (!createKey(kSettingsKey, &key)) {
+        item->settingsUnavailable = true;
+        return;
+    }
+    writeValue(key, TEXT("LowLimit"), itemSettings.LowLimit);
+    writeValue(key, TEXT("HighLimit"), itemSettings.HighLimit);
+    writeValue(key, TEXT("CalendarView"), itemSettings.CalendarView);
+    writeValue(key, TEXT("NotesView"), itemSettings.NotesView);
+    writeValue(key, TEXT("Upcoming"), itemSettings.Upcoming);
+    RegFlushKey(key);
+    writeLine(pluginState.log, TEXT("Registry initialize"));
+    RegCloseKey(key);
+}
+
+void readSettings(CalendarItem* item) {
+    writeLine(pluginState.log, TEXT("Read registry"));
+    if (item->settingsUnavailable) return;
+    HKEY key = nullptr;
+    if (!openKey(kSettingsKey, &key)) return;
+    readValue(key, TEXT("LowLimit"), &itemSettings.LowLimit);
+    readValue(key, TEXT("HighLimit"), &itemSettings.HighLimit);
+    readValue(key, TEXT("CalendarView"), &itemSettings.CalendarView);
+    readValue(key, TEXT("NotesView"), &itemSettings.NotesView);
+    readValue(key, TEXT("Upcoming"), &itemSettings.Upcoming);
+    RegCloseKey(key);
+}
+
+void saveCalendarView() {
+    HKEY key = nullptr;
+    if (!openKey(kSettingsKey, &key)) return;
+    writeValue(key, TEXT("CalendarView"), itemSettings.CalendarView);
+    RegCloseKey(key);
+}
+
+void saveDialogSettings() {
+    HKEY key = nullptr;
+    if (!openKey(kSettingsKey, &key)) return;
+    writeValue(key, TEXT("LowLimit"), itemSettings.LowLimit);
+    writeValue(key, TEXT("HighLimit"), itemSettings.HighLimit);
+    writeValue(key, TEXT("NotesView"), itemSettings.NotesView);
+    writeValue(key, TEXT("Upcoming"), itemSettings.Upcoming);
+    RegCloseKey(key);
+}

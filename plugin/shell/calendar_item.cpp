@@ -1,0 +1,31 @@
+#include "calendar_item.h"
+
+#include "settings/item_settings.h"
+
+CalendarItem::CalendarItem(HINSTANCE instance, const WCHAR* className, const WCHAR* windowName)
+    : ItemWindow(instance, className, windowName) {
+    todayIcon = LoadIconW(instance, MAKEINTRESOURCEW(ItemResources::todayIcon));
+    toggleIcon = LoadIconW(instance, MAKEINTRESOURCEW(ItemResources::toggleIcon));
+    settingsIcon = LoadIconW(instance, MAKEINTRESOURCEW(ItemResources::settingsIcon));
+    monthTextColour = ItemColours::monthText;
+    lastReload = 0.0;
+    otherMonthTextColour = ItemColours::otherMonthText;
+    settingsUnavailable = false;
+    ensureSettingsKey(this);
+}
+
+CalendarItem::~CalendarItem() {
+    for (HICON* icon : {&todayIcon, &toggleIcon, &settingsIcon}) {
+        if (*icon) DestroyIcon(*icon);
+        *icon = nullptr;
+    }
+    // The logo belongs to the base part; cleared here so it is released once.
+    if (logoIcon) DestroyIcon(logoIcon);
+    logoIcon = nullptr;
+    // The members go next in reverse order of declaration: the four cell and
+    // start-day lists, then the Outlook session (log off, release, entries).
+}
+
+void CalendarItem::paintContent(HDC dc) { ItemWindow::paintContent(dc); }
+
+LRESULT CalendarItem::onTapUp(WPARAM keys, unsigned x, unsigned y) { return ItemWindow::onTapUp(keys, x, y); }
