@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include <todaycmn.h>
+
+#include "shell/calendar_item.h"
+#include "shell/plugin_state.h"
+#include "temp_device.h"
+#include "wce/host.h"
+
+namespace {
+
+struct ParentRecord {
+    std::vector<WPARAM> colourQueries;
+    std::vector<TODAYDRAWWATERMARKINFO> backgrounds;
+};
+ParentRecord parentRecord;
+
+LRESULT CALLBACK parentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == TODAYM_GETCOLOR) {
+        parentRecord.colourQueries.push_back(wParam);
+        return RGB(1, 2, 3);
+    }
+    if (message == TODAYM_DRAWWATERMARK) {
+        parentRecord.backgrounds.push_back(*reinterpret_cast<TODAYDRAWWATERMARKINFO*>(lParam));
+        return 1;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+class ItemWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        parentRecord = {};
+        WNDCLASSW parentClass = {};
+        parentClass.lpfnWndProc = parentProc;
+        parentClass.lpszClassName = TEXT("ItemWindowTestHost");
+        RegisterClassW(&parentClass);
+        parent = CreateWindowExW(0, TEXT("ItemWindowTestHost"), TEXT(""), WS_POPUP | WS_VISIBLE, 0, 0, 240, 320,
+                                 nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(parent, nullptr);
+        item = new CalendarItem(nullptr, TEXT("ItemWindowTestItem"), TEXT("TestItem"));
+        item->setHeight(85);
+        pluginState.item = item;
+    }
+    void TearDown() override {
+        DestroyWindow(parent);
+        pluginState.item = nullptr;
+        delete item;
+        UnregisterClassW(TEXT("ItemWindowTestItem"), nullptr);
+        UnregisterClassW(TEXT("ItemWindowTestHost"), nullptr);
+    }
+    LRESULT query(TODAYLISTITEM* descriptor) {
+        return SendMessageW(item->window, WM_TODAYCUSTOM_QUERYREFRESHCACHE, reinterpret_cast<WPARAM>(descriptor), 0);
+    }
+
+    TempDevice device;
+    HWND parent = nullptr;
+    CalendarItem* item = nullptr;
+};
+
+TEST_F(ItemWindowTest, CreationFetchesTheTextColourAndTheHeightIsReportedOncePerWindow) {
+    EXPECT_NE(item->registerClass(itemWindowProc), 0);
+    EXPECT_EQ(item->registerClass(itemWindowProc), 0) << "the class exists already";
+    ASSERT_TRUE(item->createWindow(parent, WS_CHILD | WS_VISIBLE));
+    EXPECT_EQ(item->textColour, RGB(1, 2, 3));
+    ASSERT_EQ(parentRecord.colourQueries.size(), 1u);
+    EXPECT_EQ(parentRecord.colourQueries[0], WPARAM(0x10000004));
+    RECT client;
+    GetClientRect(item->window, &client);
+    EXPECT_EQ(client.right, GetSystemMetrics(SM_CXSCREEN));
+
+    TODAYLISTITEM descriptor = {};
+    EXPECT_EQ(query(&descriptor), 1);
+    EXPECT_EQ(descriptor.cyp, 85u);
+    descriptor.cyp = 0;
+    EXPECT_EQ(query(&descriptor), 0);
+    EXPECT_EQ(descriptor.cyp, 0u) << "nothing written once the height was reported";
+
+    HWND first = item->window;
+    ASSERT_TRUE(item->createWindow(parent, WS_CHILD | WS_VISIBLE));
+    EXPECT_NE(item->window, first);
+    EXPECT_EQ(query(&descriptor), 1) << "a new window reports its height again";
+    EXPECT_EQ(descriptor.cyp, 85u);
+    DestroyWindow(first);
+}
+
+TEST_F(ItemWindowTest, DispatchAnswersAsTheHostExpects) {
+    item->registerClass(itemWindowProc);
+    ASSERT_TRUE(item->createWindow(parent, WS_CHILD | WS_VISIBLE));
+    HWND window = item->window;
+    HDC dc = GetDC(window);
+    struct Case {
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+        LRESULT expected;
+    } cases[] = {
+        {WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0, 1},
+        {WM_WININICHANGE, 0, 0, 0},
+        {WM_NOTIFY, 0, 0, 0},
+        {WM_TODAYCUSTOM_CLEARCACHE, 0, 0, 0},
+        {WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 15), 0},
+        {WM_LBUTTONUP, 0, MAKELPARAM(30, 15), 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SendMessageW(window, c.message, c.wParam, c.lParam), c.expected) << "message " << c.message;
+    ReleaseDC(window, dc);
+}
+
+TEST_F(ItemWindowTest, ShowPaintsAtOnceOverTheHostsBackground) {
+    item->registerClass(itemWindowProc);
+    ASSERT_TRUE(item->createWindow(parent, WS_CHILD | WS_VISIBLE));
+    MoveWindow(item->window, 0, 26, 240, 85, FALSE);
+    parentRecord.backgrounds.clear();
+    item->show(true);
+    ASSERT_EQ(parentRecord.backgrounds.size(), 1u) << "painted before show returned";
+    const TODAYDRAWWATERMARKINFO& info = parentRecord.backgrounds[0];
+    EXPECT_NE(info.hdc, nullptr);
+    EXPECT_EQ(info.hwnd, item->window);
+    EXPECT_EQ(info.rc.left, 0);
+    EXPECT_EQ(info.rc.top, 0);
+    EXPECT_EQ(info.rc.right, 240);
+    EXPECT_EQ(info.rc.bottom, 85);
+}
+
+TEST_F(ItemWindowTest, AWindowThatCannotBeCreatedStillAsksForTheColour) {
+    item->registerClass(itemWindowProc);
+    std::string error;
+    ASSERT_TRUE(wce::host::armFaults("CreateWindowExW", &error)) << error;
+    EXPECT_FALSE(item->createWindow(parent, WS_CHILD | WS_VISIBLE));
+    wce::host::disarmFaults();
+    EXPECT_EQ(item->window, nullptr);
+    EXPECT_EQ(parentRecord.colourQueries.size(), 1u);
+    item->show(true); // nothing to show
+}
+
+} // namespace
