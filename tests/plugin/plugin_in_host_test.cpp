@@ -1,0 +1,135 @@
+// VarnoToday.dll loaded by today-host on a device folder of the test's own.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "process_run.h"
+#include "temp_device.h"
+
+namespace {
+
+class PluginInHostTest : public ::testing::Test {
+protected:
+    ProcessResult run(const std::vector<std::string>& commands, const std::vector<std::string>& options = {}) {
+        std::vector<std::string> argv = {std::string(WCE_BIN_DIR) + "/today-host",
+                                         "--device", device.path().string(),
+                                         "--plugin", std::string(WCE_BIN_DIR) + "/VarnoToday.dll",
+                                         "--now", "2008-11-05T10:00:00",
+                                         "--tz", "UTC",
+                                         "--locale", "en-US"};
+        argv.insert(argv.end(), options.begin(), options.end());
+        for (const auto& command : commands) {
+            argv.push_back("-e");
+            argv.push_back(command);
+        }
+        return runProcess(argv);
+    }
+    std::string logText() const { return TempDevice::read(device.file("caltoday.log")); }
+    static std::vector<long> replies(const ProcessResult& result, int message) {
+        std::vector<long> values;
+        for (const auto& event : result.events())
+            if (event.value("event", "") == "reply" && event.value("message", 0) == message)
+                values.push_back(event.value("value", -1L));
+        return values;
+    }
+    static size_t count(const std::string& text, const std::string& what) {
+        size_t n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+        return n;
+    }
+    static void expectNoLeaks(const ProcessResult& result) {
+        bool reported = false;
+        for (const auto& event : result.events()) {
+            if (event.value("event", "") != "live-objects") continue;
+            reported = true;
+            EXPECT_TRUE(event["objects"].empty()) << event.dump();
+        }
+        EXPECT_TRUE(reported) << result.out;
+    }
+
+    TempDevice device;
+};
+
+TEST_F(PluginInHostTest, FirstRunCreatesTheSettingsKeyAndAnswersTheHeightOnce) {
+    ProcessResult result = run({"query", "query"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(replies(result, 1267), (std::vector<long>{1, 0}));
+
+    std::string registry = device.registryText();
+    std::smatch section;
+    ASSERT_TRUE(std::regex_search(registry, section,
+                                  std::regex(R"(\[HKEY_CURRENT_USER\\SOFTWARE\\TolvaneWorks\\Today\]\r?\n((?:"[^\n]*\r?\n)*))",
+                                             std::regex::icase)))
+        << registry;
+    std::string values = section[1];
+    std::regex value(R"re("(\w+)"=dword:([0-9a-fA-F]{8}))re");
+    std::vector<std::string> found;
+    for (auto it = std::sregex_iterator(values.begin(), values.end(), value); it != std::sregex_iterator(); ++it)
+        found.push_back((*it)[1].str() + "=" + std::to_string(std::stoul((*it)[2].str(), nullptr, 16)));
+    EXPECT_EQ(found, (std::vector<std::string>{"LowLimit=2", "HighLimit=3", "CalendarView=0", "NotesView=1",
+                                               "Upcoming=1"}));
+
+    std::string log = logText();
+    EXPECT_EQ(count(log, "Registry initialize"), 1u) << log;
+    EXPECT_EQ(count(log, "Read registry"), 1u) << log;
+    std::regex line(R"(11/5/2008 10:00:00 AM: [^\r\n]+\r\n)");
+    EXPECT_TRUE(std::regex_replace(log, line, "").empty()) << "every line is timestamp, label, CR LF:\n" << log;
+    expectNoLeaks(result);
+}
+
+TEST_F(PluginInHostTest, ASecondRunLeavesTheRegistryAsItWas) {
+    ASSERT_EQ(run({"query"}).exitCode, 0);
+    std::string registryBefore = device.registryText();
+    ProcessResult second = run({"query"});
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_EQ(device.registryText(), registryBefore);
+    EXPECT_EQ(count(logText(), "Registry initialize"), 1u);
+    EXPECT_EQ(count(logText(), "Read registry"), 2u);
+}
+
+TEST_F(PluginInHostTest, ARebuiltItemReportsItsHeightAgain) {
+    ProcessResult result = run({"query", "query", "rebuild", "query", "query"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(replies(result, 1267), (std::vector<long>{1, 0, 1, 0}));
+    expectNoLeaks(result);
+}
+
+TEST_F(PluginInHostTest, KeysThatCannotBeCreatedLeaveTheDefaults) {
+    ProcessResult result = run({"query"}, {"--fail", "RegCreateKeyExW"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(device.registryText().find("TolvaneWorks"), std::string::npos);
+    std::string log = logText();
+    EXPECT_EQ(count(log, "Registry initialize"), 0u);
+    EXPECT_EQ(count(log, "Read registry"), 1u) << log;
+    EXPECT_EQ(count(log, "Initialize data"), 1u) << log;
+}
+
+TEST_F(PluginInHostTest, RefreshQueriesReloadAfterSixMinutesAndAfterTheClockWentBack) {
+    ProcessResult result =
+        run({"query", "advance 5m", "advance 59s", "query", "advance 1s", "query", "set-clock 2008-11-05T09:00:00",
+             "query"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    std::string log = logText();
+    EXPECT_EQ(count(log, "10:00:00 AM: Initialize data"), 1u) << log;
+    EXPECT_EQ(count(log, "10:05:59 AM: Initialize data"), 0u) << log;
+    EXPECT_EQ(count(log, "10:06:00 AM: Initialize data"), 1u) << log;
+    EXPECT_EQ(count(log, "9:00:00 AM: Initialize data"), 1u) << log;
+}
+
+TEST_F(PluginInHostTest, TheFirstReloadWithoutComIsEmptyAndTheNextOneLoads) {
+    ProcessResult result = run({"query", "advance 6m", "query"}, {"--fail", "CoInitializeEx:1", "--trace", "store"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    std::vector<std::string> restrictions;
+    for (const auto& event : result.events())
+        if (event.value("event", "") == "store-query") restrictions.push_back(event.value("restriction", ""));
+    ASSERT_EQ(restrictions.size(), 4u) << "queries only on the second reload\n" << result.out;
+    EXPECT_EQ(restrictions[0], "[Start]>= <39753.000000 AND [Start]< <39783.000000");
+    EXPECT_EQ(restrictions[1], "[Start]>= <39783.000000 AND [Start]< <39814.000000");
+    EXPECT_EQ(restrictions[2], "[Start]>= <39757.000000 AND [Start]< <39758.000000");
+    EXPECT_EQ(restrictions[3], "[Start]>= <39758.000000 AND [Start]< <39759.000000");
+    expectNoLeaks(result);
+}
+
+} // namespace
