@@ -1,0 +1,48 @@
+// Carries out one script command against the item, the screen or an open modal.
+#pragma once
+#include <string>
+
+#include "device_services.h"
+#include "event_writer.h"
+#include "host_window.h"
+#include "item_host.h"
+#include "modal_tracker.h"
+#include "script.h"
+
+namespace today {
+
+struct CommandFailure {
+    int exitCode = 0; // 2: the command does not fit the moment; 1: the run itself failed
+    std::string message;
+};
+
+class CommandRunner {
+public:
+    CommandRunner(DeviceServices& services, EventWriter& events, ItemHost& item, HostWindow& screen,
+                  ModalTracker& modals, int screenWidth, int screenHeight)
+        : services_(services), events_(events), item_(item), screen_(screen), modals_(modals),
+          screenWidth_(screenWidth), screenHeight_(screenHeight) {}
+
+    // False with the failure filled in.
+    bool run(const Command& command, CommandFailure* failure);
+
+    // The whole screen as a PNG file, with pending paints delivered first.
+    bool writeScreen(const std::string& file, std::string* error);
+
+private:
+    bool needItem(const Command& command, CommandFailure* failure);
+    bool needModal(ModalTracker::Kind kind, const Command& command, HWND* modal, CommandFailure* failure);
+    bool needControl(HWND dialog, const Command& command, HWND* control, CommandFailure* failure);
+    void query();
+    void flushPaints();
+
+    DeviceServices& services_;
+    EventWriter& events_;
+    ItemHost& item_;
+    HostWindow& screen_;
+    ModalTracker& modals_;
+    int screenWidth_;
+    int screenHeight_;
+};
+
+} // namespace today

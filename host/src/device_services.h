@@ -1,0 +1,68 @@
+// Everything the host needs that has no Windows API: the emulated device
+// (folder, screen, zone, locale, clock), fault injection, tracing, the
+// platform's event stream and the live-object report. The rest of the host
+// talks to the plug-in and the screen through the Windows API only, so a
+// build against a real SDK replaces just this interface.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "device_time.h"
+#include "windows.h"
+
+namespace today {
+
+struct DeviceEvent {
+    enum class Kind { Launch, MessageBoxOpen, MessageBoxClosed, DialogOpen, DialogClosed, StoreQuery };
+    Kind kind = Kind::Launch;
+    HWND window = nullptr; // the message box or dialog
+    std::string file;
+    std::string parameters;
+    bool ok = true;
+    std::string caption;
+    std::string text;
+    unsigned type = 0;
+    long long result = 0;
+    std::string restriction;
+    long count = 0;
+};
+
+struct DeviceObject {
+    std::string kind;
+    std::string description;
+    uint64_t id = 0;
+};
+
+class DeviceServices {
+public:
+    virtual ~DeviceServices() = default;
+
+    // Opens (and creates) the device folder; a malformed registry is refused
+    // with a message naming its line and left as it was.
+    virtual bool openDevice(const std::string& directory, std::string* error) = 0;
+    virtual void setScreen(int width, int height, int dpi) = 0;
+    virtual bool setTimeZone(const std::string& zone, std::string* error) = 0;
+    virtual bool setLocale(const std::string& tag, std::string* error) = 0;
+    virtual bool freezeClock(const DeviceTime& time, std::string* error) = 0;
+    virtual bool setClock(const DeviceTime& time, std::string* error) = 0;
+    virtual void advanceClock(int64_t seconds) = 0;
+
+    virtual bool isPlatformCall(const std::string& name) = 0;
+    virtual bool armFaults(const std::string& spec, std::string* error) = 0;
+    virtual void disarmFaults() = 0;
+    virtual void enableTrace(const std::string& area) = 0;
+
+    // The sink is called synchronously, on the thread that caused the event.
+    virtual void setEventSink(std::function<void(const DeviceEvent&)> sink) = 0;
+    virtual std::vector<DeviceObject> liveObjects() = 0;
+
+    // Where today-host itself lies on the machine, for the files beside it.
+    virtual std::string programDirectory() = 0;
+};
+
+// The services of this build.
+DeviceServices& deviceServices();
+
+} // namespace today

@@ -1,0 +1,56 @@
+#include "dialog_controls.h"
+
+#include <cctype>
+
+#include "utf.h"
+
+namespace today {
+
+namespace {
+
+std::string lower(std::string text) {
+    for (char& c : text)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string className(HWND window) {
+    WCHAR name[64] = {};
+    int length = GetClassNameW(window, name, 64);
+    return length > 0 ? toUtf8(name, size_t(length)) : std::string();
+}
+
+} // namespace
+
+std::string windowText(HWND window) {
+    int length = GetWindowTextLengthW(window);
+    if (length <= 0) return {};
+    std::u16string text(size_t(length) + 1, u'\0');
+    int copied = GetWindowTextW(window, text.data(), length + 1);
+    return copied > 0 ? toUtf8(text.data(), size_t(copied)) : std::string();
+}
+
+std::vector<ControlInfo> dialogControls(HWND dialog) {
+    std::vector<ControlInfo> controls;
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        ControlInfo control;
+        control.id = GetDlgCtrlID(child);
+        control.text = windowText(child);
+        std::string kind = lower(className(child));
+        if (kind == "button") {
+            const LONG type = GetWindowLongW(child, GWL_STYLE) & BS_TYPEMASK;
+            if (type == BS_AUTORADIOBUTTON || type == BS_RADIOBUTTON) {
+                kind = "radio";
+            } else if (type == BS_AUTOCHECKBOX || type == BS_CHECKBOX) {
+                kind = "checkbox";
+            }
+            control.checkable = kind != "button";
+            if (control.checkable) control.checked = SendMessageW(child, BM_GETCHECK, 0, 0) == BST_CHECKED;
+        }
+        control.className = kind;
+        controls.push_back(std::move(control));
+    }
+    return controls;
+}
+
+} // namespace today

@@ -1,0 +1,16 @@
+// What the host reports about an open dialog: its controls, read through the
+// window manager as any other program could.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "event_writer.h"
+#include "windows.h"
+
+namespace today {
+
+std::string windowText(HWND window);
+// Child windows in z order, each with its id, kind, text and check state.
+std::vector<ControlInfo> dialogControls(HWND dialog);
+
+} // namespace today

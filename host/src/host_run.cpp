@@ -1,0 +1,329 @@
+#include "host_run.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "command_runner.h"
+#include "device_services.h"
+#include "dialog_controls.h"
+#include "event_writer.h"
+#include "host_window.h"
+#include "item_host.h"
+#include "modal_tracker.h"
+#include "options.h"
+#include "script.h"
+#include "theme.h"
+#include "utf.h"
+
+namespace today {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+std::string defaultDevice() {
+    if (std::string state = environment("XDG_STATE_HOME"); !state.empty())
+        return (fs::path(state) / "varnotoday" / "device").string();
+    return (fs::path(environment("HOME")) / ".local" / "state" / "varnotoday" / "device").string();
+}
+
+// $TZ may be ":Europe/Berlin" or a path into the zone database; without it
+// the machine's /etc/localtime names the zone.
+std::string defaultTimeZone() {
+    std::string zone = environment("TZ");
+    if (!zone.empty() && zone[0] == ':') zone = zone.substr(1);
+    if (zone.empty()) {
+        std::error_code ec;
+        zone = fs::read_symlink("/etc/localtime", ec).string();
+        if (ec) {
+            std::ifstream file("/etc/timezone");
+            std::getline(file, zone);
+        }
+    }
+    if (size_t at = zone.find("zoneinfo/"); at != std::string::npos) zone = zone.substr(at + 9);
+    return zone.empty() ? "UTC" : zone;
+}
+
+std::string defaultLocale() {
+    for (const char* name : {"LC_ALL", "LC_TIME", "LANG"}) {
+        std::string value = environment(name);
+        if (value.empty()) continue;
+        value = value.substr(0, value.find_first_of(".@"));
+        if (value == "C" || value == "POSIX" || value.empty()) return "en-US";
+        return value;
+    }
+    return "en-US";
+}
+
+bool readScript(const std::string& name, std::istream& in, std::string* text) {
+    std::ostringstream content;
+    if (name == "-") {
+        content << in.rdbuf();
+    } else {
+        std::ifstream file(name, std::ios::binary);
+        if (!file) return false;
+        content << file.rdbuf();
+    }
+    *text = content.str();
+    return true;
+}
+
+// The store finds its calendar in the device registry; its library registers
+// its COM classes when it lies beside the host.
+void prepareStore(const std::string& calendar, const std::string& programDirectory, std::FILE* err) {
+    if (!calendar.empty()) {
+        HKEY key = nullptr;
+        if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, TEXT("SOFTWARE\\VarnoToday\\Store"), 0, nullptr, 0,
+                            KEY_SET_VALUE, nullptr, &key, nullptr) == ERROR_SUCCESS) {
+            const std::u16string value = toUtf16(calendar);
+            RegSetValueExW(key, TEXT("Calendar"), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                           DWORD((value.size() + 1) * sizeof(WCHAR)));
+            RegCloseKey(key);
+        } else {
+            std::fprintf(err, "today-host: cannot record the calendar in the device registry\n");
+        }
+    }
+    const fs::path store = fs::path(programDirectory) / "pimstore.dll";
+    std::error_code ec;
+    if (!fs::exists(store, ec)) return;
+    HMODULE module = LoadLibraryW(toUtf16(store.string()).c_str());
+    if (!module) {
+        std::fprintf(err, "today-host: cannot load the store %s\n", store.string().c_str());
+        return;
+    }
+    using RegisterServer = HRESULT(WINAPI*)();
+    if (auto registerServer = reinterpret_cast<RegisterServer>(
+            reinterpret_cast<void (*)()>(GetProcAddress(module, "DllRegisterServer")))) {
+        if (registerServer() < 0) std::fprintf(err, "today-host: the store did not register itself\n");
+    }
+    FreeLibrary(module);
+}
+
+class Run {
+public:
+    Run(std::FILE* out, std::FILE* err) : err_(err), events_(out) {}
+    int main(const std::vector<std::string>& arguments, std::istream& in);
+
+private:
+    int setUp(const Options& o, const ScriptResult& script);
+    void onDeviceEvent(const DeviceEvent& e);
+    void onStep(size_t index);
+    void finish();
+    int tearDown(int exitCode);
+    int fail(int code, const std::string& message) {
+        std::fprintf(err_, "today-host: %s\n", message.c_str());
+        return code;
+    }
+
+    std::FILE* err_;
+    EventWriter events_;
+    DeviceServices& services_ = deviceServices();
+    Theme theme_;
+    HostWindow screen_;
+    ItemHost item_;
+    ModalTracker modals_;
+    std::unique_ptr<CommandRunner> runner_;
+    std::vector<Command> commands_;
+    std::set<uint64_t> aliveBefore_;
+    bool stopped_ = false;
+    int exitCode_ = 0;
+    int closeAttempts_ = 0;
+};
+
+int Run::main(const std::vector<std::string>& arguments, std::istream& in) {
+    OptionsResult parsed =
+        parseOptions(arguments, [this](const std::string& name) { return services_.isPlatformCall(name); });
+    if (!parsed.error.empty()) return fail(2, parsed.error);
+    const Options& o = parsed.options;
+    if (o.help) {
+        std::fputs(usageText().c_str(), stdout);
+        return 0;
+    }
+    if (o.version) {
+        std::fputs(versionText().c_str(), stdout);
+        return 0;
+    }
+    ScriptResult script;
+    parseExpressions(o.commands, &script);
+    if (script.error.empty() && !o.script.empty()) {
+        std::string text;
+        if (!readScript(o.script, in, &text)) return fail(2, "cannot read the script " + o.script);
+        parseScriptText(text, o.script == "-" ? "<stdin>" : o.script, &script);
+    }
+    if (!script.error.empty()) return fail(2, script.error);
+    commands_ = std::move(script.commands);
+    if (commands_.empty()) {
+        std::vector<Command> implicit;
+        std::string unused;
+        parseCommand("query", &implicit, &unused);
+        implicit.front().where = "(no commands)";
+        commands_ = std::move(implicit);
+    }
+    return setUp(o, script);
+}
+
+int Run::setUp(const Options& o, const ScriptResult&) {
+    std::string error;
+    // Zone and locale are checked before the device is touched.
+    if (!o.timeZone.empty()) {
+        if (!services_.setTimeZone(o.timeZone, &error)) return fail(2, "bad value for --tz: " + error);
+    } else if (!services_.setTimeZone(defaultTimeZone(), &error)) {
+        std::fprintf(err_, "today-host: %s; using UTC\n", error.c_str());
+        services_.setTimeZone("UTC", &error);
+    }
+    if (!o.locale.empty()) {
+        if (!services_.setLocale(o.locale, &error)) return fail(2, "bad value for --locale: " + error);
+    } else if (!services_.setLocale(defaultLocale(), &error)) {
+        std::fprintf(err_, "today-host: %s; using en-US\n", error.c_str());
+        services_.setLocale("en-US", &error);
+    }
+
+    const std::string device = o.device.empty() ? defaultDevice() : o.device;
+    if (!services_.openDevice(device, &error)) return fail(1, error);
+    services_.setScreen(o.screenWidth, o.screenHeight, o.dpi);
+    if (o.now && !services_.freezeClock(*o.now, &error)) return fail(2, "bad value for --now: " + error);
+
+    const std::string programDirectory = services_.programDirectory();
+    std::string calendar = o.calendar;
+    if (calendar.empty()) {
+        const fs::path sample = fs::path(programDirectory) / "examples" / "sample-calendar.ics";
+        std::error_code ec;
+        if (fs::exists(sample, ec)) calendar = sample.string();
+    }
+    prepareStore(calendar, programDirectory, err_);
+
+    if (!theme_.create(o.screenWidth, o.screenHeight, o.background))
+        return fail(1, "cannot make the screen's background picture");
+    if (!screen_.create(o.screenWidth, o.screenHeight, &theme_, &error)) return fail(1, error);
+    runner_ = std::make_unique<CommandRunner>(services_, events_, item_, screen_, modals_, o.screenWidth,
+                                              o.screenHeight);
+    for (const auto& object : services_.liveObjects())
+        aliveBefore_.insert(object.id);
+
+    if (o.traceStore) services_.enableTrace("store");
+    services_.setEventSink([this](const DeviceEvent& e) { onDeviceEvent(e); });
+    if (!o.fail.empty() && !services_.armFaults(o.fail, &error))
+        return tearDown(fail(2, "bad value for --fail: " + error));
+
+    const std::string plugin =
+        o.plugin.empty() ? (fs::path(programDirectory) / "VarnoToday.dll").string() : o.plugin;
+    if (!item_.load(plugin, &error)) return tearDown(fail(1, error));
+    if (HWND window = item_.create(screen_.handle())) screen_.placeItem(window, 0);
+
+    screen_.onStep = [this](size_t index) { onStep(index); };
+    if (!screen_.postStep(0)) return tearDown(fail(1, "cannot post to the screen's message queue"));
+    MSG msg{};
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    if (exitCode_ == 0 && !o.png.empty() && !runner_->writeScreen(o.png, &error)) exitCode_ = fail(1, error);
+    return tearDown(exitCode_);
+}
+
+void Run::onDeviceEvent(const DeviceEvent& e) {
+    using K = DeviceEvent::Kind;
+    switch (e.kind) {
+    case K::Launch:
+        events_.launch(e.file, e.parameters, e.ok);
+        break;
+    case K::MessageBoxOpen:
+        modals_.opened(ModalTracker::Kind::MessageBox, e.window);
+        events_.messageBoxOpened(e.caption, e.text, e.type);
+        break;
+    case K::MessageBoxClosed:
+        modals_.closed(ModalTracker::Kind::MessageBox, e.window);
+        events_.messageBoxClosed(e.result);
+        break;
+    case K::DialogOpen:
+        modals_.opened(ModalTracker::Kind::Dialog, e.window);
+        events_.dialogOpened(e.window ? windowText(e.window) : e.caption,
+                             e.window ? dialogControls(e.window) : std::vector<ControlInfo>{});
+        break;
+    case K::DialogClosed:
+        modals_.closed(ModalTracker::Kind::Dialog, e.window);
+        events_.dialogClosed(e.result);
+        break;
+    case K::StoreQuery:
+        events_.storeQuery(e.restriction, e.count);
+        break;
+    }
+}
+
+// Each step first queues the next, so when this one opens a modal, the
+// modal's own loop carries on with the script.
+void Run::onStep(size_t index) {
+    if (stopped_ || index >= commands_.size()) {
+        finish();
+        return;
+    }
+    screen_.postStep(index + 1);
+    CommandFailure failure;
+    if (!runner_->run(commands_[index], &failure)) {
+        std::fprintf(err_, "today-host: %s: %s\n", commands_[index].where.c_str(), failure.message.c_str());
+        exitCode_ = failure.exitCode;
+        stopped_ = true;
+    }
+}
+
+// A modal left open is closed from inside its own loop; the step comes back
+// once that loop has returned, and the run ends from the outermost loop.
+void Run::finish() {
+    if (!modals_.any()) {
+        PostQuitMessage(0);
+        return;
+    }
+    const ModalTracker::Modal modal = modals_.top();
+    const bool dialog = modal.kind == ModalTracker::Kind::Dialog;
+    if (closeAttempts_ == 0)
+        std::fprintf(err_, "today-host: the script ended with a %s open; closing it\n",
+                     dialog ? "dialog" : "message box");
+    ++closeAttempts_;
+    screen_.postStep(commands_.size());
+    if (closeAttempts_ > 4) {
+        // The modal ignores being closed; give up on it rather than spin.
+        modals_.closed(modal.kind, modal.window);
+        return;
+    }
+    if (dialog && closeAttempts_ <= 2) {
+        SendMessageW(modal.window, WM_CLOSE, 0, 0);
+    } else if (dialog) {
+        EndDialog(modal.window, IDCANCEL);
+    } else {
+        SendMessageW(modal.window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                     LPARAM(GetDlgItem(modal.window, IDOK)));
+    }
+}
+
+int Run::tearDown(int exitCode) {
+    // The item windows go first: their window procedure lives in the plug-in.
+    bool destroyed = item_.destroyWindow();
+    services_.disarmFaults();
+    if (!destroyed && !item_.destroyWindow())
+        std::fprintf(err_, "today-host: cannot destroy the item window\n");
+    item_.unload();
+    std::vector<LiveObjectInfo> leftOver;
+    for (const auto& object : services_.liveObjects())
+        if (!aliveBefore_.count(object.id)) leftOver.push_back({object.kind, object.description});
+    events_.liveObjects(leftOver);
+    services_.setEventSink(nullptr);
+    screen_.destroy();
+    return exitCode;
+}
+
+} // namespace
+
+int runHost(const std::vector<std::string>& arguments, std::istream& in, std::FILE* out, std::FILE* err) {
+    Run run(out, err);
+    return run.main(arguments, in);
+}
+
+} // namespace today

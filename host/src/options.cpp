@@ -1,0 +1,181 @@
+#include "options.h"
+
+#include <charconv>
+#include <filesystem>
+#include <map>
+
+namespace today {
+
+namespace {
+
+bool parseInt(const std::string& text, int min, int max, int* value) {
+    int parsed = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+    if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return false;
+    if (parsed < min || parsed > max) return false;
+    *value = parsed;
+    return true;
+}
+
+bool parseScreen(const std::string& text, int* width, int* height) {
+    size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    return parseInt(text.substr(0, x), 1, 8192, width) && parseInt(text.substr(x + 1), 1, 8192, height);
+}
+
+bool parseColour(const std::string& text, uint32_t* colour) {
+    std::string hex = text.size() == 7 && text[0] == '#' ? text.substr(1) : text;
+    if (hex.size() != 6) return false;
+    uint32_t value = 0;
+    auto [end, ec] = std::from_chars(hex.data(), hex.data() + hex.size(), value, 16);
+    if (ec != std::errc() || end != hex.data() + hex.size()) return false;
+    *colour = value;
+    return true;
+}
+
+// Checks each NAME or NAME:N of a --fail list; returns the offending part.
+std::string checkFaultSpec(const std::string& spec, const std::function<bool(const std::string&)>& known) {
+    size_t start = 0;
+    while (true) {
+        size_t comma = spec.find(',', start);
+        std::string part = spec.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (part.empty()) return "an empty name in '" + spec + "'";
+        size_t colon = part.find(':');
+        std::string name = part.substr(0, colon);
+        if (!known(name)) return "'" + name + "' is not a platform call";
+        int nth = 0;
+        if (colon != std::string::npos && !parseInt(part.substr(colon + 1), 1, 1 << 30, &nth))
+            return "'" + part + "' needs a call number of 1 or more";
+        if (comma == std::string::npos) return {};
+        start = comma + 1;
+    }
+}
+
+} // namespace
+
+OptionsResult parseOptions(const std::vector<std::string>& arguments,
+                           const std::function<bool(const std::string&)>& isPlatformCall) {
+    OptionsResult result;
+    Options& o = result.options;
+    auto fail = [&](const std::string& message) {
+        result.error = message;
+        return result;
+    };
+    const std::map<std::string, bool> takesValue = {
+        {"--device", true},     {"--calendar", true}, {"--plugin", true},   {"--now", true},
+        {"--tz", true},         {"--locale", true},   {"--screen", true},   {"--dpi", true},
+        {"--background", true}, {"--png", true},      {"--fail", true},     {"--trace", true},
+        {"-e", true},           {"--help", false},    {"--version", false},
+    };
+    bool scriptGiven = false;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        std::string argument = arguments[i];
+        if (argument == "-" || argument.empty() || argument[0] != '-') {
+            if (scriptGiven) return fail("more than one script: '" + o.script + "' and '" + argument + "'");
+            o.script = argument;
+            scriptGiven = true;
+            continue;
+        }
+        std::string name = argument;
+        std::optional<std::string> inlineValue;
+        if (size_t eq = argument.find('='); argument.rfind("--", 0) == 0 && eq != std::string::npos) {
+            name = argument.substr(0, eq);
+            inlineValue = argument.substr(eq + 1);
+        }
+        auto known = takesValue.find(name);
+        if (known == takesValue.end()) return fail("unknown option '" + name + "' (see --help)");
+        std::string value;
+        if (known->second) {
+            if (inlineValue) {
+                value = *inlineValue;
+            } else if (i + 1 < arguments.size()) {
+                value = arguments[++i];
+            } else {
+                return fail("option '" + name + "' needs a value");
+            }
+        } else if (inlineValue) {
+            return fail("option '" + name + "' takes no value");
+        }
+        auto bad = [&](const std::string& why) {
+            return fail("bad value '" + value + "' for " + name + ": " + why);
+        };
+
+        if (name == "--device") {
+            if (value.empty()) return bad("a folder is needed");
+            o.device = value;
+        } else if (name == "--calendar") {
+            std::error_code ec;
+            if (value.empty() || !std::filesystem::exists(value, ec)) return bad("no such file or folder");
+            o.calendar = std::filesystem::absolute(value, ec).lexically_normal().string();
+        } else if (name == "--plugin") {
+            if (value.empty()) return bad("a library path is needed");
+            o.plugin = value;
+        } else if (name == "--now") {
+            o.now = parseDeviceTime(value);
+            if (!o.now) return bad("expected YYYY-MM-DDTHH:MM:SS");
+        } else if (name == "--tz") {
+            if (value.empty()) return bad("a zone name is needed");
+            o.timeZone = value;
+        } else if (name == "--locale") {
+            if (value.empty()) return bad("a locale tag is needed");
+            o.locale = value;
+        } else if (name == "--screen") {
+            if (!parseScreen(value, &o.screenWidth, &o.screenHeight))
+                return bad("expected WxH, e.g. 240x320");
+        } else if (name == "--dpi") {
+            if (!parseInt(value, 1, 2400, &o.dpi)) return bad("expected a number of 1 to 2400");
+        } else if (name == "--background") {
+            uint32_t colour = 0;
+            if (!parseColour(value, &colour)) return bad("expected RRGGBB, e.g. 1F3F7F");
+            o.background = colour;
+        } else if (name == "--png") {
+            if (value.empty()) return bad("a file name is needed");
+            o.png = value;
+        } else if (name == "--fail") {
+            if (std::string why = checkFaultSpec(value, isPlatformCall); !why.empty()) return bad(why);
+            o.fail = o.fail.empty() ? value : o.fail + "," + value;
+        } else if (name == "--trace") {
+            if (value != "store") return bad("the only tracing area is 'store'");
+            o.traceStore = true;
+        } else if (name == "-e") {
+            o.commands.push_back(value);
+        } else if (name == "--help") {
+            o.help = true;
+        } else if (name == "--version") {
+            o.version = true;
+        }
+    }
+    return result;
+}
+
+std::string usageText() {
+    return R"(usage: today-host [OPTIONS] [SCRIPT]
+Loads a Today plug-in, drives it with the commands of SCRIPT (one a line, # starts
+a comment, - reads standard input) and reports what happens as JSON lines.
+
+  --device DIR        the emulated device (default: $XDG_STATE_HOME/varnotoday/device)
+  --calendar PATH     .ics file or folder of .ics files for the store (default: the sample calendar)
+  --plugin PATH       the Today plug-in library (default: VarnoToday.dll beside today-host)
+  --now TIME          freeze the device clock at local TIME, YYYY-MM-DDTHH:MM:SS
+  --tz ZONE           the device's IANA time zone (default: $TZ, else the system's)
+  --locale TAG        the user's default locale, en-US, de-DE, sl_SI, ...
+  --screen WxH        screen size in pixels (default 240x320)
+  --dpi N             what GetDeviceCaps(LOGPIXELSY) reports (default 96)
+  --background RRGGBB a plain background instead of the theme picture
+  --png FILE          write the whole screen to FILE as PNG at the end of the run
+  --fail SPEC         platform calls to fail: NAME or NAME:N, comma-separated
+  --trace store       report every store query as an event
+  -e COMMAND          one script command; may repeat; runs before SCRIPT
+  --help, --version
+
+Commands: query, clear-cache, tap X Y, down X Y, up X Y, paint, advance N{s,m,h,d},
+set-clock TIME, settings-change, rebuild, screenshot FILE, item-shot FILE,
+dialog click ID, dialog type ID TEXT, dialog done, dialog close, msgbox ok.
+Without commands the host runs 'query' once.
+Exit status: 0 done, 1 the run failed (e.g. the plug-in cannot be loaded), 2 a bad option or command.
+)";
+}
+
+std::string versionText() { return "today-host 1.0\n"; }
+
+} // namespace today

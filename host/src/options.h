@@ -1,0 +1,46 @@
+// The command line of today-host.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "device_time.h"
+
+namespace today {
+
+struct Options {
+    std::string device;   // empty: the default device folder
+    std::string calendar; // absolute; empty: the sample calendar
+    std::string plugin;   // empty: VarnoToday.dll beside today-host
+    std::optional<DeviceTime> now;
+    std::string timeZone; // empty: from the environment
+    std::string locale;   // empty: from the environment
+    int screenWidth = 240;
+    int screenHeight = 320;
+    int dpi = 96;
+    std::optional<uint32_t> background; // 0xRRGGBB
+    std::string png;
+    std::string fail;
+    bool traceStore = false;
+    std::vector<std::string> commands; // -e, in order
+    std::string script;                // a file, "-" for stdin, empty for none
+    bool help = false;
+    bool version = false;
+};
+
+struct OptionsResult {
+    Options options;
+    std::string error; // names the option or value at fault; empty when parsing succeeded
+};
+
+// isPlatformCall decides which --fail names exist. Paths are checked here
+// (a --calendar that does not exist is a bad option), nothing is created.
+OptionsResult parseOptions(const std::vector<std::string>& arguments,
+                           const std::function<bool(const std::string&)>& isPlatformCall);
+
+std::string usageText();
+std::string versionText();
+
+} // namespace today

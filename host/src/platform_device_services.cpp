@@ -1,0 +1,100 @@
+// DeviceServices over the platform's host interface.
+#include <filesystem>
+
+#include "device_services.h"
+#include "wce/host.h"
+
+namespace today {
+
+namespace {
+
+DeviceEvent::Kind kindOf(wce::host::Event::Kind kind) {
+    using K = wce::host::Event::Kind;
+    switch (kind) {
+    case K::Launch:
+        return DeviceEvent::Kind::Launch;
+    case K::MessageBoxOpen:
+        return DeviceEvent::Kind::MessageBoxOpen;
+    case K::MessageBoxClosed:
+        return DeviceEvent::Kind::MessageBoxClosed;
+    case K::DialogOpen:
+        return DeviceEvent::Kind::DialogOpen;
+    case K::DialogClosed:
+        return DeviceEvent::Kind::DialogClosed;
+    case K::StoreQuery:
+        return DeviceEvent::Kind::StoreQuery;
+    }
+    return DeviceEvent::Kind::Launch;
+}
+
+class PlatformDeviceServices final : public DeviceServices {
+public:
+    bool openDevice(const std::string& directory, std::string* error) override {
+        return wce::host::setDevice(directory, error);
+    }
+    void setScreen(int width, int height, int dpi) override { wce::host::setScreen(width, height, dpi); }
+    bool setTimeZone(const std::string& zone, std::string* error) override {
+        return wce::host::setTimeZone(zone, error);
+    }
+    bool setLocale(const std::string& tag, std::string* error) override {
+        return wce::host::setLocale(tag, error);
+    }
+    bool freezeClock(const DeviceTime& t, std::string* error) override {
+        return wce::host::freezeClock(t.year, t.month, t.day, t.hour, t.minute, t.second, error);
+    }
+    bool setClock(const DeviceTime& t, std::string* error) override {
+        return wce::host::setClock(t.year, t.month, t.day, t.hour, t.minute, t.second, error);
+    }
+    void advanceClock(int64_t seconds) override { wce::host::advanceClock(seconds); }
+
+    bool isPlatformCall(const std::string& name) override { return wce::host::isPlatformCall(name); }
+    bool armFaults(const std::string& spec, std::string* error) override {
+        return wce::host::armFaults(spec, error);
+    }
+    void disarmFaults() override { wce::host::disarmFaults(); }
+    void enableTrace(const std::string& area) override { wce::host::enableTrace(area); }
+
+    void setEventSink(std::function<void(const DeviceEvent&)> sink) override {
+        if (!sink) {
+            wce::host::setEventSink(nullptr);
+            return;
+        }
+        wce::host::setEventSink([sink = std::move(sink)](const wce::host::Event& e) {
+            DeviceEvent event;
+            event.kind = kindOf(e.kind);
+            event.window = e.window;
+            event.file = e.file;
+            event.parameters = e.parameters;
+            event.ok = e.ok;
+            event.caption = e.caption;
+            event.text = e.text;
+            event.type = e.type;
+            event.result = e.result;
+            event.restriction = e.restriction;
+            event.count = e.count;
+            sink(event);
+        });
+    }
+
+    std::vector<DeviceObject> liveObjects() override {
+        std::vector<DeviceObject> objects;
+        for (const auto& o : wce::host::liveObjects())
+            objects.push_back({o.kind, o.description, o.id});
+        return objects;
+    }
+
+    std::string programDirectory() override {
+        std::error_code ec;
+        auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+        return ec ? std::string(".") : self.parent_path().string();
+    }
+};
+
+} // namespace
+
+DeviceServices& deviceServices() {
+    static PlatformDeviceServices services;
+    return services;
+}
+
+} // namespace today

@@ -1,0 +1,57 @@
+// The host's script: one command a line, '#' starts a comment.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "device_time.h"
+
+namespace today {
+
+struct Command {
+    enum class Kind {
+        Query,
+        ClearCache,
+        Tap,
+        Down,
+        Up,
+        Paint,
+        Advance,
+        SetClock,
+        SettingsChange,
+        Rebuild,
+        Screenshot,
+        ItemShot,
+        DialogClick,
+        DialogType,
+        DialogDone,
+        DialogClose,
+        MessageBoxOk,
+    };
+    Kind kind = Kind::Query;
+    int x = 0;
+    int y = 0;
+    int64_t seconds = 0; // Advance
+    DeviceTime time;     // SetClock
+    std::string file;    // Screenshot, ItemShot
+    int id = 0;          // DialogClick, DialogType
+    std::string text;    // DialogType
+    std::string where;   // "FILE:LINE" or "-e N", for messages
+    std::string source;  // the line as written
+};
+
+struct ScriptResult {
+    std::vector<Command> commands;
+    std::string error; // "WHERE: why"; empty on success
+};
+
+// One line; a blank or comment-only line gives no command and no error.
+// The error names the command, not the place; callers add where.
+bool parseCommand(const std::string& line, std::vector<Command>* out, std::string* error);
+
+// where names each line for messages: a file name (lines are numbered from 1)
+// or, for -e, the prefix "-e" (arguments numbered from 1).
+void parseScriptText(const std::string& text, const std::string& where, ScriptResult* result);
+void parseExpressions(const std::vector<std::string>& expressions, ScriptResult* result);
+
+} // namespace today
