@@ -9,6 +9,17 @@
 
 namespace wce::gdi {
 
+struct DcState {
+    HBITMAP bitmap = nullptr;
+    HFONT font = nullptr;
+    HPEN pen = nullptr;
+    HBRUSH brush = nullptr;
+    COLORREF textColour = 0x000000;
+    COLORREF bkColour = 0xFFFFFF;
+    int bkMode = OPAQUE;
+    POINT penPosition{0, 0};
+};
+
 struct DcObject : HandleObject {
     static constexpr HandleKind kKind = HandleKind::Dc;
     HandleKind kind() const override { return kKind; }
@@ -30,6 +41,9 @@ struct DcObject : HandleObject {
     int bkMode = OPAQUE;
     POINT penPosition{0, 0};
 
+    int dashPhase = 0;            // where the cosmetic dash pattern stands
+    std::vector<DcState> saved;   // SaveDC's stack
+
     // Surface coordinates that drawing may touch.
     bool visible(int sx, int sy) const {
         if (!surface || sx < clip.left || sy < clip.top || sx >= clip.right || sy >= clip.bottom) return false;
@@ -47,5 +61,12 @@ HDC createWindowDc(HWND window, POINT origin, const RECT& clipOnScreen, const st
 bool releaseWindowDc(HDC dc);
 
 inline DcObject* dcFromHandle(HDC dc) { return HandleTable::instance().get<DcObject>(dc); }
+
+// A memory DC whose bitmap is a DIB section in a layout other than top-down
+// 32 bpp keeps the caller's bits apart from its surface: call
+// prepareSurface before reading or drawing, and commitSurface after drawing.
+// Both do nothing for every other DC.
+void prepareSurface(DcObject* dc);
+void commitSurface(DcObject* dc);
 
 } // namespace wce::gdi

@@ -26,6 +26,8 @@ struct Surface {
     bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
     uint32_t& at(int x, int y) { return pixels[size_t(y) * stride + x]; }
     uint32_t at(int x, int y) const { return pixels[size_t(y) * stride + x]; }
+    uint32_t* row(int y) { return pixels + size_t(y) * stride; }
+    const uint32_t* row(int y) const { return pixels + size_t(y) * stride; }
 };
 
 inline uint32_t pixelFromColorref(COLORREF c) {

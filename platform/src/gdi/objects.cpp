@@ -1,0 +1,198 @@
+#include "objects.h"
+
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+
+#include "raster/dib_codec.h"
+
+namespace wce::gdi {
+
+namespace {
+
+std::string hexColour(COLORREF colour) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%06X", unsigned(colour & 0xFFFFFF));
+    return text;
+}
+
+raster::DibLayout sectionLayout(const BitmapObject& bitmap) {
+    raster::DibLayout layout;
+    layout.width = bitmap.surface.width;
+    layout.height = bitmap.surface.height;
+    layout.bitsPerPixel = bitmap.sectionBitsPerPixel;
+    layout.topDown = bitmap.sectionTopDown;
+    layout.rowBytes = bitmap.sectionRowBytes;
+    layout.palette = bitmap.palette.data();
+    layout.paletteSize = int(bitmap.palette.size());
+    return layout;
+}
+
+} // namespace
+
+std::string BitmapObject::describe() const {
+    std::string text = "bitmap " + std::to_string(surface.width) + "x" + std::to_string(surface.height);
+    if (bitsPerPixel() != 32) text += " " + std::to_string(bitsPerPixel()) + "bpp";
+    return text;
+}
+
+int BitmapObject::getObject(int size, void* buffer) const {
+    if (!buffer) return int(sizeof(BITMAP));
+    if (size < int(sizeof(BITMAP))) return 0;
+    BITMAP info{};
+    info.bmType = 0;
+    info.bmWidth = surface.width;
+    info.bmHeight = surface.height;
+    info.bmPlanes = 1;
+    info.bmBitsPixel = WORD(bitsPerPixel());
+    // Sections report their DWORD-aligned rows and their bits; other bitmaps
+    // WORD-aligned rows and no bits, as device-dependent bitmaps do.
+    info.bmWidthBytes = LONG(raster::dibRowBytes(surface.width, info.bmBitsPixel, section ? 4 : 2));
+    info.bmBits = section ? const_cast<BitmapObject*>(this)->bits() : nullptr;
+    std::memcpy(buffer, &info, sizeof info);
+    return int(sizeof info);
+}
+
+void BitmapObject::pull() {
+    if (!convertedSection()) return;
+    raster::decodeDib(sectionBits.data(), sectionLayout(*this), surface);
+}
+
+void BitmapObject::push() {
+    if (!convertedSection()) return;
+    raster::encodeDib(surface, sectionLayout(*this), sectionBits.data());
+}
+
+std::string PenObject::describe() const {
+    const char* name = style == PS_DASH ? "dash" : style == PS_NULL ? "null" : "solid";
+    return std::string("pen ") + name + (width > 1 ? " width " + std::to_string(width) : "") + " " +
+           hexColour(colour);
+}
+
+int PenObject::getObject(int size, void* buffer) const {
+    if (!buffer) return int(sizeof(LOGPEN));
+    if (size < int(sizeof(LOGPEN))) return 0;
+    LOGPEN pen{UINT(style), POINT{width, 0}, colour};
+    std::memcpy(buffer, &pen, sizeof pen);
+    return int(sizeof pen);
+}
+
+std::string BrushObject::describe() const {
+    return style == BS_NULL ? "brush null" : "brush solid " + hexColour(colour);
+}
+
+int BrushObject::getObject(int size, void* buffer) const {
+    if (!buffer) return int(sizeof(LOGBRUSH));
+    if (size < int(sizeof(LOGBRUSH))) return 0;
+    LOGBRUSH brush{style, colour, 0};
+    std::memcpy(buffer, &brush, sizeof brush);
+    return int(sizeof brush);
+}
+
+std::unique_ptr<BitmapObject> makeBitmap(int width, int height, int bitsPerPixel) {
+    auto bitmap = std::make_unique<BitmapObject>();
+    bitmap->surface.allocate(width, height, 0);
+    bitmap->surface.bitsPerPixel = bitsPerPixel == 1 ? 1 : 32;
+    return bitmap;
+}
+
+HBITMAP createBitmapFromDib(const BITMAPINFO* info, const void* bits) {
+    if (!info || !bits) return nullptr;
+    const BITMAPINFOHEADER& header = info->bmiHeader;
+    if (header.biSize < sizeof(BITMAPINFOHEADER) || header.biWidth <= 0 || header.biHeight == 0 ||
+        header.biPlanes != 1 || !raster::dibDepthSupported(header.biBitCount) ||
+        (header.biCompression != BI_RGB && header.biCompression != BI_BITFIELDS))
+        return nullptr;
+    raster::DibLayout layout;
+    layout.width = header.biWidth;
+    layout.height = header.biHeight < 0 ? -header.biHeight : header.biHeight;
+    layout.bitsPerPixel = header.biBitCount;
+    layout.topDown = header.biHeight < 0;
+    layout.rowBytes = raster::dibRowBytes(layout.width, layout.bitsPerPixel);
+    layout.palette = info->bmiColors;
+    layout.paletteSize = raster::dibPaletteSize(header);
+    auto bitmap = makeBitmap(layout.width, layout.height, 32);
+    raster::decodeDib(static_cast<const uint8_t*>(bits), layout, bitmap->surface);
+    return static_cast<HBITMAP>(HandleTable::instance().add(std::move(bitmap)));
+}
+
+uint32_t surfacePixel(const Surface& surface, COLORREF colour) {
+    uint32_t pixel = pixelFromColorref(colour & 0xFFFFFF);
+    if (surface.bitsPerPixel != 1) return pixel;
+    int sum = int((pixel >> 16) & 0xFF) + int((pixel >> 8) & 0xFF) + int(pixel & 0xFF);
+    return sum >= 384 ? 0xFFFFFF : 0;
+}
+
+namespace {
+
+struct StockObjects {
+    HGDIOBJ objects[DEFAULT_PALETTE + 1] = {};
+    HBITMAP bitmap = nullptr;
+};
+
+template <class T> HGDIOBJ addPermanent(std::unique_ptr<T> object) {
+    object->permanent = true;
+    return HandleTable::instance().add(std::move(object));
+}
+
+HGDIOBJ stockBrush(UINT style, COLORREF colour) {
+    auto brush = std::make_unique<BrushObject>();
+    brush->style = style;
+    brush->colour = colour;
+    return addPermanent(std::move(brush));
+}
+
+HGDIOBJ stockPen(int style, COLORREF colour) {
+    auto pen = std::make_unique<PenObject>();
+    pen->style = style;
+    pen->colour = colour;
+    return addPermanent(std::move(pen));
+}
+
+const StockObjects& stock() {
+    static const StockObjects objects = [] {
+        StockObjects s;
+        s.objects[WHITE_BRUSH] = stockBrush(BS_SOLID, 0xFFFFFF);
+        s.objects[LTGRAY_BRUSH] = stockBrush(BS_SOLID, 0xC0C0C0);
+        s.objects[GRAY_BRUSH] = stockBrush(BS_SOLID, 0x808080);
+        s.objects[DKGRAY_BRUSH] = stockBrush(BS_SOLID, 0x404040);
+        s.objects[BLACK_BRUSH] = stockBrush(BS_SOLID, 0x000000);
+        s.objects[NULL_BRUSH] = stockBrush(BS_NULL, 0);
+        s.objects[WHITE_PEN] = stockPen(PS_SOLID, 0xFFFFFF);
+        s.objects[BLACK_PEN] = stockPen(PS_SOLID, 0x000000);
+        s.objects[NULL_PEN] = stockPen(PS_NULL, 0);
+        auto bitmap = makeBitmap(1, 1, 1);
+        bitmap->surface.at(0, 0) = 0xFFFFFF;
+        s.bitmap = static_cast<HBITMAP>(addPermanent(std::move(bitmap)));
+        return s;
+    }();
+    return objects;
+}
+
+std::mutex fontMutex;
+StockFontMaker fontMaker = nullptr;
+HGDIOBJ stockFont = nullptr;
+
+} // namespace
+
+void setStockFontMaker(StockFontMaker maker) {
+    std::lock_guard lock(fontMutex);
+    fontMaker = maker;
+}
+
+HGDIOBJ stockObject(int index) {
+    if (index == SYSTEM_FONT) {
+        std::lock_guard lock(fontMutex);
+        if (!stockFont && fontMaker) {
+            std::unique_ptr<GdiObject> font = fontMaker();
+            if (font) stockFont = addPermanent(std::move(font));
+        }
+        return stockFont;
+    }
+    if (index < 0 || index > DEFAULT_PALETTE) return nullptr;
+    return stock().objects[index];
+}
+
+HBITMAP stockBitmap() { return stock().bitmap; }
+
+} // namespace wce::gdi

@@ -1,0 +1,110 @@
+#include "selection.h"
+
+#include "objects.h"
+#include "winbase.h"
+#include "winerror.h"
+
+namespace wce::gdi {
+
+namespace {
+
+void beginSelection(HGDIOBJ object) {
+    if (GdiObject* o = gdiObjectFromHandle(object)) ++o->selections;
+}
+
+HGDIOBJ replace(HGDIOBJ& slot, HGDIOBJ object) {
+    HGDIOBJ previous = slot;
+    if (previous == object) return previous;
+    beginSelection(object);
+    slot = object;
+    endSelection(previous);
+    return previous;
+}
+
+} // namespace
+
+void endSelection(HGDIOBJ object) {
+    GdiObject* o = gdiObjectFromHandle(object);
+    if (!o || o->selections <= 0) return;
+    if (--o->selections == 0 && o->deletePending && !o->permanent)
+        HandleTable::instance().remove(object, o->kind());
+}
+
+HGDIOBJ selectInto(DcObject& dc, HGDIOBJ object) {
+    GdiObject* o = gdiObjectFromHandle(object);
+    if (!o || o->deletePending) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+    switch (o->kind()) {
+    case HandleKind::Pen: {
+        HGDIOBJ slot = dc.pen;
+        HGDIOBJ previous = replace(slot, object);
+        dc.pen = static_cast<HPEN>(slot);
+        return previous;
+    }
+    case HandleKind::Brush: {
+        HGDIOBJ slot = dc.brush;
+        HGDIOBJ previous = replace(slot, object);
+        dc.brush = static_cast<HBRUSH>(slot);
+        return previous;
+    }
+    case HandleKind::Font: {
+        HGDIOBJ slot = dc.font;
+        HGDIOBJ previous = replace(slot, object);
+        dc.font = static_cast<HFONT>(slot);
+        return previous;
+    }
+    case HandleKind::Bitmap: {
+        auto* bitmap = static_cast<BitmapObject*>(o);
+        // Only memory DCs draw into bitmaps, and a bitmap belongs to one DC
+        // at a time (the shared stock bitmap excepted).
+        if (!dc.memory || (bitmap->selections > 0 && !bitmap->permanent && object != dc.bitmap)) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return nullptr;
+        }
+        commitSurface(&dc);
+        HGDIOBJ slot = dc.bitmap;
+        HGDIOBJ previous = replace(slot, object);
+        dc.bitmap = static_cast<HBITMAP>(slot);
+        dc.surface = &bitmap->surface;
+        bitmap->pull();
+        return previous;
+    }
+    default:
+        SetLastError(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+}
+
+void endAllSelections(DcObject& dc) {
+    commitSurface(&dc);
+    endSelection(dc.bitmap);
+    endSelection(dc.font);
+    endSelection(dc.pen);
+    endSelection(dc.brush);
+    dc.bitmap = nullptr;
+    dc.font = nullptr;
+    dc.pen = nullptr;
+    dc.brush = nullptr;
+    dc.surface = nullptr;
+}
+
+void selectDefaults(DcObject& dc) {
+    selectInto(dc, stockObject(BLACK_PEN));
+    selectInto(dc, stockObject(WHITE_BRUSH));
+    if (HGDIOBJ font = stockObject(SYSTEM_FONT)) selectInto(dc, font);
+    if (dc.memory) selectInto(dc, stockBitmap());
+}
+
+void prepareSurface(DcObject* dc) {
+    if (!dc || !dc->memory) return;
+    if (auto* bitmap = HandleTable::instance().get<BitmapObject>(dc->bitmap)) bitmap->pull();
+}
+
+void commitSurface(DcObject* dc) {
+    if (!dc || !dc->memory) return;
+    if (auto* bitmap = HandleTable::instance().get<BitmapObject>(dc->bitmap)) bitmap->push();
+}
+
+} // namespace wce::gdi
