@@ -1,10 +1,263 @@
-// Placeholder entry points until the loader lands.
+// LoadLibraryW, FreeLibrary, GetProcAddress and GetModuleFileNameW over ELF
+// libraries built by wce_add_module.
+#include <dlfcn.h>
+#include <link.h>
+#include <sys/stat.h>
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+#include "fault/fault.h"
+#include "library_path.h"
+#include "module.h"
+#include "wce/host.h"
 #include "windows.h"
 
-extern "C" {
-HMODULE WINAPI LoadLibraryW(LPCWSTR) { SetLastError(ERROR_MOD_NOT_FOUND); return nullptr; }
-BOOL WINAPI FreeLibrary(HMODULE) { SetLastError(ERROR_INVALID_HANDLE); return FALSE; }
-FARPROC WINAPI GetProcAddressW(HMODULE, LPCWSTR) { SetLastError(ERROR_PROC_NOT_FOUND); return nullptr; }
-FARPROC WINAPI GetProcAddress(HMODULE, LPCSTR) { SetLastError(ERROR_PROC_NOT_FOUND); return nullptr; }
-DWORD WINAPI GetModuleFileNameW(HMODULE, LPWSTR, DWORD) { SetLastError(ERROR_INVALID_HANDLE); return 0; }
+namespace wce::loader {
+
+namespace {
+// Held across entry-point calls, like the Windows loader lock: an entry point
+// may load or free libraries itself, on the same thread.
+std::recursive_mutex& loaderMutex() {
+    static auto* mutex = new std::recursive_mutex;
+    return *mutex;
 }
+
+std::vector<HMODULE>& loadedModules() {
+    static auto* modules = new std::vector<HMODULE>;
+    return *modules;
+}
+
+Module* findModule(HMODULE handle) { return HandleTable::instance().get<Module>(handle); }
+
+bool fileExists(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// "\dir\lib.dll" lives in the device's file system; ".." may not climb out of it.
+bool devicePath(const std::string& name, std::string* path) {
+    std::string device = host::deviceDirectory();
+    if (device.empty()) return false;
+    std::string relative = name;
+    for (char& c : relative)
+        if (c == '\\') c = '/';
+    if (("/" + relative + "/").find("/../") != std::string::npos) return false;
+    *path = device + "/fs" + relative;
+    return true;
+}
+
+// The descriptor must be the library's own, not one that dlsym found in a
+// library it depends on.
+const ModuleDescriptor* ownDescriptor(void* library) {
+    void* symbol = dlsym(library, kDescriptorSymbol);
+    if (!symbol) return nullptr;
+    struct link_map* own = nullptr;
+    struct link_map* holder = nullptr;
+    Dl_info info;
+    if (dlinfo(library, RTLD_DI_LINKMAP, &own) != 0) return nullptr;
+    if (!dladdr1(symbol, &info, reinterpret_cast<void**>(&holder), RTLD_DL_LINKMAP) || holder != own) return nullptr;
+    auto* descriptor = static_cast<const ModuleDescriptor*>(symbol);
+    if (descriptor->magic != kDescriptorMagic || descriptor->version != kDescriptorVersion) return nullptr;
+    return descriptor;
+}
+
+std::string absolutePath(const std::string& path) {
+    char buffer[PATH_MAX];
+    if (realpath(path.c_str(), buffer)) return buffer;
+    return path;
+}
+
+HMODULE openLibrary(const std::string& name) {
+    std::vector<std::string> candidates;
+    if (!name.empty() && name[0] == '\\') {
+        std::string path;
+        if (devicePath(name, &path)) candidates.push_back(path);
+    } else {
+        std::string hostName = name;
+        for (char& c : hostName)
+            if (c == '\\') c = '/';
+        candidates = libraryCandidates(hostName);
+    }
+
+    void* library = nullptr;
+    bool anyFile = false;
+    std::string loadedPath;
+    for (const std::string& candidate : candidates) {
+        bool isFile = fileExists(candidate);
+        anyFile = anyFile || isFile;
+        // A plain name the dynamic linker finds on its own search path has no file here.
+        if (!isFile && candidate.find('/') != std::string::npos) continue;
+        library = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (library) {
+            loadedPath = candidate;
+            break;
+        }
+    }
+    if (!library) {
+        SetLastError(anyFile ? ERROR_BAD_EXE_FORMAT : ERROR_MOD_NOT_FOUND);
+        return nullptr;
+    }
+
+    // dlopen hands out one handle per library, so a second load is found by it.
+    for (HMODULE handle : loadedModules()) {
+        Module* module = findModule(handle);
+        if (module && module->library == library) {
+            dlclose(library);
+            ++module->references;
+            return handle;
+        }
+    }
+
+    const ModuleDescriptor* descriptor = ownDescriptor(library);
+    if (!descriptor) {
+        dlclose(library);
+        SetLastError(ERROR_BAD_EXE_FORMAT);
+        return nullptr;
+    }
+
+    auto object = std::make_unique<Module>();
+    object->library = library;
+    object->descriptor = descriptor;
+    object->path = absolutePath(loadedPath);
+    object->references = 1;
+    // The entry point already gets the handle and may use it (resources), so
+    // the module is registered before it runs.
+    auto handle = static_cast<HMODULE>(HandleTable::instance().add(std::move(object)));
+    loadedModules().push_back(handle);
+    if (descriptor->entry && !descriptor->entry(handle, DLL_PROCESS_ATTACH, nullptr)) {
+        // As on Windows, a refused attach is followed by the detach call.
+        descriptor->entry(handle, DLL_PROCESS_DETACH, nullptr);
+        std::erase(loadedModules(), handle);
+        HandleTable::instance().remove(handle, HandleKind::Module);
+        dlclose(library);
+        SetLastError(ERROR_DLL_INIT_FAILED);
+        return nullptr;
+    }
+    return handle;
+}
+
+FARPROC findExport(HMODULE handle, const char* name, uintptr_t ordinal) {
+    std::lock_guard lock(loaderMutex());
+    Module* module = findModule(handle);
+    if (!module) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+    const ModuleDescriptor* descriptor = module->descriptor;
+    for (uint32_t i = 0; i < descriptor->exportCount; ++i) {
+        const ModuleExport& entry = descriptor->exports[i];
+        bool match = name ? entry.name && std::strcmp(entry.name, name) == 0 : entry.ordinal == ordinal;
+        if (match) return reinterpret_cast<FARPROC>(entry.address);
+    }
+    SetLastError(ERROR_PROC_NOT_FOUND);
+    return nullptr;
+}
+} // namespace
+
+bool moduleResources(HMODULE handle, const unsigned char** data, size_t* size) {
+    std::lock_guard lock(loaderMutex());
+    Module* module = findModule(handle);
+    if (!module) return false;
+    *data = module->descriptor->resources;
+    *size = module->descriptor->resourceSize;
+    return true;
+}
+
+} // namespace wce::loader
+
+using namespace wce::loader;
+using wce::HandleKind;
+using wce::HandleTable;
+
+extern "C" {
+
+HMODULE WINAPI LoadLibraryW(LPCWSTR fileName) {
+    if (WCE_FAULT("LoadLibraryW")) {
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return nullptr;
+    }
+    if (!fileName || !*fileName) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    std::lock_guard lock(loaderMutex());
+    return openLibrary(wce::narrow(fileName));
+}
+
+BOOL WINAPI FreeLibrary(HMODULE handle) {
+    if (WCE_FAULT("FreeLibrary")) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    std::lock_guard lock(loaderMutex());
+    Module* module = findModule(handle);
+    if (!module) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    if (--module->references > 0) return TRUE;
+    if (module->descriptor->entry) module->descriptor->entry(handle, DLL_PROCESS_DETACH, nullptr);
+    void* library = module->library;
+    std::erase(loadedModules(), handle);
+    HandleTable::instance().remove(handle, HandleKind::Module);
+    dlclose(library);
+    return TRUE;
+}
+
+FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR procName) {
+    if (WCE_FAULT("GetProcAddress")) {
+        SetLastError(ERROR_PROC_NOT_FOUND);
+        return nullptr;
+    }
+    if (IS_INTRESOURCE(procName)) return findExport(module, nullptr, reinterpret_cast<uintptr_t>(procName));
+    return findExport(module, procName, 0);
+}
+
+FARPROC WINAPI GetProcAddressW(HMODULE module, LPCWSTR procName) {
+    if (WCE_FAULT("GetProcAddressW")) {
+        SetLastError(ERROR_PROC_NOT_FOUND);
+        return nullptr;
+    }
+    if (IS_INTRESOURCE(procName)) return findExport(module, nullptr, reinterpret_cast<uintptr_t>(procName));
+    return findExport(module, wce::narrow(procName).c_str(), 0);
+}
+
+DWORD WINAPI GetModuleFileNameW(HMODULE handle, LPWSTR fileName, DWORD size) {
+    if (WCE_FAULT("GetModuleFileNameW")) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return 0;
+    }
+    std::string path;
+    if (!handle) {
+        path = executablePath();
+    } else {
+        std::lock_guard lock(loaderMutex());
+        Module* module = findModule(handle);
+        if (!module) {
+            SetLastError(ERROR_INVALID_HANDLE);
+            return 0;
+        }
+        path = module->path;
+    }
+    if (!fileName || size == 0) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return 0;
+    }
+    std::u16string wide = wce::widen(path);
+    // A short buffer gets the truncated, terminated name and the buffer's size
+    // as the result, as on Windows Vista and later.
+    if (wide.size() >= size) {
+        std::memcpy(fileName, wide.data(), (size - 1) * sizeof(WCHAR));
+        fileName[size - 1] = 0;
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return size;
+    }
+    std::memcpy(fileName, wide.data(), wide.size() * sizeof(WCHAR));
+    fileName[wide.size()] = 0;
+    return static_cast<DWORD>(wide.size());
+}
+
+} // extern "C"
