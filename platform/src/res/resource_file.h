@@ -1,0 +1,44 @@
+// The resources of a module: the .res file the resource compiler wrote,
+// embedded as it is. Read in place; nothing is copied or allocated, so the
+// handles handed out (pointers into these bytes) need no freeing.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "windows.h"
+
+namespace wce::res {
+
+// A resource type or name: an ordinal, or a string compared without case.
+struct ResourceId {
+    std::optional<uint16_t> ordinal;
+    std::u16string text; // upper case
+
+    // MAKEINTRESOURCE values, "#123" (an ordinal, as on Windows) and names.
+    static ResourceId from(LPCWSTR id);
+    bool operator==(const ResourceId& other) const;
+};
+
+struct ResourceRecord {
+    const uint8_t* header; // what HRSRC points at
+    ResourceId type;
+    ResourceId name;
+    uint16_t language = 0;
+    const uint8_t* data = nullptr; // what HGLOBAL points at
+    uint32_t size = 0;
+};
+
+// Every record of the file in order; stops at the first malformed one.
+std::vector<ResourceRecord> readResources(const uint8_t* bytes, size_t size);
+
+enum class Lookup { Found, NoType, NoName };
+Lookup findResource(const std::vector<ResourceRecord>& records, const ResourceId& name, const ResourceId& type,
+                    const ResourceRecord** found);
+
+// The records of a loaded module; false for a stale or foreign module handle.
+bool moduleRecords(HMODULE module, std::vector<ResourceRecord>* records);
+
+} // namespace wce::res
