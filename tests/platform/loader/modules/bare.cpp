@@ -1,0 +1,4 @@
+// A module without an entry point or resources.
+#include <windows.h>
+
+extern "C" int WINAPI BareValue(void) { return 42; }

@@ -1,0 +1,2 @@
+// An ordinary shared library: no module descriptor.
+extern "C" int plainValue() { return 1; }
