@@ -1,14 +1,54 @@
-#include "winbase.h"
-#include "wingdi.h"
-#include "winerror.h"
+#include "font_object.h"
 
 #include "fault/fault.h"
+#include "font_realization.h"
+#include "wce/host.h"
+#include "winbase.h"
+#include "winerror.h"
+
+namespace wce::text {
+
+std::string FontObject::describe() const {
+    size_t length = 0;
+    while (length < LF_FACESIZE && logFont.lfFaceName[length]) ++length;
+    return "font \"" + narrow(logFont.lfFaceName, length) + "\" height " + std::to_string(logFont.lfHeight) +
+           " weight " + std::to_string(logFont.lfWeight);
+}
+
+std::unique_ptr<FontObject> makeFont(const LOGFONTW& font) {
+    auto object = std::make_unique<FontObject>();
+    object->logFont = font;
+    object->sized = realizeFont(font);
+    return object;
+}
+
+SelectedFont dcFont(const gdi::DcObject& dc) {
+    if (dc.font) {
+        if (auto* font = HandleTable::instance().get<FontObject>(dc.font)) {
+            if (font->sized)
+                return SelectedFont{font->sized.get(), font->logFont.lfUnderline != 0,
+                                    font->logFont.lfStrikeOut != 0};
+        }
+    }
+    // The realization cache keeps the default font alive, and it follows the
+    // screen's resolution when the host changes it.
+    return SelectedFont{defaultFont().get()};
+}
+
+} // namespace wce::text
+
+using wce::text::makeFont;
 
 HFONT WINAPI CreateFontIndirectW(const LOGFONTW* font) {
-    if (WCE_FAULT("CreateFontIndirectW") || !font) {
+    if (WCE_FAULT("CreateFontIndirectW")) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+    if (!font) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-    return nullptr;
+    HFONT handle = static_cast<HFONT>(wce::HandleTable::instance().add(makeFont(*font)));
+    if (!handle) SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return handle;
 }

@@ -1,0 +1,117 @@
+#include "font_files.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <mutex>
+#include <sys/stat.h>
+#include <utility>
+
+namespace wce::text {
+
+namespace {
+
+// fonts-wine installs its free Tahoma here; fontconfig usually does not scan it.
+constexpr const char* kWineFontFolder = "/usr/share/wine/fonts";
+constexpr const char* kTahoma = "Tahoma";
+
+bool fileExists(const std::string& path) {
+    struct stat info {};
+    return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool sameName(const std::string& a, const std::string& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+// The configuration is loaded once and kept for the life of the process:
+// loading it scans the font folders.
+FcConfig* fontconfig() {
+    static FcConfig* config = FcInitLoadConfigAndFonts();
+    return config;
+}
+
+struct Match {
+    std::string path;
+    int index = 0;
+    int weight = FC_WEIGHT_REGULAR;
+    std::string family;
+};
+
+bool bestMatch(const std::string& face, bool bold, Match* out) {
+    FcConfig* config = fontconfig();
+    if (!config) return false;
+    FcPattern* pattern = FcPatternCreate();
+    if (!pattern) return false;
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(face.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(config, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (!match) return false;
+    FcChar8* file = nullptr;
+    FcChar8* family = nullptr;
+    bool found = FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file;
+    if (found) {
+        out->path = reinterpret_cast<const char*>(file);
+        if (FcPatternGetInteger(match, FC_INDEX, 0, &out->index) != FcResultMatch) out->index = 0;
+        if (FcPatternGetInteger(match, FC_WEIGHT, 0, &out->weight) != FcResultMatch)
+            out->weight = FC_WEIGHT_REGULAR;
+        if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch && family)
+            out->family = reinterpret_cast<const char*>(family);
+    }
+    FcPatternDestroy(match);
+    return found && fileExists(out->path);
+}
+
+FontFile fromMatch(const Match& match) {
+    return FontFile{match.path, match.index, match.weight >= FC_WEIGHT_DEMIBOLD};
+}
+
+FontFile tahoma(bool bold) {
+    Match match;
+    // fontconfig only counts when it really has Tahoma, not a stand-in for it.
+    if (bestMatch(kTahoma, bold, &match) && sameName(match.family, kTahoma)) {
+        if (!bold || match.weight >= FC_WEIGHT_DEMIBOLD) return fromMatch(match);
+    }
+    std::string folder = kWineFontFolder;
+    if (bold && fileExists(folder + "/tahomabd.ttf")) return FontFile{folder + "/tahomabd.ttf", 0, true};
+    if (fileExists(folder + "/tahoma.ttf")) return FontFile{folder + "/tahoma.ttf", 0, false};
+    if (sameName(match.family, kTahoma)) return fromMatch(match);
+    return {};
+}
+
+FontFile locateUncached(const std::string& face, bool bold) {
+    if (face.empty() || sameName(face, kTahoma)) return tahoma(bold);
+    Match match;
+    if (bestMatch(face, bold, &match)) return fromMatch(match);
+    FontFile fallback = tahoma(bold);
+    if (!fallback.path.empty()) return fallback;
+    return {};
+}
+
+} // namespace
+
+FontFile locateFontFile(const std::string& face, bool bold) {
+    // A paint creates its fonts afresh each time; the answer for a name does
+    // not change while the process runs.
+    static auto* mutex = new std::mutex;
+    static auto* known = new std::map<std::pair<std::string, bool>, FontFile>;
+    std::lock_guard lock(*mutex);
+    auto key = std::make_pair(face, bold);
+    auto it = known->find(key);
+    if (it != known->end()) return it->second;
+    FontFile file = locateUncached(face, bold);
+    known->emplace(key, file);
+    return file;
+}
+
+} // namespace wce::text
