@@ -1,0 +1,302 @@
+#include <algorithm>
+
+#include "dialog_manager.h"
+#include "dialog_state.h"
+#include "fault/fault.h"
+#include "gdi/surface.h"
+#include "message_trace.h"
+#include "system_classes.h"
+#include "wce/host.h"
+#include "window.h"
+#include "window_class.h"
+
+namespace wce::user {
+namespace {
+constexpr WPARAM kVkTab = 0x09;
+constexpr WPARAM kVkReturn = 0x0D;
+constexpr WPARAM kVkEscape = 0x1B;
+
+// The procedure of the dialog being created, for its first messages.
+thread_local DLGPROC pendingProc = nullptr;
+
+bool isDescendant(HWND ancestor, HWND window) {
+    for (WindowObject* w = findWindow(window); w; w = w->parent ? findWindow(w->parent) : nullptr)
+        if (w->handle == ancestor) return true;
+    return false;
+}
+
+HWND firstTabStop(HWND dialog) {
+    WindowObject* d = findWindow(dialog);
+    if (!d) return nullptr;
+    for (HWND child : d->children) {
+        WindowObject* c = findWindow(child);
+        if (c && (c->style & WS_TABSTOP) && (c->style & WS_VISIBLE) && !(c->style & WS_DISABLED))
+            return child;
+    }
+    return nullptr;
+}
+
+HWND nextTabStop(HWND dialog, HWND from) {
+    WindowObject* d = findWindow(dialog);
+    if (!d || d->children.empty()) return nullptr;
+    auto at = std::find(d->children.begin(), d->children.end(), from);
+    size_t start = at == d->children.end() ? 0 : size_t(at - d->children.begin()) + 1;
+    for (size_t n = 0; n < d->children.size(); ++n) {
+        HWND candidate = d->children[(start + n) % d->children.size()];
+        WindowObject* c = findWindow(candidate);
+        if (c && (c->style & WS_TABSTOP) && (c->style & WS_VISIBLE) && !(c->style & WS_DISABLED))
+            return candidate;
+    }
+    return nullptr;
+}
+
+int defaultButtonId(HWND dialog) {
+    WindowObject* d = findWindow(dialog);
+    if (d)
+        for (HWND child : d->children) {
+            WindowObject* c = findWindow(child);
+            if (c && c->windowClass && c->windowClass->atom == 0x0080 &&
+                (c->style & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
+                return int(c->id);
+        }
+    return IDOK;
+}
+
+HFONT templateFont(const DialogTemplate& t) {
+    if (!t.hasFont) return nullptr;
+    LOGFONTW lf{};
+    lf.lfHeight = -MulDiv(t.pointSize, gdi::screenDpi(), 72);
+    lf.lfWeight = 400;
+    size_t n = std::min<size_t>(t.face.size(), 31);
+    std::copy_n(t.face.data(), n, lf.lfFaceName);
+    return CreateFontIndirectW(&lf);
+}
+} // namespace
+
+DialogState* dialogOf(HWND window) {
+    WindowObject* w = findWindow(window);
+    return w ? w->dialog.get() : nullptr;
+}
+
+LRESULT CALLBACK dialogWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    WindowObject* w = findWindow(window);
+    if (!w) return 0;
+    if (!w->dialog) {
+        w->dialog = std::make_unique<DialogState>();
+        w->dialog->proc = pendingProc;
+        pendingProc = nullptr;
+        w->dialog->baseUnits = dialogBaseUnits(nullptr);
+    }
+    if (DLGPROC proc = w->dialog->proc) {
+        INT_PTR handled = proc(window, message, wParam, lParam);
+        DialogState* d = dialogOf(window);
+        if (!d) return handled;
+        if (handled) {
+            switch (message) {
+            case WM_INITDIALOG:
+            case WM_CTLCOLORSTATIC:
+                return handled;
+            default:
+                return d->msgResult;
+            }
+        }
+    }
+    DialogState* d = dialogOf(window);
+    switch (message) {
+    case WM_CLOSE:
+        // As Windows does: closing a dialog is the Cancel command.
+        PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                     LPARAM(GetDlgItem(window, IDCANCEL)));
+        return 0;
+    case WM_SETFONT:
+        if (d) d->font = HFONT(wParam);
+        return 0;
+    case WM_GETFONT:
+        return d ? LRESULT(d->font) : 0;
+    case WM_INITDIALOG:
+        return 0;
+    default:
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+}
+
+HWND createDialog(HINSTANCE instance, const DialogTemplate& t, HWND owner, DLGPROC proc, LPARAM initParam,
+                  bool show) {
+    HFONT font = templateFont(t);
+    SIZE units = dialogBaseUnits(font);
+    auto px = [&](int dlu) { return MulDiv(dlu, units.cx, 4); };
+    auto py = [&](int dlu) { return MulDiv(dlu, units.cy, 8); };
+
+    DWORD style = t.header.style;
+    RECT in = nonClientInsets(style);
+    int width = px(t.header.cx) + in.left + in.right;
+    int height = py(t.header.cy) + in.top + in.bottom;
+    int x = px(t.header.x), y = py(t.header.y);
+    if (style & DS_CENTER) {
+        x = (gdi::screen().width - width) / 2;
+        y = (gdi::screen().height - height) / 2;
+    } else if (owner && !(style & DS_ABSALIGN)) {
+        POINT origin{0, 0};
+        ClientToScreen(owner, &origin);
+        x += origin.x;
+        y += origin.y;
+    }
+    LPCWSTR cls = t.className.empty() ? u"#32770" : t.className.c_str();
+    pendingProc = proc;
+    HWND dialog = CreateWindowExW(t.header.dwExtendedStyle, cls, t.title.c_str(), style & ~WS_VISIBLE, x, y,
+                                  width, height, owner, nullptr, instance, nullptr);
+    pendingProc = nullptr;
+    if (!dialog) {
+        if (font) DeleteObject(font);
+        return nullptr;
+    }
+    if (DialogState* d = dialogOf(dialog)) {
+        d->ownsFont = font != nullptr;
+        d->baseUnits = units;
+    } else if (font) {
+        DeleteObject(font);
+        font = nullptr;
+    }
+    if (font) SendMessageW(dialog, WM_SETFONT, WPARAM(font), 0);
+
+    for (const TemplateItem& item : t.items) {
+        LPCWSTR itemClass = item.classAtom ? MAKEINTRESOURCEW(item.classAtom) : item.className.c_str();
+        const DLGITEMTEMPLATE& h = item.header;
+        HWND control =
+            CreateWindowExW(h.dwExtendedStyle, itemClass, item.title.c_str(), h.style | WS_CHILD, px(h.x),
+                            py(h.y), px(h.cx), py(h.cy), dialog, reinterpret_cast<HMENU>(ULONG_PTR(h.id)),
+                            instance, const_cast<BYTE*>(item.creationData));
+        if (!control) {
+            DestroyWindow(dialog);
+            return nullptr;
+        }
+        if (font) SendMessageW(control, WM_SETFONT, WPARAM(font), 0);
+    }
+
+    HWND focus = firstTabStop(dialog);
+    LRESULT wantsFocus = deliver(dialog, WM_INITDIALOG, WPARAM(focus), initParam, Delivery::Sent);
+    if (!IsWindow(dialog)) return nullptr;
+    if (wantsFocus && (focus = firstTabStop(dialog))) SetFocus(focus);
+    DialogState* d = dialogOf(dialog);
+    if ((show || (style & WS_VISIBLE)) && d && !d->ended) ShowWindow(dialog, SW_SHOW);
+    return dialog;
+}
+
+INT_PTR runModalLoop(HWND dialog, HWND owner) {
+    HWND ownerTop = owner ? topLevelOf(owner) : nullptr;
+    bool disabled = ownerTop && !EnableWindow(ownerTop, FALSE);
+    bool quit = false;
+    WPARAM quitCode = 0;
+    INT_PTR result = -1;
+    for (;;) {
+        DialogState* d = dialogOf(dialog);
+        if (!d) break;
+        if (d->ended) {
+            result = d->result;
+            break;
+        }
+        MSG msg;
+        BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+        if (got == 0) {
+            quit = true;
+            quitCode = msg.wParam;
+            break;
+        }
+        if (got == -1) break;
+        if (!IsDialogMessageW(dialog, &msg)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+    }
+    if (DialogState* d = dialogOf(dialog); d && d->ended) result = d->result;
+    // The owner comes back before the dialog goes, so it is the one activated.
+    if (disabled && IsWindow(ownerTop)) EnableWindow(ownerTop, TRUE);
+    if (IsWindow(dialog)) DestroyWindow(dialog);
+    // The loop consumed the application's WM_QUIT; the outer loop must see it too.
+    if (quit) PostQuitMessage(int(quitCode));
+    return result;
+}
+
+} // namespace wce::user
+
+using namespace wce::user;
+
+extern "C" {
+
+INT_PTR WINAPI DialogBoxIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATEW dialogTemplate, HWND owner,
+                                       DLGPROC dialogProc, LPARAM initParam) {
+    if (WCE_FAULT("DialogBoxIndirectParamW")) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return -1;
+    }
+    DialogTemplate parsed;
+    if (!parseDialogTemplate(dialogTemplate, &parsed)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return -1;
+    }
+    if (owner && !checkWindow(owner)) return -1;
+    HWND dialog = createDialog(instance, parsed, owner, dialogProc, initParam, true);
+    if (!dialog) return -1;
+    wce::host::Event open;
+    open.kind = wce::host::Event::Kind::DialogOpen;
+    open.window = dialog;
+    wce::host::publish(open);
+    INT_PTR result = runModalLoop(dialog, owner);
+    wce::host::Event closed;
+    closed.kind = wce::host::Event::Kind::DialogClosed;
+    closed.window = dialog;
+    closed.result = result;
+    wce::host::publish(closed);
+    return result;
+}
+
+HWND WINAPI CreateDialogIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATEW dialogTemplate, HWND owner,
+                                       DLGPROC dialogProc, LPARAM initParam) {
+    if (WCE_FAULT("CreateDialogIndirectParamW")) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+    DialogTemplate parsed;
+    if (!parseDialogTemplate(dialogTemplate, &parsed)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    if (owner && !checkWindow(owner)) return nullptr;
+    return createDialog(instance, parsed, owner, dialogProc, initParam, false);
+}
+
+BOOL WINAPI EndDialog(HWND dialog, INT_PTR result) {
+    if (WCE_FAULT("EndDialog")) return FALSE;
+    DialogState* d = checkWindow(dialog) ? dialogOf(dialog) : nullptr;
+    if (!d) return FALSE;
+    d->ended = true;
+    d->result = result;
+    ShowWindow(dialog, SW_HIDE);
+    return TRUE;
+}
+
+BOOL WINAPI IsDialogMessageW(HWND dialog, LPMSG msg) {
+    if (WCE_FAULT("IsDialogMessageW")) return FALSE;
+    if (!msg || !findWindow(dialog) || !msg->hwnd || !isDescendant(dialog, msg->hwnd)) return FALSE;
+    if (msg->message == WM_KEYDOWN) {
+        switch (msg->wParam) {
+        case kVkTab:
+            if (HWND next = nextTabStop(dialog, GetFocus())) SetFocus(next);
+            return TRUE;
+        case kVkReturn: {
+            int id = defaultButtonId(dialog);
+            SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(GetDlgItem(dialog, id)));
+            return TRUE;
+        }
+        case kVkEscape:
+            SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                         LPARAM(GetDlgItem(dialog, IDCANCEL)));
+            return TRUE;
+        }
+    }
+    TranslateMessage(msg);
+    DispatchMessageW(msg);
+    return TRUE;
+}
+
+} // extern "C"

@@ -1,0 +1,17 @@
+// The dialog manager: dialogs from templates and the modal loop that
+// message boxes share.
+#pragma once
+#include "dialog_template.h"
+#include "windows.h"
+
+namespace wce::user {
+
+// Creates a dialog window with its controls and sends WM_SETFONT and
+// WM_INITDIALOG; shows it when `show`. Null when any window cannot be made.
+HWND createDialog(HINSTANCE instance, const DialogTemplate& dialogTemplate, HWND owner, DLGPROC proc,
+                  LPARAM initParam, bool show);
+// Runs the nested loop until EndDialog, then destroys the dialog; returns
+// its result. The owner's top-level window is disabled meanwhile.
+INT_PTR runModalLoop(HWND dialog, HWND owner);
+
+} // namespace wce::user

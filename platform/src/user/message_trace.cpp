@@ -1,0 +1,46 @@
+#include "message_trace.h"
+
+#include <mutex>
+
+#include "window.h"
+
+namespace wce::user {
+
+namespace {
+struct Recorder {
+    std::mutex mutex;
+    bool on = false;
+    std::vector<TracedMessage> messages;
+};
+Recorder& recorder() {
+    static auto* r = new Recorder;
+    return *r;
+}
+} // namespace
+
+void startMessageTrace() {
+    std::lock_guard lock(recorder().mutex);
+    recorder().on = true;
+    recorder().messages.clear();
+}
+
+std::vector<TracedMessage> stopMessageTrace() {
+    std::lock_guard lock(recorder().mutex);
+    recorder().on = false;
+    return std::move(recorder().messages);
+}
+
+LRESULT deliver(HWND window, UINT message, WPARAM wParam, LPARAM lParam, Delivery how) {
+    WindowObject* w = checkWindow(window);
+    if (!w) return 0;
+    {
+        std::lock_guard lock(recorder().mutex);
+        if (recorder().on)
+            recorder().messages.push_back({window, message, wParam, lParam, how == Delivery::Posted});
+    }
+    WNDPROC proc = w->proc;
+    if (!proc) return DefWindowProcW(window, message, wParam, lParam);
+    return proc(window, message, wParam, lParam);
+}
+
+} // namespace wce::user
