@@ -1,37 +1,80 @@
-#include <tchar.h>
 #include <winbase.h>
 
-#include "wce/host.h"
+#include <chrono>
+#include <thread>
 
-namespace wce::host {
-bool setTimeZone(const std::string&, std::string* error) {
-    if (error) *error = "not implemented";
-    return false;
+#include "device_clock.h"
+#include "fault/fault.h"
+#include "tick_count.h"
+
+namespace {
+
+void fill(LPSYSTEMTIME out, const wce::clock::LocalTime& time) {
+    out->wYear = static_cast<WORD>(time.year);
+    out->wMonth = static_cast<WORD>(time.month);
+    out->wDayOfWeek = static_cast<WORD>(time.dayOfWeek);
+    out->wDay = static_cast<WORD>(time.day);
+    out->wHour = static_cast<WORD>(time.hour);
+    out->wMinute = static_cast<WORD>(time.minute);
+    out->wSecond = static_cast<WORD>(time.second);
+    out->wMilliseconds = static_cast<WORD>(time.millisecond);
 }
-std::string timeZone() { return "UTC"; }
-bool freezeClock(int, int, int, int, int, int, std::string* error) {
-    if (error) *error = "not implemented";
-    return false;
-}
-bool setClock(int, int, int, int, int, int, std::string* error) {
-    if (error) *error = "not implemented";
-    return false;
-}
-void advanceClock(int64_t) {}
-bool clockFrozen() { return false; }
-int64_t clockNow() { return 0; }
-} // namespace wce::host
+
+} // namespace
 
 extern "C" {
-void WINAPI GetLocalTime(LPSYSTEMTIME time) { *time = SYSTEMTIME{}; }
-void WINAPI GetSystemTime(LPSYSTEMTIME time) { *time = SYSTEMTIME{}; }
-BOOL WINAPI SetLocalTime(const SYSTEMTIME*) { return FALSE; }
-DWORD WINAPI GetTickCount(void) { return 0; }
-void WINAPI Sleep(DWORD) {}
-__time64_t _time64(__time64_t* out) {
-    if (out) *out = 0;
-    return 0;
+
+// Neither call can fail on Windows; a fault leaves the caller a zeroed time.
+void WINAPI GetLocalTime(LPSYSTEMTIME time) {
+    if (!time) return;
+    if (WCE_FAULT("GetLocalTime")) {
+        *time = SYSTEMTIME{};
+        return;
+    }
+    fill(time, wce::clock::utcToLocal(wce::clock::nowUtcMilliseconds()));
 }
-struct tm* _localtime64(const __time64_t*) { return nullptr; }
-struct tm* _gmtime64(const __time64_t*) { return nullptr; }
+
+void WINAPI GetSystemTime(LPSYSTEMTIME time) {
+    if (!time) return;
+    if (WCE_FAULT("GetSystemTime")) {
+        *time = SYSTEMTIME{};
+        return;
+    }
+    fill(time, wce::clock::utcFields(wce::clock::nowUtcMilliseconds()));
+}
+
+BOOL WINAPI SetLocalTime(const SYSTEMTIME* time) {
+    if (WCE_FAULT("SetLocalTime")) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    if (!time ||
+        !wce::clock::validLocalFields(time->wYear, time->wMonth, time->wDay, time->wHour, time->wMinute,
+                                      time->wSecond) ||
+        time->wMilliseconds > 999) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    wce::clock::LocalTime local;
+    local.year = time->wYear;
+    local.month = time->wMonth;
+    local.day = time->wDay;
+    local.hour = time->wHour;
+    local.minute = time->wMinute;
+    local.second = time->wSecond;
+    local.millisecond = time->wMilliseconds;
+    wce::clock::setUtcMilliseconds(wce::clock::localToUtc(local));
+    return TRUE;
+}
+
+DWORD WINAPI GetTickCount(void) {
+    if (WCE_FAULT("GetTickCount")) return 0;
+    return wce::clock::tickCount();
+}
+
+void WINAPI Sleep(DWORD milliseconds) {
+    if (WCE_FAULT("Sleep")) return;
+    if (!wce::clock::sleepPasses() || milliseconds == 0) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
 }

@@ -1,25 +1,312 @@
+#include <winbase.h>
 #include <winreg.h>
 
+#include <cstring>
+#include <optional>
+
+#include "fault/fault.h"
+#include "reg_key_handle.h"
+#include "regedit_format.h"
+#include "registry_store.h"
+
+using wce::reg::Key;
+using wce::reg::RegKeyHandle;
+
+namespace {
+
+// A faulted registry call answers as a key the caller may not touch.
+constexpr LONG kFaultResult = ERROR_ACCESS_DENIED;
+constexpr size_t kMaxKeyName = 255;
+constexpr size_t kMaxValueName = 16383;
+
+DWORD keyRights(REGSAM access) {
+    DWORD rights = access & 0xFFFF003F;
+    if (access & (GENERIC_ALL | 0x02000000 /* MAXIMUM_ALLOWED */)) rights |= KEY_ALL_ACCESS;
+    if (access & GENERIC_READ) rights |= KEY_READ;
+    if (access & GENERIC_WRITE) rights |= KEY_WRITE;
+    return rights;
+}
+
+std::u16string text(LPCWSTR s) {
+    return s ? std::u16string(reinterpret_cast<const char16_t*>(s)) : std::u16string();
+}
+
+int predefinedRoot(HKEY key) {
+    auto value = reinterpret_cast<uintptr_t>(key);
+    if (value >= 0x80000000u && value <= 0x80000003u) return static_cast<int>(value - 0x80000000u);
+    // The roots as a 32-bit LONG sign-extends them on 64-bit builds.
+    if (value >= 0xFFFFFFFF80000000u && value <= 0xFFFFFFFF80000003u)
+        return static_cast<int>(value - 0xFFFFFFFF80000000u);
+    return -1;
+}
+
+// The key behind a handle, or an error: a stale handle, a key deleted since,
+// or rights the handle was not opened with.
+std::shared_ptr<Key> resolve(HKEY handle, DWORD needed, LONG* error) {
+    std::shared_ptr<Key> key;
+    DWORD rights = KEY_ALL_ACCESS;
+    int root = predefinedRoot(handle);
+    if (root >= 0) {
+        key = wce::reg::store().tree->roots[root];
+    } else {
+        auto* open = wce::HandleTable::instance().get<RegKeyHandle>(handle);
+        if (!open) {
+            *error = ERROR_INVALID_HANDLE;
+            return nullptr;
+        }
+        key = open->key;
+        rights = open->access;
+    }
+    if (key->deleted) {
+        *error = ERROR_KEY_DELETED;
+        return nullptr;
+    }
+    if ((rights & needed) != needed) {
+        *error = ERROR_ACCESS_DENIED;
+        return nullptr;
+    }
+    return key;
+}
+
+// "A\B\" names A, then B; an empty part elsewhere or an overlong name is refused.
+bool splitPath(const std::u16string& path, std::vector<std::u16string>* parts) {
+    parts->clear();
+    if (path.empty()) return true;
+    size_t start = 0;
+    while (start < path.size()) {
+        size_t slash = path.find(u'\\', start);
+        std::u16string part =
+            path.substr(start, slash == std::u16string::npos ? std::u16string::npos : slash - start);
+        if (part.empty() || part.size() > kMaxKeyName || !wce::reg::storableName(part)) return false;
+        parts->push_back(part);
+        if (slash == std::u16string::npos) break;
+        start = slash + 1;
+    }
+    return true;
+}
+
+LONG handOut(std::shared_ptr<Key> key, REGSAM access, PHKEY result) {
+    auto open = std::make_unique<RegKeyHandle>();
+    open->key = std::move(key);
+    open->access = keyRights(access);
+    void* handle = wce::HandleTable::instance().add(std::move(open));
+    if (!handle) return ERROR_OUTOFMEMORY;
+    *result = static_cast<HKEY>(handle);
+    return ERROR_SUCCESS;
+}
+
+// The value's data as the caller asked for it: the size alone, or a copy when
+// the buffer holds all of it; never a part.
+LONG copyData(const wce::reg::Value& value, LPDWORD type, LPBYTE data, LPDWORD dataSize) {
+    if (type) *type = value.type;
+    if (!dataSize) return ERROR_SUCCESS;
+    DWORD needed = static_cast<DWORD>(value.data.size());
+    if (data && *dataSize < needed) {
+        *dataSize = needed;
+        return ERROR_MORE_DATA;
+    }
+    if (data && needed) std::memcpy(data, value.data.data(), needed);
+    *dataSize = needed;
+    return ERROR_SUCCESS;
+}
+
+std::lock_guard<std::recursive_mutex> lockRegistry() { return std::lock_guard(wce::reg::store().mutex); }
+
+} // namespace
+
 extern "C" {
-LONG WINAPI RegOpenKeyExW(HKEY, LPCWSTR, DWORD, REGSAM, PHKEY result) {
+
+LONG WINAPI RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD, REGSAM access, PHKEY result) {
     if (result) *result = nullptr;
-    return ERROR_ACCESS_DENIED;
+    if (WCE_FAULT("RegOpenKeyExW")) return kFaultResult;
+    if (!result) return ERROR_INVALID_PARAMETER;
+    auto lock = lockRegistry();
+    LONG error = ERROR_SUCCESS;
+    std::shared_ptr<Key> current = resolve(key, 0, &error);
+    if (!current) return error;
+    std::vector<std::u16string> parts;
+    if (!splitPath(text(subKey), &parts)) return ERROR_INVALID_PARAMETER;
+    for (const auto& part : parts) {
+        current = current->sharedSubkey(part);
+        if (!current) return ERROR_FILE_NOT_FOUND;
+    }
+    return handOut(std::move(current), access, result);
 }
-LONG WINAPI RegCreateKeyExW(HKEY, LPCWSTR, DWORD, LPWSTR, DWORD, REGSAM, LPSECURITY_ATTRIBUTES, PHKEY result,
-                            LPDWORD) {
+
+LONG WINAPI RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGSAM access,
+                            LPSECURITY_ATTRIBUTES, PHKEY result, LPDWORD disposition) {
     if (result) *result = nullptr;
-    return ERROR_ACCESS_DENIED;
+    if (WCE_FAULT("RegCreateKeyExW")) return kFaultResult;
+    if (!result || !subKey) return ERROR_INVALID_PARAMETER;
+    auto lock = lockRegistry();
+    LONG error = ERROR_SUCCESS;
+    std::shared_ptr<Key> current = resolve(key, 0, &error);
+    if (!current) return error;
+    std::vector<std::u16string> parts;
+    if (!splitPath(text(subKey), &parts)) return ERROR_INVALID_PARAMETER;
+
+    size_t existing = 0;
+    while (existing < parts.size()) {
+        std::shared_ptr<Key> next = current->sharedSubkey(parts[existing]);
+        if (!next) break;
+        current = std::move(next);
+        ++existing;
+    }
+    if (existing < parts.size()) {
+        if (existing == 0 && !resolve(key, KEY_CREATE_SUB_KEY, &error)) return error;
+        Key* firstNew = nullptr;
+        for (size_t i = existing; i < parts.size(); ++i) {
+            Key* made = current->addSubkey(parts[i]);
+            if (!firstNew) firstNew = made;
+            current = made->shared_from_this();
+        }
+        if (!wce::reg::persist()) {
+            std::shared_ptr<Key> above = firstNew->parent.lock();
+            above->subkeys.erase(wce::reg::foldName(firstNew->name));
+            return ERROR_CANTWRITE;
+        }
+    }
+    if (disposition) *disposition = existing < parts.size() ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
+    return handOut(std::move(current), access, result);
 }
-LONG WINAPI RegQueryValueExW(HKEY, LPCWSTR, LPDWORD, LPDWORD, LPBYTE, LPDWORD) { return ERROR_FILE_NOT_FOUND; }
-LONG WINAPI RegSetValueExW(HKEY, LPCWSTR, DWORD, DWORD, const BYTE*, DWORD) { return ERROR_ACCESS_DENIED; }
-LONG WINAPI RegDeleteValueW(HKEY, LPCWSTR) { return ERROR_ACCESS_DENIED; }
-LONG WINAPI RegDeleteKeyW(HKEY, LPCWSTR) { return ERROR_ACCESS_DENIED; }
-LONG WINAPI RegEnumKeyExW(HKEY, DWORD, LPWSTR, LPDWORD, LPDWORD, LPWSTR, LPDWORD, LPFILETIME) {
-    return ERROR_NO_MORE_ITEMS;
+
+LONG WINAPI RegQueryValueExW(HKEY key, LPCWSTR valueName, LPDWORD reserved, LPDWORD type, LPBYTE data,
+                             LPDWORD dataSize) {
+    if (WCE_FAULT("RegQueryValueExW")) return kFaultResult;
+    if (reserved || (data && !dataSize)) return ERROR_INVALID_PARAMETER;
+    auto lock = lockRegistry();
+    LONG error = ERROR_SUCCESS;
+    std::shared_ptr<Key> current = resolve(key, KEY_QUERY_VALUE, &error);
+    if (!current) return error;
+    const wce::reg::Value* value = current->findValue(text(valueName));
+    if (!value) return ERROR_FILE_NOT_FOUND;
+    return copyData(*value, type, data, dataSize);
 }
-LONG WINAPI RegEnumValueW(HKEY, DWORD, LPWSTR, LPDWORD, LPDWORD, LPDWORD, LPBYTE, LPDWORD) {
-    return ERROR_NO_MORE_ITEMS;
+
+LONG WINAPI RegSetValueExW(HKEY key, LPCWSTR valueName, DWORD, DWORD type, const BYTE* data, DWORD dataSize) {
+    if (WCE_FAULT("RegSetValueExW")) return kFaultResult;
+    if (!data && dataSize) return ERROR_INVALID_PARAMETER;
+    std::u16string name = text(valueName);
+    if (name.size() > kMaxValueName || !wce::reg::storableName(name)) return ERROR_INVALID_PARAMETER;
+    auto lock = lockRegistry();
+    LONG error = ERROR_SUCCESS;
+    std::shared_ptr<Key> current = resolve(key, KEY_SET_VALUE, &error);
+    if (!current) return error;
+
+    std::optional<wce::reg::Value> before;
+    if (const wce::reg::Value* old = current->findValue(name)) before = *old;
+    current->setValue(name, type,
+                      data ? std::vector<uint8_t>(data, data + dataSize) : std::vector<uint8_t>());
+    if (!wce::reg::persist()) {
+        if (before)
+            current->setValue(before->name, before->type, before->data);
+        else
+            current->values.pop_back();
+        return ERROR_CANTWRITE;
+    }
+    return ERROR_SUCCESS;
 }
-LONG WINAPI RegFlushKey(HKEY) { return ERROR_SUCCESS; }
-LONG WINAPI RegCloseKey(HKEY) { return ERROR_INVALID_HANDLE; }
+
+LONG WINAPI RegDeleteValueW(HKEY key, LPCWSTR valueName) {
+    if (WCE_FAULT("RegDeleteValueW")) return kFaultResult;
+    auto lock = lockRegistry();
+    LONG error = ERROR_SUCCESS;
+    std::shared_ptr<Key> current = resolve(key, KEY_SET_VALUE, &error);
+    if (!current) return error;
+    std::u16string folded = wce::reg::foldName(text(valueName));
+    auto& values = current->values;
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (wce::reg::foldName(values[i].name) != folded) continue;
+        wce::reg::Value removed = std::move(values[i]);
+        values.erase(values.begin() + static_cast<std::ptrdiff_t>(i));
+        if (!wce::reg::persist()) {
+            values.insert(values.begin() + static_cast<std::ptrdiff_t>(i), std::move(removed));
+            return ERROR_CANTWRITE;
+        }
+        return ERROR_SUCCESS;
+    }
+    return ERROR_FILE_NOT_FOUND;
+}
+
+// As on Windows CE here: a key that still has subkeys is not deleted.
+LONG WINAPI RegDeleteKeyW(HKEY key, LPCWSTR subKey) {
+    if (WCE_FAULT("RegDeleteKeyW")) return kFaultResult;
+    std::vector<std::u16string> parts;
+    if (!splitPath(text(subKey), &parts) || parts.empty()) return ERROR_INVALID_PARAMETER;
+    auto lock = lockRegistry();
+    LONG error = ERROR_SUCCESS;
+    std::shared_ptr<Key> current = resolve(key, 0, &error);
+    if (!current) return error;
+    for (const auto& part : parts) {
+        current = current->sharedSubkey(part);
+        if (!current) return ERROR_FILE_NOT_FOUND;
+    }
+    if (!current->subkeys.empty()) return ERROR_ACCESS_DENIED;
+    std::shared_ptr<Key> above = current->parent.lock();
+    std::u16string folded = wce::reg::foldName(current->name);
+    above->subkeys.erase(folded);
+    current->deleted = true;
+    if (!wce::reg::persist()) {
+        current->deleted = false;
+        above->subkeys[folded] = current;
+        return ERROR_CANTWRITE;
+    }
+    return ERROR_SUCCESS;
+}
+
+LONG WINAPI RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameSize, LPDWORD reserved,
+                          LPWSTR keyClass, LPDWORD classSize, LPFILETIME lastWrite) {
+    if (WCE_FAULT("RegEnumKeyExW")) return kFaultResult;
+    if (!name || !nameSize || reserved) return ERROR_INVALID_PARAMETER;
+    auto lock = lockRegistry();
+    LONG error = ERROR_SUCCESS;
+    std::shared_ptr<Key> current = resolve(key, KEY_ENUMERATE_SUB_KEYS, &error);
+    if (!current) return error;
+    if (index >= current->subkeys.size()) return ERROR_NO_MORE_ITEMS;
+    auto entry = current->subkeys.begin();
+    std::advance(entry, index);
+    const std::u16string& found = entry->second->name;
+    if (*nameSize <= found.size()) return ERROR_MORE_DATA;
+    std::memcpy(name, found.data(), found.size() * sizeof(WCHAR));
+    name[found.size()] = 0;
+    *nameSize = static_cast<DWORD>(found.size());
+    if (keyClass && classSize && *classSize > 0) keyClass[0] = 0;
+    if (classSize) *classSize = 0;
+    if (lastWrite) *lastWrite = FILETIME{};
+    return ERROR_SUCCESS;
+}
+
+LONG WINAPI RegEnumValueW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameSize, LPDWORD reserved,
+                          LPDWORD type, LPBYTE data, LPDWORD dataSize) {
+    if (WCE_FAULT("RegEnumValueW")) return kFaultResult;
+    if (!name || !nameSize || reserved || (data && !dataSize)) return ERROR_INVALID_PARAMETER;
+    auto lock = lockRegistry();
+    LONG error = ERROR_SUCCESS;
+    std::shared_ptr<Key> current = resolve(key, KEY_QUERY_VALUE, &error);
+    if (!current) return error;
+    if (index >= current->values.size()) return ERROR_NO_MORE_ITEMS;
+    const wce::reg::Value& value = current->values[index];
+    if (*nameSize <= value.name.size()) return ERROR_MORE_DATA;
+    LONG copied = copyData(value, type, data, dataSize);
+    if (copied != ERROR_SUCCESS) return copied;
+    std::memcpy(name, value.name.data(), value.name.size() * sizeof(WCHAR));
+    name[value.name.size()] = 0;
+    *nameSize = static_cast<DWORD>(value.name.size());
+    return ERROR_SUCCESS;
+}
+
+// Every change is on disk by the time its call returns; there is nothing left to flush.
+LONG WINAPI RegFlushKey(HKEY key) {
+    if (WCE_FAULT("RegFlushKey")) return kFaultResult;
+    auto lock = lockRegistry();
+    LONG error = ERROR_SUCCESS;
+    return resolve(key, 0, &error) ? ERROR_SUCCESS : error;
+}
+
+LONG WINAPI RegCloseKey(HKEY key) {
+    if (WCE_FAULT("RegCloseKey")) return kFaultResult;
+    if (predefinedRoot(key) >= 0) return ERROR_SUCCESS;
+    return wce::HandleTable::instance().remove(key, RegKeyHandle::kKind) ? ERROR_SUCCESS
+                                                                         : ERROR_INVALID_HANDLE;
+}
 }

@@ -1,0 +1,81 @@
+#include "registry_tree.h"
+
+#include <unicode/uchar.h>
+
+namespace wce::reg {
+
+namespace {
+const char16_t* const kRootNames[] = {u"HKEY_CLASSES_ROOT", u"HKEY_CURRENT_USER", u"HKEY_LOCAL_MACHINE",
+                                      u"HKEY_USERS"};
+}
+
+std::u16string foldName(const std::u16string& name) {
+    std::u16string folded(name);
+    for (char16_t& c : folded)
+        if (c < 0xD800 || c > 0xDFFF) c = static_cast<char16_t>(u_toupper(c));
+    return folded;
+}
+
+Key* Key::findSubkey(const std::u16string& name) const {
+    auto found = subkeys.find(foldName(name));
+    return found == subkeys.end() ? nullptr : found->second.get();
+}
+
+std::shared_ptr<Key> Key::sharedSubkey(const std::u16string& name) const {
+    auto found = subkeys.find(foldName(name));
+    return found == subkeys.end() ? nullptr : found->second;
+}
+
+Key* Key::addSubkey(const std::u16string& name) {
+    auto key = std::make_shared<Key>();
+    key->name = name;
+    key->parent = weak_from_this();
+    Key* raw = key.get();
+    subkeys[foldName(name)] = std::move(key);
+    return raw;
+}
+
+Value* Key::findValue(const std::u16string& name) {
+    std::u16string folded = foldName(name);
+    for (Value& value : values)
+        if (foldName(value.name) == folded) return &value;
+    return nullptr;
+}
+
+void Key::setValue(const std::u16string& name, DWORD type, std::vector<uint8_t> data) {
+    if (Value* existing = findValue(name)) {
+        existing->type = type;
+        existing->data = std::move(data);
+        return;
+    }
+    values.push_back({name, type, std::move(data)});
+}
+
+std::u16string Key::path() const {
+    auto above = parent.lock();
+    return above ? above->path() + u"\\" + name : name;
+}
+
+Tree::Tree() {
+    for (size_t i = 0; i < 4; ++i) {
+        roots[i] = std::make_shared<Key>();
+        roots[i]->name = kRootNames[i];
+    }
+}
+
+const char16_t* rootName(size_t index) { return index < 4 ? kRootNames[index] : nullptr; }
+
+int rootIndex(const std::u16string& name) {
+    std::u16string folded = foldName(name);
+    for (int i = 0; i < 4; ++i)
+        if (folded == kRootNames[i]) return i;
+    return -1;
+}
+
+void markDeleted(Key& key) {
+    key.deleted = true;
+    for (auto& [name, subkey] : key.subkeys)
+        markDeleted(*subkey);
+}
+
+} // namespace wce::reg

@@ -1,0 +1,63 @@
+// A device folder of its own for one test, removed afterwards.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+
+#include "wce/host.h"
+
+namespace wce::test {
+
+inline std::string readBytes(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+inline void writeBytes(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << bytes;
+}
+
+inline unsigned permissions(const std::filesystem::path& path) {
+    struct stat info {};
+    stat(path.c_str(), &info);
+    return info.st_mode & 0777;
+}
+
+class DeviceFolder {
+public:
+    DeviceFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "wce-device-XXXXXX").string();
+        char* made = mkdtemp(pattern.data());
+        EXPECT_NE(made, nullptr) << "no temporary folder";
+        folder_ = pattern;
+    }
+    ~DeviceFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    DeviceFolder(const DeviceFolder&) = delete;
+    DeviceFolder& operator=(const DeviceFolder&) = delete;
+
+    // Makes this folder the device; false (with the reason in error()) when refused.
+    bool use() {
+        error_.clear();
+        return wce::host::setDevice(folder_.string(), &error_);
+    }
+    const std::filesystem::path& folder() const { return folder_; }
+    std::filesystem::path fs() const { return folder_ / "fs"; }
+    std::filesystem::path registry() const { return folder_ / "registry.reg"; }
+    const std::string& error() const { return error_; }
+
+private:
+    std::filesystem::path folder_;
+    std::string error_;
+};
+
+} // namespace wce::test

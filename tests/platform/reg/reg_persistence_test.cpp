@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <filesystem>
+#include <string>
+
+#include "device_folder_fixture.h"
+#include "wce/host.h"
+
+namespace {
+
+using wce::test::readBytes;
+using wce::test::writeBytes;
+
+HKEY createKey(HKEY root, const char16_t* path, DWORD* disposition = nullptr) {
+    HKEY key = nullptr;
+    EXPECT_EQ(RegCreateKeyExW(root, path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_READ | KEY_WRITE, nullptr,
+                              &key, disposition),
+              ERROR_SUCCESS)
+        << wce::narrow(path);
+    return key;
+}
+
+LONG setDword(HKEY key, const char16_t* name, DWORD value) {
+    return RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), 4);
+}
+
+TEST(RegistryFile, EveryChangeIsOnDiskAtOnceAndLoadsAgain) {
+    wce::test::DeviceFolder device;
+    ASSERT_TRUE(device.use()) << device.error();
+    // The settings' first run: both keys, five values, a flush.
+    HKEY parent = createKey(HKEY_CURRENT_USER, u"SOFTWARE\\TolvaneWorks");
+    RegCloseKey(parent);
+    HKEY today = createKey(HKEY_CURRENT_USER, u"SOFTWARE\\TolvaneWorks\\Today");
+    const char16_t* names[] = {u"LowLimit", u"HighLimit", u"CalendarView", u"NotesView", u"Upcoming"};
+    DWORD values[] = {2, 3, 0, 1, 1};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(setDword(today, names[i], values[i]), ERROR_SUCCESS);
+    EXPECT_EQ(RegFlushKey(today), ERROR_SUCCESS);
+    EXPECT_EQ(RegCloseKey(today), ERROR_SUCCESS);
+
+    EXPECT_EQ(readBytes(device.registry()), "REGEDIT4\r\n"
+                                            "\r\n"
+                                            "[HKEY_CURRENT_USER\\SOFTWARE]\r\n"
+                                            "\r\n"
+                                            "[HKEY_CURRENT_USER\\SOFTWARE\\TolvaneWorks]\r\n"
+                                            "\r\n"
+                                            "[HKEY_CURRENT_USER\\SOFTWARE\\TolvaneWorks\\Today]\r\n"
+                                            "\"LowLimit\"=dword:00000002\r\n"
+                                            "\"HighLimit\"=dword:00000003\r\n"
+                                            "\"CalendarView\"=dword:00000000\r\n"
+                                            "\"NotesView\"=dword:00000001\r\n"
+                                            "\"Upcoming\"=dword:00000001\r\n"
+                                            "\r\n");
+    EXPECT_EQ(wce::test::permissions(device.registry()), 0600u);
+    EXPECT_FALSE(std::filesystem::exists(device.folder() / "registry.reg.new"))
+        << "the new file was left behind";
+
+    // A later run of the device finds it all.
+    ASSERT_TRUE(device.use()) << device.error();
+    DWORD disposition = 0;
+    today = createKey(HKEY_CURRENT_USER, u"SOFTWARE\\TolvaneWorks\\Today", &disposition);
+    EXPECT_EQ(disposition, DWORD{REG_OPENED_EXISTING_KEY});
+    DWORD high = 0, size = 4;
+    EXPECT_EQ(RegQueryValueExW(today, u"HighLimit", nullptr, nullptr, reinterpret_cast<BYTE*>(&high), &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(high, 3u);
+    EXPECT_EQ(RegDeleteValueW(today, u"Upcoming"), ERROR_SUCCESS);
+    EXPECT_EQ(readBytes(device.registry()).find("Upcoming"), std::string::npos)
+        << "the deletion is not on disk";
+    RegCloseKey(today);
+}
+
+TEST(RegistryFile, ValuesOfEveryTypeSurviveOtherChanges) {
+    wce::test::DeviceFolder device;
+    std::filesystem::create_directories(device.folder());
+    const std::string kept = "[HKEY_LOCAL_MACHINE\\Kept]\r\n"
+                             "\"Path\"=hex(2):25,00,78,00,00,00\r\n"
+                             "\"List\"=hex(7):61,00,00,00,00,00\r\n"
+                             "\"Big\"=hex(b):ff,ff,ff,ff,ff,ff,ff,7f\r\n"
+                             "\"Strange\"=hex(4d2):00,01\r\n"
+                             "\"Short\"=hex(4):01,02\r\n";
+    writeBytes(device.registry(), "REGEDIT4\n\n; typed by hand\n" + kept);
+    ASSERT_TRUE(device.use()) << device.error();
+
+    HKEY other = createKey(HKEY_LOCAL_MACHINE, u"Other");
+    EXPECT_EQ(setDword(other, u"V", 1), ERROR_SUCCESS);
+    RegCloseKey(other);
+    EXPECT_NE(readBytes(device.registry()).find(kept), std::string::npos) << readBytes(device.registry());
+
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Kept", 0, KEY_READ, &key), ERROR_SUCCESS);
+    uint8_t data[16];
+    DWORD type = 0, size = sizeof data;
+    ASSERT_EQ(RegQueryValueExW(key, u"Strange", nullptr, &type, data, &size), ERROR_SUCCESS);
+    EXPECT_EQ(type, 0x4d2u);
+    EXPECT_EQ(size, 2u);
+    size = sizeof data;
+    ASSERT_EQ(RegQueryValueExW(key, u"Short", nullptr, &type, data, &size), ERROR_SUCCESS);
+    EXPECT_EQ(type, DWORD{REG_DWORD});
+    EXPECT_EQ(size, 2u) << "a DWORD of the wrong length is kept as it is";
+    RegCloseKey(key);
+}
+
+// With the registry's new file impossible to write, no change may happen in
+// memory either, and the old file must stay as it was.
+TEST(RegistryFile, AChangeThatCannotBeWrittenIsNotMade) {
+    wce::test::DeviceFolder device;
+    ASSERT_TRUE(device.use()) << device.error();
+    HKEY key = createKey(HKEY_CURRENT_USER, u"Stay\\Leaf");
+    ASSERT_EQ(setDword(key, u"Old", 1), ERROR_SUCCESS);
+    std::string before = readBytes(device.registry());
+    std::filesystem::create_directory(device.folder() / "registry.reg.new");
+
+    EXPECT_EQ(setDword(key, u"New", 2), ERROR_CANTWRITE);
+    EXPECT_EQ(setDword(key, u"Old", 9), ERROR_CANTWRITE);
+    EXPECT_EQ(RegDeleteValueW(key, u"Old"), ERROR_CANTWRITE);
+    HKEY made = nullptr;
+    EXPECT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, u"Fresh\\Below", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                              &made, nullptr),
+              ERROR_CANTWRITE);
+    EXPECT_EQ(made, nullptr);
+    EXPECT_EQ(RegDeleteKeyW(HKEY_CURRENT_USER, u"Stay\\Leaf"), ERROR_CANTWRITE);
+    EXPECT_EQ(readBytes(device.registry()), before);
+
+    DWORD value = 0, size = 4;
+    EXPECT_EQ(RegQueryValueExW(key, u"New", nullptr, nullptr, nullptr, &size), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(RegQueryValueExW(key, u"Old", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(value, 1u);
+    HKEY open = nullptr;
+    EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Fresh", 0, KEY_READ, &open), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Stay\\Leaf", 0, KEY_READ, &open), ERROR_SUCCESS);
+    RegCloseKey(open);
+    RegCloseKey(key);
+}
+
+TEST(RegistryFile, AMalformedFileIsRefusedAndLeftAsItWas) {
+    wce::test::DeviceFolder good;
+    ASSERT_TRUE(good.use()) << good.error();
+    HKEY key = createKey(HKEY_CURRENT_USER, u"Good");
+    RegCloseKey(key);
+
+    wce::test::DeviceFolder bad;
+    std::filesystem::create_directories(bad.folder());
+    const std::string text =
+        "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\X]\r\n\"A\"=dword:1\r\n\"B\"=dword:nope\r\n";
+    writeBytes(bad.registry(), text);
+    EXPECT_FALSE(bad.use());
+    EXPECT_NE(bad.error().find(bad.registry().string() + ":5:"), std::string::npos) << bad.error();
+    EXPECT_NE(bad.error().find("dword"), std::string::npos) << bad.error();
+    EXPECT_EQ(readBytes(bad.registry()), text);
+
+    // The device in use before is still the device.
+    EXPECT_EQ(wce::host::deviceDirectory(), std::filesystem::canonical(good.folder()).string());
+    HKEY open = nullptr;
+    EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Good", 0, KEY_READ, &open), ERROR_SUCCESS);
+    RegCloseKey(open);
+}
+
+TEST(RegistryFile, KeysOfTheDeviceBeforeAreGone) {
+    wce::test::DeviceFolder first, second;
+    ASSERT_TRUE(first.use()) << first.error();
+    HKEY key = createKey(HKEY_CURRENT_USER, u"First");
+    ASSERT_TRUE(second.use()) << second.error();
+    EXPECT_EQ(setDword(key, u"V", 1), ERROR_KEY_DELETED);
+    EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
+    HKEY open = nullptr;
+    EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"First", 0, KEY_READ, &open), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(readBytes(second.registry()), "REGEDIT4\r\n\r\n");
+}
+
+} // namespace
