@@ -110,7 +110,8 @@ HBITMAP WINAPI CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void
         return nullptr;
     }
     // File-mapping sections are not offered.
-    if (!info || usage != DIB_RGB_COLORS || section || !headerUsable(info->bmiHeader) || !masksStandard(info)) {
+    if (!info || usage != DIB_RGB_COLORS || section || !headerUsable(info->bmiHeader) ||
+        !masksStandard(info)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
@@ -167,8 +168,9 @@ int WINAPI GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits
             header.biBitCount = WORD(object->bitsPerPixel() == 1 ? 1 : 32);
             header.biCompression = BI_RGB;
         }
-        header.biSizeImage = DWORD(raster::dibRowBytes(surface.width, header.biBitCount ? header.biBitCount : 32) *
-                                   size_t(surface.height));
+        header.biSizeImage =
+            DWORD(raster::dibRowBytes(surface.width, header.biBitCount ? header.biBitCount : 32) *
+                  size_t(surface.height));
         return surface.height;
     }
     if (header.biWidth != surface.width || header.biHeight == 0 || header.biPlanes != 1 ||

@@ -43,7 +43,7 @@ DcObject* destination(HDC dc) {
 }
 
 BOOL copyPixels(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY, int srcWidth,
-               int srcHeight, DWORD rop) {
+                int srcHeight, DWORD rop) {
     DcObject* to = destination(dest);
     if (!to) return FALSE;
     Drawing drawing(to);
@@ -64,7 +64,8 @@ BOOL copyPixels(HDC dest, int x, int y, int width, int height, HDC src, int srcX
     std::unique_ptr<Surface> converted = translated(*from, *to);
     const Surface& source = converted ? *converted : *from->surface;
     raster::stretchBlit(target, x + to->origin.x, y + to->origin.y, width, height, source,
-                        srcX + from->origin.x, srcY + from->origin.y, srcWidth, srcHeight, rop, patternOf(*to));
+                        srcX + from->origin.x, srcY + from->origin.y, srcWidth, srcHeight, rop,
+                        patternOf(*to));
     return TRUE;
 }
 

@@ -4,8 +4,8 @@
 
 #include "core/handle_table.h"
 #include "surface.h"
-#include "winuser.h"
 #include "wingdi.h"
+#include "winuser.h"
 
 namespace wce::gdi {
 
@@ -25,11 +25,11 @@ struct DcObject : HandleObject {
     HandleKind kind() const override { return kKind; }
     std::string describe() const override { return memory ? "memory dc" : "window dc"; }
 
-    bool memory = false;     // a memory DC draws into its selected bitmap
+    bool memory = false; // a memory DC draws into its selected bitmap
     Surface* surface = nullptr;
-    HWND window = nullptr;   // window DCs: the window they belong to
-    POINT origin{0, 0};      // where logical (0, 0) lands on the surface
-    RECT clip{0, 0, 0, 0};   // surface coordinates; drawing outside is dropped
+    HWND window = nullptr;      // window DCs: the window they belong to
+    POINT origin{0, 0};         // where logical (0, 0) lands on the surface
+    RECT clip{0, 0, 0, 0};      // surface coordinates; drawing outside is dropped
     std::vector<RECT> excluded; // surface rectangles covered by windows above
 
     HBITMAP bitmap = nullptr; // memory DCs: the selected bitmap
@@ -41,12 +41,13 @@ struct DcObject : HandleObject {
     int bkMode = OPAQUE;
     POINT penPosition{0, 0};
 
-    int dashPhase = 0;            // where the cosmetic dash pattern stands
-    std::vector<DcState> saved;   // SaveDC's stack
+    int dashPhase = 0;          // where the cosmetic dash pattern stands
+    std::vector<DcState> saved; // SaveDC's stack
 
     // Surface coordinates that drawing may touch.
     bool visible(int sx, int sy) const {
-        if (!surface || sx < clip.left || sy < clip.top || sx >= clip.right || sy >= clip.bottom) return false;
+        if (!surface || sx < clip.left || sy < clip.top || sx >= clip.right || sy >= clip.bottom)
+            return false;
         if (!surface->contains(sx, sy)) return false;
         for (const RECT& r : excluded)
             if (sx >= r.left && sy >= r.top && sx < r.right && sy < r.bottom) return false;

@@ -99,11 +99,17 @@ HGDIOBJ WINAPI GetCurrentObject(HDC dc, UINT type) {
         return nullptr;
     }
     switch (type) {
-    case OBJ_PEN: return object->pen;
-    case OBJ_BRUSH: return object->brush;
-    case OBJ_FONT: return object->font;
-    case OBJ_BITMAP: return object->bitmap;
-    default: SetLastError(ERROR_INVALID_PARAMETER); return nullptr;
+    case OBJ_PEN:
+        return object->pen;
+    case OBJ_BRUSH:
+        return object->brush;
+    case OBJ_FONT:
+        return object->font;
+    case OBJ_BITMAP:
+        return object->bitmap;
+    default:
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
     }
 }
 
@@ -142,7 +148,8 @@ BOOL WINAPI RestoreDC(HDC dc, int saved) {
     DcState state = object->saved[size_t(level - 1)];
     object->saved.resize(size_t(level - 1));
     // Objects deleted since the save are no longer valid; the current ones stay.
-    for (HGDIOBJ handle : {HGDIOBJ(state.bitmap), HGDIOBJ(state.font), HGDIOBJ(state.pen), HGDIOBJ(state.brush)})
+    for (HGDIOBJ handle :
+         {HGDIOBJ(state.bitmap), HGDIOBJ(state.font), HGDIOBJ(state.pen), HGDIOBJ(state.brush)})
         if (handle && gdiObjectFromHandle(handle)) selectInto(*object, handle);
     object->textColour = state.textColour;
     object->bkColour = state.bkColour;

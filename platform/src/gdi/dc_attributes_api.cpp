@@ -97,14 +97,22 @@ int WINAPI GetDeviceCaps(HDC dc, int index) {
     if (!checked(dc)) return 0;
     switch (index) {
     case LOGPIXELSX:
-    case LOGPIXELSY: return screenDpi();
-    case HORZRES: return screen().width;
-    case VERTRES: return screen().height;
-    case BITSPIXEL: return 32;
-    case PLANES: return 1;
-    case NUMCOLORS: return -1;
-    case RASTERCAPS: return kRasterCaps;
-    default: return 0;
+    case LOGPIXELSY:
+        return screenDpi();
+    case HORZRES:
+        return screen().width;
+    case VERTRES:
+        return screen().height;
+    case BITSPIXEL:
+        return 32;
+    case PLANES:
+        return 1;
+    case NUMCOLORS:
+        return -1;
+    case RASTERCAPS:
+        return kRasterCaps;
+    default:
+        return 0;
     }
 }
 

@@ -143,7 +143,8 @@ BOOL WINAPI DrawIconEx(HDC dc, int x, int y, HICON icon, int width, int height, 
     raster::Target raster = targetOf(*target);
     // The flicker-free brush is the background the icon is composed over.
     if (const BrushObject* brush = flickerFreeBrush ? brushFromHandle(flickerFreeBrush) : nullptr)
-        if (brush->style != BS_NULL) raster::fill(raster, area, surfacePixel(*target->surface, brush->colour));
+        if (brush->style != BS_NULL)
+            raster::fill(raster, area, surfacePixel(*target->surface, brush->colour));
     if (target->surface->bitsPerPixel == 1) {
         Surface image = copyOf(object->image, 0, object->image.height, true);
         raster::maskedImage(raster, area, image, object->mask, flags & DI_MASK, flags & DI_IMAGE);

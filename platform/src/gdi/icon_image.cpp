@@ -39,8 +39,8 @@ HICON createIconFromImage(const BYTE* bits, DWORD size, bool isIcon, int width, 
     if (size < offset + sizeof header) return nullptr;
     std::memcpy(&header, bits + offset, sizeof header);
     if (header.biSize < sizeof header || header.biWidth <= 0 || header.biHeight <= 0 || header.biHeight % 2 ||
-        header.biPlanes != 1 || header.biCompression != BI_RGB || !raster::dibDepthSupported(header.biBitCount) ||
-        header.biWidth > 1024 || header.biHeight > 2048)
+        header.biPlanes != 1 || header.biCompression != BI_RGB ||
+        !raster::dibDepthSupported(header.biBitCount) || header.biWidth > 1024 || header.biHeight > 2048)
         return nullptr;
     const int w = header.biWidth, h = header.biHeight / 2;
     const int entries = raster::dibPaletteSize(header);

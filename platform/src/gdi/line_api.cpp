@@ -86,7 +86,8 @@ BOOL WINAPI Polyline(HDC dc, const POINT* points, int count) {
     Drawing drawing(object);
     int phase = object->dashPhase;
     object->dashPhase = 0;
-    for (int i = 1; i < count; ++i) drawSegment(*object, points[i - 1], points[i]);
+    for (int i = 1; i < count; ++i)
+        drawSegment(*object, points[i - 1], points[i]);
     object->dashPhase = phase;
     return TRUE;
 }
@@ -107,14 +108,15 @@ BOOL WINAPI Rectangle(HDC dc, int left, int top, int right, int bottom) {
     const BrushObject* brush = brushFromHandle(object->brush);
     int inset = pen ? 1 : 0;
     if (brush && brush->style != BS_NULL)
-        raster::fill(targetOf(*object),
-                     toSurface(*object, left + inset, top + inset, right - 1, bottom - 1),
+        raster::fill(targetOf(*object), toSurface(*object, left + inset, top + inset, right - 1, bottom - 1),
                      surfacePixel(*object->surface, brush->colour));
     if (pen && right - left >= 1 && bottom - top >= 1) {
         int phase = object->dashPhase;
         object->dashPhase = 0;
-        POINT corners[5] = {{left, top}, {right - 1, top}, {right - 1, bottom - 1}, {left, bottom - 1}, {left, top}};
-        for (int i = 1; i < 5; ++i) drawSegment(*object, corners[i - 1], corners[i]);
+        POINT corners[5] = {
+            {left, top}, {right - 1, top}, {right - 1, bottom - 1}, {left, bottom - 1}, {left, top}};
+        for (int i = 1; i < 5; ++i)
+            drawSegment(*object, corners[i - 1], corners[i]);
         if (right - left == 1 && bottom - top == 1)
             drawSegment(*object, POINT{right - 1, bottom - 1}, POINT{right, bottom});
         object->dashPhase = phase;

@@ -89,7 +89,8 @@ BOOL WINAPI DrawFocusRect(HDC dc, const RECT* rect) {
         return FALSE;
     }
     Drawing drawing(object);
-    raster::dottedFrame(targetOf(*object), toSurface(*object, rect->left, rect->top, rect->right, rect->bottom));
+    raster::dottedFrame(targetOf(*object),
+                        toSurface(*object, rect->left, rect->top, rect->right, rect->bottom));
     return TRUE;
 }
 

@@ -11,10 +11,10 @@ namespace wce::gdi {
 struct Surface {
     int width = 0;
     int height = 0;
-    int stride = 0;               // pixels per row
-    uint32_t* pixels = nullptr;   // storage.data(), or a DIB section's memory
+    int stride = 0;             // pixels per row
+    uint32_t* pixels = nullptr; // storage.data(), or a DIB section's memory
     std::vector<uint32_t> storage;
-    int bitsPerPixel = 32;        // 1 for monochrome bitmaps: pixels are then 0 or 0xFFFFFF
+    int bitsPerPixel = 32; // 1 for monochrome bitmaps: pixels are then 0 or 0xFFFFFF
 
     void allocate(int w, int h, uint32_t fill = 0) {
         width = w;

@@ -12,7 +12,8 @@ void copyRow(uint32_t* dest, const uint32_t* src, int count, uint8_t code, uint3
         std::memmove(dest, src, size_t(count) * sizeof(uint32_t));
         return;
     }
-    for (int i = 0; i < count; ++i) dest[i] = rop3(code, pattern, src[i], dest[i]);
+    for (int i = 0; i < count; ++i)
+        dest[i] = rop3(code, pattern, src[i], dest[i]);
 }
 
 const Surface* sourceFor(const Surface& source, const Target& target, Surface& snapshot) {
@@ -47,8 +48,8 @@ void blit(const Target& target, const RECT& rect, const Surface& source, int src
         });
 }
 
-void stretchBlit(const Target& target, int x, int y, int width, int height, const Surface& source,
-                 int srcX, int srcY, int srcWidth, int srcHeight, DWORD rop, uint32_t pattern) {
+void stretchBlit(const Target& target, int x, int y, int width, int height, const Surface& source, int srcX,
+                 int srcY, int srcWidth, int srcHeight, DWORD rop, uint32_t pattern) {
     if (!width || !height || !srcWidth || !srcHeight) return;
     if (width == srcWidth && height == srcHeight && width > 0 && height > 0) {
         return blit(target, RECT{x, y, x + width, y + height}, source, srcX, srcY, rop, pattern);

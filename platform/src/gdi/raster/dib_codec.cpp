@@ -47,7 +47,9 @@ unsigned nearestIndex(const DibLayout& layout, uint32_t pixel) {
     return best;
 }
 
-int surfaceRow(const DibLayout& layout, int dibRow) { return layout.topDown ? dibRow : layout.height - 1 - dibRow; }
+int surfaceRow(const DibLayout& layout, int dibRow) {
+    return layout.topDown ? dibRow : layout.height - 1 - dibRow;
+}
 
 } // namespace
 
@@ -65,9 +67,15 @@ void decodeDib(const uint8_t* bits, const DibLayout& layout, Surface& out) {
             case 24:
                 pixel = (uint32_t(in[x * 3 + 2]) << 16) | (uint32_t(in[x * 3 + 1]) << 8) | in[x * 3];
                 break;
-            case 8: pixel = paletteColour(layout, in[x]); break;
-            case 4: pixel = paletteColour(layout, (in[x / 2] >> (x % 2 ? 0 : 4)) & 0x0F); break;
-            default: pixel = paletteColour(layout, (in[x / 8] >> (7 - x % 8)) & 1); break;
+            case 8:
+                pixel = paletteColour(layout, in[x]);
+                break;
+            case 4:
+                pixel = paletteColour(layout, (in[x / 2] >> (x % 2 ? 0 : 4)) & 0x0F);
+                break;
+            default:
+                pixel = paletteColour(layout, (in[x / 8] >> (7 - x % 8)) & 1);
+                break;
             }
             dest[x] = pixel;
         }
@@ -94,9 +102,15 @@ void encodeDib(const Surface& in, const DibLayout& layout, uint8_t* bits, int fi
                 out[x * 3 + 1] = (p >> 8) & 0xFF;
                 out[x * 3 + 2] = (p >> 16) & 0xFF;
                 break;
-            case 8: out[x] = uint8_t(nearestIndex(layout, p)); break;
-            case 4: out[x / 2] |= uint8_t(nearestIndex(layout, p) << (x % 2 ? 0 : 4)); break;
-            default: out[x / 8] |= uint8_t((nearestIndex(layout, p) & 1) << (7 - x % 8)); break;
+            case 8:
+                out[x] = uint8_t(nearestIndex(layout, p));
+                break;
+            case 4:
+                out[x / 2] |= uint8_t(nearestIndex(layout, p) << (x % 2 ? 0 : 4));
+                break;
+            default:
+                out[x / 8] |= uint8_t((nearestIndex(layout, p) & 1) << (7 - x % 8));
+                break;
             }
         }
     }

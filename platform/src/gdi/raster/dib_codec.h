@@ -11,11 +11,11 @@ namespace wce::gdi::raster {
 
 struct DibLayout {
     int width = 0;
-    int height = 0;          // rows, always positive
+    int height = 0; // rows, always positive
     int bitsPerPixel = 32;
     bool topDown = false;
     size_t rowBytes = 0;
-    const RGBQUAD* palette = nullptr;  // for 1, 4 and 8 bits per pixel
+    const RGBQUAD* palette = nullptr; // for 1, 4 and 8 bits per pixel
     int paletteSize = 0;
 };
 

@@ -4,16 +4,26 @@ namespace wce::gdi::raster {
 
 uint32_t rop3(uint8_t code, uint32_t pattern, uint32_t source, uint32_t dest) {
     switch (code) {
-    case 0x00: return 0;
-    case 0xFF: return 0xFFFFFF;
-    case 0xCC: return source;
-    case 0xF0: return pattern;
-    case 0xAA: return dest;
-    case 0xEE: return source | dest;
-    case 0x88: return source & dest;
-    case 0x66: return source ^ dest;
-    case 0x55: return ~dest & 0xFFFFFF;
-    default: break;
+    case 0x00:
+        return 0;
+    case 0xFF:
+        return 0xFFFFFF;
+    case 0xCC:
+        return source;
+    case 0xF0:
+        return pattern;
+    case 0xAA:
+        return dest;
+    case 0xEE:
+        return source | dest;
+    case 0x88:
+        return source & dest;
+    case 0x66:
+        return source ^ dest;
+    case 0x55:
+        return ~dest & 0xFFFFFF;
+    default:
+        break;
     }
     // Bit i of the code is the result for pattern bit (i >> 2), source bit
     // ((i >> 1) & 1) and destination bit (i & 1).
@@ -42,7 +52,8 @@ void patternRop(const Target& target, const RECT& rect, uint32_t pattern, DWORD 
     for (int y = rect.top; y < rect.bottom; ++y)
         target.spans(y, rect.left, rect.right, [&](int x0, int x1) {
             uint32_t* row = target.surface.row(y);
-            for (int x = x0; x < x1; ++x) row[x] = rop3(code, pattern, 0, row[x]);
+            for (int x = x0; x < x1; ++x)
+                row[x] = rop3(code, pattern, 0, row[x]);
         });
 }
 

@@ -26,8 +26,8 @@ void blit(const Target& target, const RECT& rect, const Surface& source, int src
 // Nearest-pixel scaling of srcRect onto dest; a negative width or height in
 // either one mirrors. Sources outside the source surface leave the
 // destination unchanged.
-void stretchBlit(const Target& target, int x, int y, int width, int height, const Surface& source,
-                 int srcX, int srcY, int srcWidth, int srcHeight, DWORD rop, uint32_t pattern = 0);
+void stretchBlit(const Target& target, int x, int y, int width, int height, const Surface& source, int srcX,
+                 int srcY, int srcWidth, int srcHeight, DWORD rop, uint32_t pattern = 0);
 // Icon drawing: the AND mask (white = keep) then the XOR image, both scaled
 // to rect. Either step may be left out.
 void maskedImage(const Target& target, const RECT& rect, const Surface& image, const Surface& mask,
@@ -36,8 +36,8 @@ void maskedImage(const Target& target, const RECT& rect, const Surface& image, c
 struct LineStyle {
     uint32_t pixel = 0;
     int width = 1;
-    bool dashed = false;     // the cosmetic dash: 18 on, 6 off
-    bool fillGaps = false;   // opaque background mode: gaps take gapPixel
+    bool dashed = false;   // the cosmetic dash: 18 on, 6 off
+    bool fillGaps = false; // opaque background mode: gaps take gapPixel
     uint32_t gapPixel = 0;
 };
 constexpr int kDashOn = 18;

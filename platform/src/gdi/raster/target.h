@@ -20,7 +20,7 @@ struct Target {
     explicit Target(Surface& s) : Target(s, RECT{0, 0, s.width, s.height}) {}
 
     Surface& surface;
-    RECT bounds;                      // clip intersected with the surface
+    RECT bounds; // clip intersected with the surface
     const std::vector<RECT>* excluded;
 
     bool visible(int x, int y) const;
