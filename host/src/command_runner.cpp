@@ -1,5 +1,7 @@
 #include "command_runner.h"
 
+#include <cstdio>
+
 #include "screen_capture.h"
 #include "utf.h"
 
@@ -13,9 +15,13 @@ bool refuse(CommandFailure* failure, int code, const std::string& message) {
 }
 } // namespace
 
-bool CommandRunner::needItem(const Command& command, CommandFailure* failure) {
+// Without an item window (the plug-in's entry returned null) the item's
+// commands have nobody to reach; the run goes on, as the device shell would.
+bool CommandRunner::haveItem(const Command& command) {
     if (item_.window()) return true;
-    return refuse(failure, 2, "'" + command.source + "': the plug-in gave no item window");
+    std::fprintf(err_, "today-host: %s: no item window; '%s' skipped\n", command.where.c_str(),
+                 command.source.c_str());
+    return false;
 }
 
 bool CommandRunner::needModal(ModalTracker::Kind kind, const Command& command, HWND* modal,
@@ -58,22 +64,20 @@ bool CommandRunner::run(const Command& c, CommandFailure* failure) {
     HWND control = nullptr;
     switch (c.kind) {
     case K::Query:
-        if (!needItem(c, failure)) return false;
-        query();
+        if (haveItem(c)) query();
         return true;
     case K::ClearCache:
-        if (!needItem(c, failure)) return false;
-        events_.reply(WM_TODAYCUSTOM_CLEARCACHE, item_.clearCache());
+        if (haveItem(c)) events_.reply(WM_TODAYCUSTOM_CLEARCACHE, item_.clearCache());
         return true;
     case K::Tap:
     case K::Down:
     case K::Up:
-        if (!needItem(c, failure)) return false;
+        if (!haveItem(c)) return true;
         if (c.kind != K::Up) SendMessageW(item_.window(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(c.x, c.y));
         if (c.kind != K::Down) SendMessageW(item_.window(), WM_LBUTTONUP, 0, MAKELPARAM(c.x, c.y));
         return true;
     case K::Paint:
-        if (!needItem(c, failure)) return false;
+        if (!haveItem(c)) return true;
         InvalidateRect(item_.window(), nullptr, TRUE);
         UpdateWindow(item_.window());
         return true;
@@ -88,8 +92,7 @@ bool CommandRunner::run(const Command& c, CommandFailure* failure) {
         return true;
     }
     case K::SettingsChange:
-        if (!needItem(c, failure)) return false;
-        SendMessageW(item_.window(), WM_WININICHANGE, 0, 0);
+        if (haveItem(c)) SendMessageW(item_.window(), WM_WININICHANGE, 0, 0);
         return true;
     case K::Rebuild:
         if (!item_.destroyWindow())
@@ -102,7 +105,7 @@ bool CommandRunner::run(const Command& c, CommandFailure* failure) {
         return true;
     }
     case K::ItemShot: {
-        if (!needItem(c, failure)) return false;
+        if (!item_.window()) return refuse(failure, 2, "'" + c.source + "': the plug-in gave no item window");
         RECT client{};
         GetClientRect(item_.window(), &client);
         const int height = client.bottom - client.top;

@@ -1,5 +1,6 @@
 // Carries out one script command against the item, the screen or an open modal.
 #pragma once
+#include <cstdio>
 #include <string>
 
 #include "device_services.h"
@@ -19,9 +20,9 @@ struct CommandFailure {
 class CommandRunner {
 public:
     CommandRunner(DeviceServices& services, EventWriter& events, ItemHost& item, HostWindow& screen,
-                  ModalTracker& modals, int screenWidth, int screenHeight)
+                  ModalTracker& modals, int screenWidth, int screenHeight, std::FILE* err)
         : services_(services), events_(events), item_(item), screen_(screen), modals_(modals),
-          screenWidth_(screenWidth), screenHeight_(screenHeight) {}
+          screenWidth_(screenWidth), screenHeight_(screenHeight), err_(err) {}
 
     // False with the failure filled in.
     bool run(const Command& command, CommandFailure* failure);
@@ -30,7 +31,7 @@ public:
     bool writeScreen(const std::string& file, std::string* error);
 
 private:
-    bool needItem(const Command& command, CommandFailure* failure);
+    bool haveItem(const Command& command);
     bool needModal(ModalTracker::Kind kind, const Command& command, HWND* modal, CommandFailure* failure);
     bool needControl(HWND dialog, const Command& command, HWND* control, CommandFailure* failure);
     void query();
@@ -43,6 +44,7 @@ private:
     ModalTracker& modals_;
     int screenWidth_;
     int screenHeight_;
+    std::FILE* err_;
 };
 
 } // namespace today

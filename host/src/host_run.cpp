@@ -204,7 +204,7 @@ int Run::setUp(const Options& o, const ScriptResult&) {
         return fail(1, "cannot make the screen's background picture");
     if (!screen_.create(o.screenWidth, o.screenHeight, &theme_, &error)) return fail(1, error);
     runner_ = std::make_unique<CommandRunner>(services_, events_, item_, screen_, modals_, o.screenWidth,
-                                              o.screenHeight);
+                                              o.screenHeight, err_);
     for (const auto& object : services_.liveObjects())
         aliveBefore_.insert(object.id);
 

@@ -1,0 +1,115 @@
+#include "host_process.h"
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+std::string slurp(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream content;
+    content << file.rdbuf();
+    return content.str();
+}
+
+} // namespace
+
+std::string testPlugin() { return WCE_BIN_DIR "/testplugin.dll"; }
+
+std::vector<nlohmann::json> HostResult::all(const std::string& name) const {
+    std::vector<nlohmann::json> found;
+    for (const auto& e : events)
+        if (e.value("event", "") == name) found.push_back(e);
+    return found;
+}
+
+nlohmann::json HostResult::one(const std::string& name) const {
+    auto found = all(name);
+    EXPECT_EQ(found.size(), 1u) << "events named " << name << " among: " << names() << "\nstderr: " << err;
+    return found.empty() ? nlohmann::json::object() : found.front();
+}
+
+std::string HostResult::names() const {
+    std::string text;
+    for (const auto& e : events)
+        text += (text.empty() ? "" : ", ") + e.value("event", "?");
+    return text.empty() ? "(none)" : text;
+}
+
+void HostRun::SetUp() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "today-host-test-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder = pattern;
+    device = folder + "/device";
+}
+
+void HostRun::TearDown() {
+    if (!folder.empty()) std::filesystem::remove_all(folder);
+}
+
+std::string HostRun::writeFile(const std::string& name, const std::string& content) const {
+    std::filesystem::create_directories(std::filesystem::path(path(name)).parent_path());
+    std::ofstream(path(name), std::ios::binary) << content;
+    return path(name);
+}
+
+std::string HostRun::readFile(const std::string& name) const { return slurp(path(name)); }
+
+PngPicture HostRun::picture(const std::string& name) const {
+    PngPicture picture;
+    std::string error;
+    EXPECT_TRUE(readPng(path(name), &picture, &error)) << error;
+    return picture;
+}
+
+HostResult HostRun::run(const std::vector<std::string>& arguments, const std::string& input) {
+    std::vector<std::string> full = {
+        "--device", device, "--plugin", testPlugin(), "--now", "2008-11-05T09:30:00",
+        "--tz",     "UTC",  "--locale", "en-US"};
+    full.insert(full.end(), arguments.begin(), arguments.end());
+    return runBare(full, input);
+}
+
+HostResult HostRun::runBare(const std::vector<std::string>& arguments, const std::string& input) {
+    const std::string in = writeFile("stdin.txt", input), out = path("stdout.txt"), err = path("stderr.txt");
+    std::vector<std::string> argv = {WCE_BIN_DIR "/today-host"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    std::vector<char*> pointers;
+    for (auto& a : argv)
+        pointers.push_back(a.data());
+    pointers.push_back(nullptr);
+
+    HostResult result;
+    pid_t child = fork();
+    if (child == 0) {
+        auto redirect = [](const std::string& file, int flags, int target) {
+            int fd = open(file.c_str(), flags, 0600);
+            if (fd < 0 || dup2(fd, target) < 0) _exit(127);
+            close(fd);
+        };
+        redirect(in, O_RDONLY, 0);
+        redirect(out, O_WRONLY | O_CREAT | O_TRUNC, 1);
+        redirect(err, O_WRONLY | O_CREAT | O_TRUNC, 2);
+        if (chdir(folder.c_str()) != 0) _exit(127);
+        // The host must not fall back on the tester's own device folder.
+        setenv("XDG_STATE_HOME", (folder + "/state").c_str(), 1);
+        execv(pointers[0], pointers.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.out = slurp(out);
+    result.err = slurp(err);
+    std::istringstream lines(result.out);
+    for (std::string line; std::getline(lines, line);) {
+        auto event = nlohmann::json::parse(line, nullptr, false);
+        EXPECT_FALSE(event.is_discarded()) << "not JSON: " << line;
+        if (!event.is_discarded()) result.events.push_back(event);
+    }
+    return result;
+}

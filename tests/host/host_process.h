@@ -1,0 +1,46 @@
+// Runs the built today-host as its own process on a fresh device folder and
+// collects what it says.
+#pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "../testplugin/testplugin_layout.h"
+#include "png_reader.h"
+
+struct HostResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+    std::vector<nlohmann::json> events; // every line of out, parsed
+
+    std::vector<nlohmann::json> all(const std::string& name) const;
+    // The only event of that name; a test failure when there are none or several.
+    nlohmann::json one(const std::string& name) const;
+    std::string names() const; // "reply, launch, ..." for messages
+};
+
+class HostRun : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // today-host with the test plug-in, a fixed clock, zone and locale, the
+    // fixture's device folder and then the arguments given.
+    HostResult run(const std::vector<std::string>& arguments, const std::string& input = "");
+    // Exactly the arguments given, nothing added.
+    HostResult runBare(const std::vector<std::string>& arguments, const std::string& input = "");
+
+    std::string path(const std::string& name) const { return folder + "/" + name; }
+    std::string writeFile(const std::string& name, const std::string& content) const;
+    std::string readFile(const std::string& name) const;
+    PngPicture picture(const std::string& name) const;
+
+    std::string folder;
+    std::string device;
+};
+
+std::string testPlugin();

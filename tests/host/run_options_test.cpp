@@ -1,0 +1,115 @@
+// Whole runs of today-host: the set-up, the options and the exit codes.
+#include "host_process.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+class HostOptionsRun : public HostRun {};
+
+TEST_F(HostOptionsRun, WithoutCommandsItQueriesOnceUnloadsAndLeavesNothingAlive) {
+    HostResult r = run({});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(r.events.size(), 2u) << r.out;
+    EXPECT_EQ(r.events[0], (Json{{"event", "reply"}, {"message", 1267}, {"value", 1}}));
+    EXPECT_EQ(r.events[1], (Json{{"event", "live-objects"}, {"objects", Json::array()}}));
+    EXPECT_TRUE(std::filesystem::is_directory(device + "/fs")) << "the device folder is made on first use";
+}
+
+TEST_F(HostOptionsRun, HelpAndVersionPrintAndExitZero) {
+    HostResult help = runBare({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("usage: today-host"), std::string::npos) << help.out;
+    HostResult version = runBare({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out.rfind("today-host ", 0), 0u) << version.out;
+}
+
+TEST_F(HostOptionsRun, BadOptionsAndScriptsExitTwoNamingTheCulpritAndTouchNothing) {
+    writeFile("bad.txt", "query\n\ntap 1\n");
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string mentions;
+    } cases[] = {
+        {{"--bogus"}, "--bogus"},
+        {{"--screen", "big"}, "big"},
+        {{"--fail", "NoSuchCall"}, "NoSuchCall"},
+        {{"--fail", "CreateWindowExW:0"}, "CreateWindowExW:0"},
+        {{"--calendar", "no-such.ics"}, "no-such.ics"},
+        {{"--tz", "Mars/Olympus_Mons"}, "Mars/Olympus_Mons"},
+        {{"--locale", "xx-NOPE"}, "xx-NOPE"},
+        {{"-e", "query", "-e", "jump"}, "-e 2"},
+        {{"bad.txt"}, "bad.txt:3"},
+        {{"missing.txt"}, "missing.txt"},
+    };
+    for (const auto& c : cases) {
+        HostResult r = run(c.arguments);
+        EXPECT_EQ(r.exitCode, 2) << c.mentions << ": " << r.err;
+        EXPECT_NE(r.err.find(c.mentions), std::string::npos)
+            << "stderr '" << r.err << "' should name " << c.mentions;
+        EXPECT_EQ(r.out, "") << c.mentions;
+        EXPECT_FALSE(std::filesystem::exists(device)) << c.mentions << ": the device was touched";
+    }
+}
+
+TEST_F(HostOptionsRun, MalformedRegistryIsRefusedWithItsLineAndLeftByteForByte) {
+    const std::string registry =
+        "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Test]\r\n\"Fine\"=dword:00000001\r\n"
+        "this line is not registry text\r\n";
+    writeFile("device/registry.reg", registry);
+    HostResult r = run({});
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.err.find("5"), std::string::npos) << "the message should name line 5: " << r.err;
+    EXPECT_EQ(readFile("device/registry.reg"), registry);
+    EXPECT_EQ(r.out, "") << "no plug-in was loaded";
+}
+
+TEST_F(HostOptionsRun, PluginThatCannotServeIsAFailureOfTheRun) {
+    writeFile("fake.dll", "not a library");
+    struct Case {
+        std::string plugin;
+        std::string mentions;
+    } cases[] = {
+        {path("absent.dll"), "absent.dll"},
+        {path("fake.dll"), "fake.dll"},
+        {WCE_BIN_DIR "/noitem.dll", "240"},
+    };
+    for (const auto& c : cases) {
+        HostResult r = run({"--plugin", c.plugin});
+        EXPECT_EQ(r.exitCode, 1) << c.plugin << ": " << r.err;
+        EXPECT_NE(r.err.find(c.mentions), std::string::npos)
+            << "stderr '" << r.err << "' should name " << c.mentions;
+    }
+}
+
+TEST_F(HostOptionsRun, FailedItemWindowMeansNoItemAndAQuietRun) {
+    // The host's own window is made before faults are armed, so the first
+    // counted creation is the plug-in's.
+    HostResult r = run({"--fail", "CreateWindowExW:1", "-e", "query", "-e", "tap 100 10"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.all("reply").size(), 0u) << r.out;
+    EXPECT_EQ(r.all("launch").size(), 0u) << r.out;
+    EXPECT_EQ(r.one("live-objects")["objects"], Json::array());
+}
+
+TEST_F(HostOptionsRun, ExpressionsRunBeforeTheScriptAndStdinIsAScript) {
+    HostResult r = run({"-e", "clear-cache", "-"}, "# from stdin\nquery\nquery\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto replies = r.all("reply");
+    ASSERT_EQ(replies.size(), 3u) << r.out;
+    EXPECT_EQ(replies[0], (Json{{"event", "reply"}, {"message", 1266}, {"value", 0}}));
+    EXPECT_EQ(replies[1]["value"], 1);
+    EXPECT_EQ(replies[2]["value"], 0) << "the height is reported once per window";
+}
+
+TEST_F(HostOptionsRun, CalendarIsRecordedForTheStoreAsAnAbsolutePath) {
+    writeFile("cal/week.ics", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nEND:VCALENDAR\r\n");
+    HostResult r = run({"--calendar", "cal/week.ics"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string registry = readFile("device/registry.reg");
+    EXPECT_NE(registry.find("[HKEY_LOCAL_MACHINE\\SOFTWARE\\VarnoToday\\Store]"), std::string::npos)
+        << registry;
+    EXPECT_NE(registry.find("\"Calendar\"=\"" + path("cal/week.ics") + "\""), std::string::npos) << registry;
+}
+
+} // namespace

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include "script.h"
+
+namespace {
+
+using today::Command;
+using K = Command::Kind;
+
+TEST(HostScript, EachCommandParsesToItsKindAndArguments) {
+    today::ScriptResult r;
+    today::parseScriptText("# a demo\n"
+                           "query\n"
+                           "\n"
+                           "clear-cache   # and a comment\n"
+                           "tap 10 20\n"
+                           "down 0 65535\n"
+                           "up -5 3\n"
+                           "paint\n"
+                           "advance 90s\n"
+                           "advance 5m\n"
+                           "advance 2h\n"
+                           "advance 1d\n"
+                           "set-clock 2008-11-05T23:59:30\n"
+                           "settings-change\n"
+                           "rebuild\n"
+                           "screenshot shots/my screen.png\n"
+                           "item-shot item.png\n"
+                           "dialog click 1002\n"
+                           "dialog type 1003 42\n"
+                           "dialog type 1003 \"a #1 b\"\n"
+                           "dialog type 1003\n"
+                           "dialog done\n"
+                           "dialog close\n"
+                           "msgbox ok\n",
+                           "demo.txt", &r);
+    ASSERT_EQ(r.error, "");
+    const std::vector<K> kinds = {
+        K::Query,      K::ClearCache, K::Tap,         K::Down,        K::Up,         K::Paint,
+        K::Advance,    K::Advance,    K::Advance,     K::Advance,     K::SetClock,   K::SettingsChange,
+        K::Rebuild,    K::Screenshot, K::ItemShot,    K::DialogClick, K::DialogType, K::DialogType,
+        K::DialogType, K::DialogDone, K::DialogClose, K::MessageBoxOk};
+    ASSERT_EQ(r.commands.size(), kinds.size());
+    for (size_t i = 0; i < kinds.size(); ++i)
+        EXPECT_EQ(int(r.commands[i].kind), int(kinds[i])) << "command " << i << ": " << r.commands[i].source;
+    EXPECT_EQ(r.commands[0].where, "demo.txt:2");
+    EXPECT_EQ(r.commands[1].where, "demo.txt:4");
+    EXPECT_EQ(r.commands[2].x, 10);
+    EXPECT_EQ(r.commands[2].y, 20);
+    EXPECT_EQ(r.commands[3].y, 65535);
+    EXPECT_EQ(r.commands[4].x, -5);
+    EXPECT_EQ(r.commands[6].seconds, 90);
+    EXPECT_EQ(r.commands[7].seconds, 300);
+    EXPECT_EQ(r.commands[8].seconds, 7200);
+    EXPECT_EQ(r.commands[9].seconds, 86400);
+    EXPECT_EQ(r.commands[10].time.hour, 23);
+    EXPECT_EQ(r.commands[10].time.second, 30);
+    EXPECT_EQ(r.commands[13].file, "shots/my screen.png");
+    EXPECT_EQ(r.commands[15].id, 1002);
+    EXPECT_EQ(r.commands[16].text, "42");
+    EXPECT_EQ(r.commands[17].text, "a #1 b") << "quoted text keeps its '#'";
+    EXPECT_EQ(r.commands[18].text, "") << "no text clears the edit";
+}
+
+TEST(HostScript, UnparsableLinesAreRefusedNamingFileAndLine) {
+    struct Case {
+        const char* line;
+        const char* mentions;
+    } cases[] = {
+        {"jump 1 2", "jump"},
+        {"tap 10", "tap X Y"},
+        {"tap ten 20", "X and Y"},
+        {"tap 1 2 3", "tap X Y"},
+        {"query now", "query"},
+        {"advance 5", "advance"},
+        {"advance 5w", "advance"},
+        {"advance -5m", "advance"},
+        {"set-clock 2008-13-01T00:00:00", "set-clock"},
+        {"screenshot", "screenshot FILE"},
+        {"dialog", "dialog click ID"},
+        {"dialog click", "dialog click ID"},
+        {"dialog click OK", "control id"},
+        {"dialog press 1", "dialog"},
+        {"msgbox cancel", "msgbox ok"},
+    };
+    for (const auto& c : cases) {
+        today::ScriptResult r;
+        today::parseScriptText(std::string("query\n# fine so far\n") + c.line + "\nquery\n", "bad.txt", &r);
+        EXPECT_EQ(r.error.rfind("bad.txt:3: ", 0), 0u) << c.line << " gave: " << r.error;
+        EXPECT_NE(r.error.find(c.mentions), std::string::npos)
+            << c.line << " gave: '" << r.error << "', expected a mention of " << c.mentions;
+    }
+}
+
+TEST(HostScript, ExpressionsAreNamedByTheirPlace) {
+    today::ScriptResult r;
+    today::parseExpressions({"query", "# nothing", "tap 1 2"}, &r);
+    ASSERT_EQ(r.error, "");
+    ASSERT_EQ(r.commands.size(), 2u);
+    EXPECT_EQ(r.commands[1].where, "-e 3");
+
+    today::ScriptResult bad;
+    today::parseExpressions({"query", "tapp 1 2"}, &bad);
+    EXPECT_EQ(bad.error.rfind("-e 2: ", 0), 0u) << bad.error;
+}
+
+} // namespace
