@@ -11,7 +11,8 @@ std::vector<std::string> words(const std::string& line) {
     std::vector<std::string> result;
     std::istringstream in(line);
     std::string word;
-    while (in >> word) result.push_back(word);
+    while (in >> word)
+        result.push_back(word);
     return result;
 }
 
@@ -57,7 +58,8 @@ bool parseDefFile(const std::string& text, std::vector<DefExport>* exports, std:
         } else {
             entry.name = entry.symbol = head;
         }
-        if (!isIdentifier(entry.name) || !isIdentifier(entry.symbol)) return fail("bad export name '" + head + "'");
+        if (!isIdentifier(entry.name) || !isIdentifier(entry.symbol))
+            return fail("bad export name '" + head + "'");
         bool hasOrdinal = false;
         for (size_t i = 1; i < parts.size(); ++i) {
             std::string word = parts[i];
@@ -66,7 +68,8 @@ bool parseDefFile(const std::string& text, std::vector<DefExport>* exports, std:
                 if (word.empty() && i + 1 < parts.size()) word = parts[++i];
                 char* end = nullptr;
                 long value = std::strtol(word.c_str(), &end, 10);
-                if (word.empty() || *end || value < 1 || value > 0xFFFF) return fail("bad ordinal '" + word + "'");
+                if (word.empty() || *end || value < 1 || value > 0xFFFF)
+                    return fail("bad ordinal '" + word + "'");
                 entry.ordinal = static_cast<uint16_t>(value);
                 hasOrdinal = true;
             } else if (word == "NONAME") {
@@ -97,7 +100,8 @@ bool parseDefFile(const std::string& text, std::vector<DefExport>* exports, std:
     uint16_t next = 1;
     for (size_t i = 0; i < exports->size(); ++i) {
         if (explicitOrdinal[i]) continue;
-        while (used.count(next)) ++next;
+        while (used.count(next))
+            ++next;
         (*exports)[i].ordinal = next;
         used.insert(next);
     }

@@ -29,8 +29,9 @@ bool writeFile(const std::string& path, const std::string& text) {
 }
 
 int usage() {
-    std::cerr << "usage: wce-modtool descriptor --def FILE.def [--res FILE.res] [--entry SYMBOL] --out FILE.S\n"
-                 "       wce-modtool rc-filter IN.i OUT.rc\n";
+    std::cerr
+        << "usage: wce-modtool descriptor --def FILE.def [--res FILE.res] [--entry SYMBOL] --out FILE.S\n"
+           "       wce-modtool rc-filter IN.i OUT.rc\n";
     return 2;
 }
 

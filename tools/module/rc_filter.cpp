@@ -21,9 +21,11 @@ bool lineMarkerFile(const std::string& line, std::string* file) {
     size_t i = 0;
     if (line.empty() || line[0] != '#') return false;
     ++i;
-    while (i < line.size() && line[i] == ' ') ++i;
+    while (i < line.size() && line[i] == ' ')
+        ++i;
     if (line.compare(i, 4, "line") == 0) i += 4;
-    while (i < line.size() && line[i] == ' ') ++i;
+    while (i < line.size() && line[i] == ' ')
+        ++i;
     if (i >= line.size() || !std::isdigit(static_cast<unsigned char>(line[i]))) return false;
     auto open = line.find('"', i);
     if (open == std::string::npos) return false;

@@ -32,20 +32,23 @@ Rgb blend(Rgb from, Rgb to, int step, int steps) {
 
 void Canvas::fill(int x, int y, int w, int h, Rgb colour) {
     for (int row = y; row < y + h; ++row)
-        for (int column = x; column < x + w; ++column) set(column, row, colour);
+        for (int column = x; column < x + w; ++column)
+            set(column, row, colour);
 }
 
 void Canvas::gradient(int x, int y, int w, int h, Rgb from, Rgb to) {
     int steps = (w - 1) + (h - 1);
     for (int dy = 0; dy < h; ++dy)
-        for (int dx = 0; dx < w; ++dx) set(x + dx, y + dy, blend(from, to, dx + dy, steps));
+        for (int dx = 0; dx < w; ++dx)
+            set(x + dx, y + dy, blend(from, to, dx + dy, steps));
 }
 
 void Canvas::border(int x, int y, int w, int h, Rgb from, Rgb to) {
     int steps = (w - 1) + (h - 1);
     for (int dy = 0; dy < h; ++dy)
         for (int dx = 0; dx < w; ++dx)
-            if (dx == 0 || dy == 0 || dx == w - 1 || dy == h - 1) set(x + dx, y + dy, blend(from, to, dx + dy, steps));
+            if (dx == 0 || dy == 0 || dx == w - 1 || dy == h - 1)
+                set(x + dx, y + dy, blend(from, to, dx + dy, steps));
 }
 
 } // namespace wce::tools

@@ -12,7 +12,8 @@ std::optional<Rgb> parseColour(const std::string& text) {
     char* end = nullptr;
     unsigned long value = std::strtoul(text.c_str(), &end, 16);
     if (*end) return std::nullopt;
-    return Rgb{static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)};
+    return Rgb{static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 8),
+               static_cast<uint8_t>(value)};
 }
 
 std::optional<int> parseNumber(const std::string& text) {
@@ -30,7 +31,8 @@ public:
         number_ = number;
         std::istringstream in(text);
         std::vector<std::string> words;
-        for (std::string word; in >> word;) words.push_back(word);
+        for (std::string word; in >> word;)
+            words.push_back(word);
         // Only whole lines are comments: '#' is a fine legend character.
         if (words.empty() || words[0][0] == '#') return true;
         const std::string& command = words[0];
@@ -42,7 +44,8 @@ public:
     }
 
     bool finish() {
-        if (current() && current()->kind == Canvas::Kind::Icon && !rows_.empty() && nextRow_ != current()->height)
+        if (current() && current()->kind == Canvas::Kind::Icon && !rows_.empty() &&
+            nextRow_ != current()->height)
             return fail("icon " + current()->file + " has " + std::to_string(nextRow_) + " rows, not " +
                         std::to_string(current()->height));
         return true;
@@ -77,7 +80,8 @@ private:
         nextRow_ = 0;
         if (icon)
             for (int y = 0; y < height; ++y)
-                for (int x = 0; x < width; ++x) current()->setTransparent(x, y);
+                for (int x = 0; x < width; ++x)
+                    current()->setTransparent(x, y);
         return true;
     }
 

@@ -27,8 +27,9 @@ int main(int argc, char** argv) {
     }
     for (const auto& picture : pictures) {
         std::vector<uint8_t> bytes;
-        bool encoded = picture.kind == wce::tools::Canvas::Kind::Icon ? wce::tools::encodeIco(picture, &bytes, &error)
-                                                                      : wce::tools::encodeBmp(picture, &bytes, &error);
+        bool encoded = picture.kind == wce::tools::Canvas::Kind::Icon
+                           ? wce::tools::encodeIco(picture, &bytes, &error)
+                           : wce::tools::encodeBmp(picture, &bytes, &error);
         if (!encoded) {
             std::cerr << argv[1] << ": " << error << "\n";
             return 1;

@@ -60,8 +60,10 @@ void putPalette(std::vector<uint8_t>* out, const std::vector<Rgb>& palette, size
 void putPixels(std::vector<uint8_t>* out, const Canvas& canvas, const std::map<Rgb, uint8_t>& index) {
     int stride = (canvas.width + 3) & ~3;
     for (int y = canvas.height - 1; y >= 0; --y) {
-        for (int x = 0; x < canvas.width; ++x) out->push_back(index.at(canvas.at(x, y)));
-        for (int x = canvas.width; x < stride; ++x) out->push_back(0);
+        for (int x = 0; x < canvas.width; ++x)
+            out->push_back(index.at(canvas.at(x, y)));
+        for (int x = canvas.width; x < stride; ++x)
+            out->push_back(0);
     }
 }
 } // namespace

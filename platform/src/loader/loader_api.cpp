@@ -58,7 +58,8 @@ const ModuleDescriptor* ownDescriptor(void* library) {
     struct link_map* holder = nullptr;
     Dl_info info;
     if (dlinfo(library, RTLD_DI_LINKMAP, &own) != 0) return nullptr;
-    if (!dladdr1(symbol, &info, reinterpret_cast<void**>(&holder), RTLD_DL_LINKMAP) || holder != own) return nullptr;
+    if (!dladdr1(symbol, &info, reinterpret_cast<void**>(&holder), RTLD_DL_LINKMAP) || holder != own)
+        return nullptr;
     auto* descriptor = static_cast<const ModuleDescriptor*>(symbol);
     if (descriptor->magic != kDescriptorMagic || descriptor->version != kDescriptorVersion) return nullptr;
     return descriptor;

@@ -39,7 +39,9 @@ bool readIcoFile(const uint8_t* data, size_t size, std::vector<IconEntry>* entri
 
 const IconEntry& bestIcon(const std::vector<IconEntry>& entries, int cx, int cy) {
     const IconEntry* best = &entries.front();
-    auto distance = [&](const IconEntry& entry) { return std::abs(entry.width - cx) + std::abs(entry.height - cy); };
+    auto distance = [&](const IconEntry& entry) {
+        return std::abs(entry.width - cx) + std::abs(entry.height - cy);
+    };
     for (const IconEntry& entry : entries) {
         if (distance(entry) < distance(*best) ||
             (distance(entry) == distance(*best) && entry.bitCount > best->bitCount))

@@ -8,7 +8,7 @@
 namespace wce::res {
 
 struct IconEntry {
-    int width = 0;  // 0 in the directory means 256
+    int width = 0; // 0 in the directory means 256
     int height = 0;
     int bitCount = 0;
     uint32_t bytes = 0;

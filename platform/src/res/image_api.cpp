@@ -13,7 +13,8 @@
 
 namespace wce::res {
 
-const ResourceRecord* lookUp(HMODULE module, LPCWSTR name, LPCWSTR type, std::vector<ResourceRecord>* records);
+const ResourceRecord* lookUp(HMODULE module, LPCWSTR name, LPCWSTR type,
+                             std::vector<ResourceRecord>* records);
 
 namespace {
 constexpr DWORD kIconVersion = 0x00030000;
@@ -71,8 +72,8 @@ void iconSizes(int cx, int cy, UINT flags, int* pickX, int* pickY, bool* ownSize
     *pickY = cy > 0 ? cy : defaultY;
 }
 
-HICON createIcon(const uint8_t* bits, uint32_t size, const IconEntry& entry, int pickX, int pickY, bool ownSize,
-                 UINT flags) {
+HICON createIcon(const uint8_t* bits, uint32_t size, const IconEntry& entry, int pickX, int pickY,
+                 bool ownSize, UINT flags) {
     int width = ownSize ? entry.width : pickX;
     int height = ownSize ? entry.height : pickY;
     return CreateIconFromResourceEx(const_cast<PBYTE>(bits), size, TRUE, kIconVersion, width, height,

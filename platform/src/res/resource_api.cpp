@@ -21,7 +21,8 @@ const ResourceRecord* recordOf(HMODULE module, HRSRC resource, std::vector<Resou
 } // namespace
 
 // Shared with the image loaders, which must not count as the caller's FindResourceW.
-const ResourceRecord* lookUp(HMODULE module, LPCWSTR name, LPCWSTR type, std::vector<ResourceRecord>* records) {
+const ResourceRecord* lookUp(HMODULE module, LPCWSTR name, LPCWSTR type,
+                             std::vector<ResourceRecord>* records) {
     if (!name || !type) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;

@@ -53,7 +53,8 @@ ResourceId ResourceId::from(LPCWSTR id) {
             return result;
         }
     }
-    for (LPCWSTR p = id; *p; ++p) result.text += upper(*p);
+    for (LPCWSTR p = id; *p; ++p)
+        result.text += upper(*p);
     return result;
 }
 
@@ -89,8 +90,8 @@ std::vector<ResourceRecord> readResources(const uint8_t* bytes, size_t size) {
     return records;
 }
 
-Lookup findResource(const std::vector<ResourceRecord>& records, const ResourceId& name, const ResourceId& type,
-                    const ResourceRecord** found) {
+Lookup findResource(const std::vector<ResourceRecord>& records, const ResourceId& name,
+                    const ResourceId& type, const ResourceRecord** found) {
     bool typeSeen = false;
     for (const ResourceRecord& record : records) {
         if (!(record.type == type)) continue;

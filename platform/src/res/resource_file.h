@@ -35,8 +35,8 @@ struct ResourceRecord {
 std::vector<ResourceRecord> readResources(const uint8_t* bytes, size_t size);
 
 enum class Lookup { Found, NoType, NoName };
-Lookup findResource(const std::vector<ResourceRecord>& records, const ResourceId& name, const ResourceId& type,
-                    const ResourceRecord** found);
+Lookup findResource(const std::vector<ResourceRecord>& records, const ResourceId& name,
+                    const ResourceId& type, const ResourceRecord** found);
 
 // The records of a loaded module; false for a stale or foreign module handle.
 bool moduleRecords(HMODULE module, std::vector<ResourceRecord>* records);

@@ -53,7 +53,8 @@ TEST_F(LoadLibraryTest, AttachOnFirstLoadDetachOnLastFree) {
 
     EXPECT_TRUE(FreeLibrary(first));
     EXPECT_EQ(entryCalls().size(), 1u) << "still loaded once: no detach yet";
-    auto add = reinterpret_cast<int(WINAPI*)(int, int)>(reinterpret_cast<void (*)()>(GetProcAddress(first, "ProbeAdd")));
+    auto add = reinterpret_cast<int(WINAPI*)(int, int)>(
+        reinterpret_cast<void (*)()>(GetProcAddress(first, "ProbeAdd")));
     ASSERT_NE(add, nullptr);
     EXPECT_EQ(add(2, 3), 5);
 

@@ -16,7 +16,8 @@ std::vector<std::string> definedDynamicSymbols(const std::string& path) {
     char line[1024];
     while (fgets(line, sizeof line, pipe)) {
         std::string text(line);
-        while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+        while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
+            text.pop_back();
         auto space = text.rfind(' ');
         names.push_back(space == std::string::npos ? text : text.substr(space + 1));
     }

@@ -101,7 +101,8 @@ TEST_F(FindResourceTest, ForeignAndStaleHandles) {
     ASSERT_NE(bare, nullptr);
     SetLastError(0);
     EXPECT_EQ(LoadResource(bare, found), nullptr) << "a resource of another module";
-    EXPECT_EQ(FindResourceW(bare, MAKEINTRESOURCEW(IDD_PROBE), RT_DIALOG), nullptr) << "a module without resources";
+    EXPECT_EQ(FindResourceW(bare, MAKEINTRESOURCEW(IDD_PROBE), RT_DIALOG), nullptr)
+        << "a module without resources";
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_RESOURCE_DATA_NOT_FOUND));
     FreeLibrary(bare);
 

@@ -1,5 +1,7 @@
 // LoadImageW, LoadBitmapW and LoadIconW: the pictures that wce-pictures drew
 // and the resource compiler embedded, as a caller sees them through GDI.
+#include <algorithm>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -65,8 +67,13 @@ TEST_F(LoadImageTest, BitmapAtItsOwnSize) {
     EXPECT_EQ(sizeOf(wide).cx, 5);
     EXPECT_EQ(sizeOf(wide).cy, 3);
     expectPixels(wide,
-                 {{0, 0, "FF0000"}, {4, 0, "00FF00"}, {0, 2, "0000FF"}, {1, 1, "102030"}, {3, 1, "102030"},
-                  {4, 1, "FFFFFF"}, {4, 2, "FFFFFF"}},
+                 {{0, 0, "FF0000"},
+                  {4, 0, "00FF00"},
+                  {0, 2, "0000FF"},
+                  {1, 1, "102030"},
+                  {3, 1, "102030"},
+                  {4, 1, "FFFFFF"},
+                  {4, 2, "FFFFFF"}},
                  "wide");
     EXPECT_TRUE(DeleteObject(wide));
 }
@@ -85,8 +92,8 @@ TEST_F(LoadImageTest, IconDrawsThroughItsMask) {
         const char* label;
         HICON icon;
     } cases[] = {
-        {"LoadImageW 16x16", static_cast<HICON>(LoadImageW(module, MAKEINTRESOURCEW(IDI_PROBE), IMAGE_ICON, 16, 16,
-                                                           LR_DEFAULTCOLOR))},
+        {"LoadImageW 16x16", static_cast<HICON>(LoadImageW(module, MAKEINTRESOURCEW(IDI_PROBE), IMAGE_ICON,
+                                                           16, 16, LR_DEFAULTCOLOR))},
         // The group holds only a 16x16 image, so that is what LoadIconW finds.
         {"LoadIconW", LoadIconW(module, MAKEINTRESOURCEW(IDI_PROBE))},
     };
@@ -106,8 +113,12 @@ TEST_F(LoadImageTest, IconDrawsThroughItsMask) {
         ASSERT_NE(c.icon, nullptr) << c.label << ", last error " << GetLastError();
         FillRect(dc, &all, green);
         EXPECT_TRUE(DrawIconEx(dc, 0, 0, c.icon, 0, 0, 0, nullptr, DI_NORMAL)) << c.label;
-        for (const Pixel& p : std::vector<Pixel>{{0, 0, "00C000"}, {1, 5, "00C000"}, {5, 15, "00C000"},
-                                                 {2, 0, "000080"}, {15, 14, "000080"}, {3, 1, "FF8000"}})
+        for (const Pixel& p : std::vector<Pixel>{{0, 0, "00C000"},
+                                                 {1, 5, "00C000"},
+                                                 {5, 15, "00C000"},
+                                                 {2, 0, "000080"},
+                                                 {15, 14, "000080"},
+                                                 {3, 1, "FF8000"}})
             EXPECT_EQ(hex(GetPixel(dc, p.x, p.y)), p.rgb) << c.label << " at (" << p.x << ", " << p.y << ")";
         EXPECT_TRUE(DestroyIcon(c.icon)) << c.label;
     }
@@ -125,7 +136,8 @@ TEST_F(LoadImageTest, MissingImages) {
     } cases[] = {
         {"unknown bitmap", MAKEINTRESOURCEW(999), IMAGE_BITMAP, ERROR_RESOURCE_NAME_NOT_FOUND},
         {"unknown icon", MAKEINTRESOURCEW(999), IMAGE_ICON, ERROR_RESOURCE_NAME_NOT_FOUND},
-        {"an icon asked as a bitmap", MAKEINTRESOURCEW(IDI_PROBE), IMAGE_BITMAP, ERROR_RESOURCE_NAME_NOT_FOUND},
+        {"an icon asked as a bitmap", MAKEINTRESOURCEW(IDI_PROBE), IMAGE_BITMAP,
+         ERROR_RESOURCE_NAME_NOT_FOUND},
         {"a bitmap asked as an icon", MAKEINTRESOURCEW(IDB_MARK), IMAGE_ICON, ERROR_RESOURCE_NAME_NOT_FOUND},
     };
     for (const Case& c : cases) {
@@ -142,7 +154,8 @@ TEST_F(LoadImageTest, MissingImages) {
 
 TEST_F(LoadImageTest, NothingOutlivesItsOwner) {
     std::vector<std::string> before;
-    for (const auto& object : wce::host::liveObjects()) before.push_back(object.kind);
+    for (const auto& object : wce::host::liveObjects())
+        before.push_back(object.kind);
     HICON icon = LoadIconW(module, MAKEINTRESOURCEW(IDI_PROBE));
     HBITMAP bitmap = LoadBitmapW(module, MAKEINTRESOURCEW(IDB_MARK));
     ASSERT_NE(icon, nullptr);
@@ -151,13 +164,12 @@ TEST_F(LoadImageTest, NothingOutlivesItsOwner) {
     EXPECT_TRUE(DeleteObject(bitmap));
     EXPECT_FALSE(DestroyIcon(icon)) << "an icon is released once";
     FreeLibrary(module);
-    module = LoadLibraryW(u"resprobe.dll"); // for TearDown
-    FreeLibrary(module);
     std::vector<std::string> after;
-    for (const auto& object : wce::host::liveObjects()) after.push_back(object.kind);
+    for (const auto& object : wce::host::liveObjects())
+        after.push_back(object.kind);
     before.erase(std::remove(before.begin(), before.end(), "module"), before.end());
     EXPECT_EQ(after, before) << "no icon, bitmap, module or resource left behind";
-    module = LoadLibraryW(u"resprobe.dll");
+    module = LoadLibraryW(u"resprobe.dll"); // TearDown frees it
 }
 
 } // namespace

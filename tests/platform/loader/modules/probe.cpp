@@ -5,7 +5,9 @@
 // answer the entry point returns.
 extern "C" BOOL probeEntryCalled(HANDLE instance, DWORD reason);
 
-extern "C" BOOL WINAPI DllMain(HANDLE instance, DWORD reason, LPVOID) { return probeEntryCalled(instance, reason); }
+extern "C" BOOL WINAPI DllMain(HANDLE instance, DWORD reason, LPVOID) {
+    return probeEntryCalled(instance, reason);
+}
 
 extern "C" int WINAPI ProbeItem(void) { return 240; }
 extern "C" int WINAPI ProbeAdd(int a, int b) { return a + b; }
