@@ -1,5 +1,6 @@
 #include "draw_text.h"
 #include "fault/fault.h"
+#include "gdi/drawing.h"
 #include "winbase.h"
 #include "winerror.h"
 #include "winuser.h"
@@ -24,6 +25,7 @@ int WINAPI DrawTextW(HDC dc, LPCWSTR text, int count, LPRECT rect, UINT format) 
     } else {
         length = size_t(count);
     }
+    wce::gdi::Drawing drawing(object);
     return wce::text::drawText(*object, wce::text::dcFont(*object), std::u16string_view(text ? text : u"", length),
                                *rect, format);
 }

@@ -1,5 +1,7 @@
 #include "font_object.h"
 
+#include <cstring>
+
 #include "fault/fault.h"
 #include "font_realization.h"
 #include "wce/host.h"
@@ -13,6 +15,13 @@ std::string FontObject::describe() const {
     while (length < LF_FACESIZE && logFont.lfFaceName[length]) ++length;
     return "font \"" + narrow(logFont.lfFaceName, length) + "\" height " + std::to_string(logFont.lfHeight) +
            " weight " + std::to_string(logFont.lfWeight);
+}
+
+int FontObject::getObject(int size, void* buffer) const {
+    if (!buffer) return int(sizeof(LOGFONTW));
+    if (size < int(sizeof(LOGFONTW))) return 0;
+    std::memcpy(buffer, &logFont, sizeof logFont);
+    return int(sizeof logFont);
 }
 
 std::unique_ptr<FontObject> makeFont(const LOGFONTW& font) {
@@ -34,6 +43,19 @@ SelectedFont dcFont(const gdi::DcObject& dc) {
     // screen's resolution when the host changes it.
     return SelectedFont{defaultFont().get()};
 }
+
+namespace {
+
+// GetStockObject(SYSTEM_FONT): the default font, handed to the GDI area's
+// stock objects when the library loads.
+std::unique_ptr<gdi::GdiObject> makeStockFont() { return makeFont(defaultLogFont()); }
+
+const bool stockFontRegistered = [] {
+    gdi::setStockFontMaker(&makeStockFont);
+    return true;
+}();
+
+} // namespace
 
 } // namespace wce::text
 

@@ -14,6 +14,7 @@ struct FontObject : gdi::GdiObject {
     static constexpr HandleKind kKind = HandleKind::Font;
     HandleKind kind() const override { return kKind; }
     std::string describe() const override;
+    int getObject(int size, void* buffer) const override;
 
     LOGFONTW logFont{};
     std::shared_ptr<SizedFont> sized; // null when no font file could be opened

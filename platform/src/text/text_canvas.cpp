@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "gdi/objects.h"
+
 namespace wce::text {
 
 TextCanvas::TextCanvas(gdi::DcObject& dc, const RECT* clip) : dc_(dc) {
@@ -16,12 +18,7 @@ bool TextCanvas::inside(int x, int y) const {
 }
 
 uint32_t TextCanvas::pixelOf(COLORREF colour) const {
-    if (dc_.surface && dc_.surface->bitsPerPixel == 1) {
-        // A monochrome bitmap takes the nearer of black and white.
-        unsigned r = colour & 0xFF, g = (colour >> 8) & 0xFF, b = (colour >> 16) & 0xFF;
-        return (r * 30 + g * 59 + b * 11) >= 12750 ? 0xFFFFFF : 0;
-    }
-    return gdi::pixelFromColorref(colour);
+    return dc_.surface ? gdi::surfacePixel(*dc_.surface, colour) : 0;
 }
 
 void TextCanvas::plot(int x, int y, uint32_t pixel) {

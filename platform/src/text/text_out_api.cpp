@@ -1,4 +1,5 @@
 #include "fault/fault.h"
+#include "gdi/drawing.h"
 #include "font_object.h"
 #include "text_canvas.h"
 #include "text_out.h"
@@ -21,6 +22,7 @@ BOOL WINAPI ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rect, LP
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
+    wce::gdi::Drawing drawing(object);
     // Both options need the rectangle; without one they are ignored.
     if (rect && (options & ETO_OPAQUE)) wce::text::TextCanvas(*object, rect).fill(*rect, object->bkColour);
     const RECT* clip = rect && (options & ETO_CLIPPED) ? rect : nullptr;

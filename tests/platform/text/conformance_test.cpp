@@ -8,7 +8,6 @@
 #include "conformance_cases.h"
 #include "pixel_report.h"
 #include "png_image.h"
-#include "text/draw_text.h"
 #include "text_dc.h"
 #include "wce/host.h"
 #include "winuser.h"
@@ -32,8 +31,9 @@ class WineText : public ::testing::TestWithParam<TextCase> {
 protected:
     void SetUp() override {
         dc.useTahoma(GetParam().height, GetParam().weight);
-        dc.object().textColour = kTextColour;
-        dc.object().bkMode = TRANSPARENT;
+        ASSERT_TRUE(dc.ready());
+        SetTextColor(dc.dc(), kTextColour);
+        SetBkMode(dc.dc(), TRANSPARENT);
     }
     int draw(RECT& rect, UINT flags) {
         return DrawTextW(dc.dc(), reinterpret_cast<LPCWSTR>(GetParam().text.c_str()), -1, &rect, flags);
@@ -75,7 +75,7 @@ TEST_P(WineText, DrawTextReturnsTheHeightAndCalcRectMeasures) {
     RECT calc = c.rect;
     EXPECT_EQ(draw(calc, c.flags | DT_CALCRECT), c.calcReturn);
     EXPECT_EQ(rectText(calc), rectText(c.calcRect));
-    EXPECT_EQ(inkBox(dc.surface(), 240, 32, kWhite).right, -1) << "DT_CALCRECT must draw nothing";
+    EXPECT_EQ(inkBox(dc, 240, 32, kWhite).right, -1) << "DT_CALCRECT must draw nothing";
 
     RECT rect = c.rect;
     EXPECT_EQ(draw(rect, c.flags), c.drawReturn);
@@ -123,7 +123,7 @@ TEST_P(WineText19, TextCoversTheSameBox) {
     RECT rect = c.rect;
     draw(rect, c.flags);
     RECT want = inkBox(expected, 240, c.rect.bottom, kWhite);
-    RECT got = inkBox(dc.surface(), 240, 32, kWhite);
+    RECT got = inkBox(dc, 240, 32, kWhite);
     bool near = std::abs(got.left - want.left) <= 1 && std::abs(got.top - want.top) <= 1 &&
                 std::abs(got.right - want.right) <= 1 && std::abs(got.bottom - want.bottom) <= 1;
     EXPECT_TRUE(near) << "ink box " << rectText(got) << ", reference " << rectText(want) << " in " << c.png;

@@ -14,8 +14,9 @@ class DrawText : public ::testing::Test {
 protected:
     void SetUp() override {
         dc.useTahoma(-9);
-        dc.object().textColour = kInk;
-        dc.object().bkMode = TRANSPARENT;
+        ASSERT_TRUE(dc.ready());
+        SetTextColor(dc.dc(), kInk);
+        SetBkMode(dc.dc(), TRANSPARENT);
     }
     TextDc dc{240, 40};
 };
@@ -39,7 +40,7 @@ TEST_F(DrawText, AlignsWithinTheRectangle) {
         {"DT_RIGHT|DT_BOTTOM", DT_SINGLELINE | DT_RIGHT | DT_BOTTOM, 110 - width - 10, 26 - 11},
     };
     for (const Case& c : cases) {
-        dc.surface().allocate(240, 40, kPaper);
+        dc.clear();
         drawText(dc, text, rect, c.flags);
         RECT want{left.left + c.dx, left.top + c.dy, left.right + c.dx, left.bottom + c.dy};
         EXPECT_EQ(rectText(drawnBox(dc)), rectText(want)) << c.name;
@@ -94,7 +95,7 @@ TEST_F(DrawText, ClipsToTheRectangleUnlessNoClip) {
     const std::u16string text = u"Quarterly budget planning review with the regional sales tea";
     drawText(dc, text, RECT{0, 0, 105, 10}, DT_SINGLELINE);
     EXPECT_EQ(rectText(drawnBox(dc)), rectText(RECT{0, 2, 104, 9}));
-    dc.surface().allocate(240, 40, kPaper);
+    dc.clear();
     drawText(dc, text, RECT{0, 0, 105, 10}, DT_SINGLELINE | DT_NOCLIP);
     RECT box = drawnBox(dc);
     EXPECT_GT(box.right, 200) << "the text runs on past the rectangle";
@@ -112,7 +113,7 @@ TEST_F(DrawText, AmpersandUnderlinesTheNextCharacter) {
         uint32_t want = x >= widthOfR && x < widthOfR + widthOfD - 1 ? kInkPixel : kPaper;
         EXPECT_EQ(colourText(dc.pixel(x, 10)), colourText(want)) << "underline row at (" << x << ",10)";
     }
-    dc.surface().allocate(240, 40, kPaper);
+    dc.clear();
     drawText(dc, u"R&D review", RECT{0, 0, 105, 10}, DT_SINGLELINE);
     EXPECT_LT(drawnBox(dc).bottom, 10) << "nothing below a 10-pixel rectangle";
 
@@ -135,7 +136,7 @@ TEST_F(DrawText, AmpersandUnderlinesTheNextCharacter) {
             << wce::narrow(reinterpret_cast<const WCHAR*>(c.text.c_str())) << " should measure as "
             << wce::narrow(reinterpret_cast<const WCHAR*>(c.measuredAs.c_str()));
     }
-    dc.surface().allocate(240, 40, kPaper);
+    dc.clear();
     drawText(dc, u"R&D", RECT{0, 0, 105, 20}, DT_SINGLELINE | DT_NOPREFIX);
     EXPECT_EQ(drawnBox(dc).right + 1, extentOf(dc, u"R&D").cx) << "the ampersand is drawn, nothing underlined";
     EXPECT_EQ(colourText(dc.pixel(widthOfR + 1, 10)), colourText(kPaper));
@@ -152,7 +153,7 @@ TEST_F(DrawText, ExpandTabsStopsEveryEightAverageCharacters) {
 
     drawText(dc, u"a\tb", RECT{0, 0, 200, 20}, DT_SINGLELINE | DT_EXPANDTABS);
     RECT b = drawnBox(dc);
-    dc.surface().allocate(240, 40, kPaper);
+    dc.clear();
     drawText(dc, u"b", RECT{8 * tm.tmAveCharWidth, 0, 200, 20}, DT_SINGLELINE);
     EXPECT_EQ(drawnBox(dc).right, b.right) << "b lands on the first tab stop";
 }
@@ -162,8 +163,8 @@ TEST_F(DrawText, CountLimitsTheTextAndOpaqueFillsTheCell) {
     EXPECT_EQ(DrawTextW(dc.dc(), reinterpret_cast<LPCWSTR>(u"December"), 2, &rect, DT_CALCRECT), 11);
     EXPECT_EQ(rect.right, 3 + extentOf(dc, u"De").cx);
 
-    dc.object().bkMode = OPAQUE;
-    dc.object().bkColour = 0x00FFFF00; // RGB(0,255,255)
+    SetBkMode(dc.dc(), OPAQUE);
+    SetBkColor(dc.dc(), 0x00FFFF00); // RGB(0,255,255)
     rect = RECT{3, 1, 101, 14};
     DrawTextW(dc.dc(), reinterpret_cast<LPCWSTR>(u"De"), -1, &rect, 0);
     // Drawn with the strike's own advances: D is 7 pixels, e 5.

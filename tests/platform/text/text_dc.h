@@ -1,59 +1,79 @@
-// A DC over a 240 x 32 white surface, made in the handle table directly so
-// that the text calls can be tested on their own, and fonts made with
-// CreateFontIndirectW, released through the handle table.
+// A memory DC over a white 32-bpp top-down DIB section, as the reference
+// recordings were made, with one font of the test's choice selected.
 #pragma once
-#include <memory>
-#include <string>
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
 
-#include "core/handle_table.h"
-#include "gdi/dc.h"
-#include "gdi/surface.h"
+#include "winuser.h"
 #include "wingdi.h"
 
 class TextDc {
 public:
-    TextDc(int width = 240, int height = 32) {
-        surface_.allocate(width, height, 0xFFFFFF);
-        auto object = std::make_unique<wce::gdi::DcObject>();
-        object->memory = true;
-        object->surface = &surface_;
-        object->clip = RECT{0, 0, width, height};
-        object_ = object.get();
-        dc_ = static_cast<HDC>(wce::HandleTable::instance().add(std::move(object)));
+    explicit TextDc(int width = 240, int height = 32) : width_(width), height_(height) {
+        dc_ = CreateCompatibleDC(nullptr);
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = -height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        void* bits = nullptr;
+        bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        pixels_ = static_cast<uint32_t*>(bits);
+        oldBitmap_ = SelectObject(dc_, bitmap_);
+        clear();
     }
     ~TextDc() {
-        wce::HandleTable::instance().remove(dc_, wce::HandleKind::Dc);
-        if (font_) wce::HandleTable::instance().remove(font_, wce::HandleKind::Font);
+        if (oldFont_) SelectObject(dc_, oldFont_);
+        if (font_) DeleteObject(font_);
+        SelectObject(dc_, oldBitmap_);
+        DeleteObject(bitmap_);
+        DeleteDC(dc_);
     }
     TextDc(const TextDc&) = delete;
     TextDc& operator=(const TextDc&) = delete;
 
     HDC dc() const { return dc_; }
-    wce::gdi::DcObject& object() { return *object_; }
-    wce::gdi::Surface& surface() { return surface_; }
-    uint32_t pixel(int x, int y) const { return surface_.at(x, y); }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool ready() const { return dc_ && bitmap_ && pixels_; }
+    // 0x00RRGGBB
+    uint32_t at(int x, int y) const { return pixels_[size_t(y) * width_ + x] & 0xFFFFFF; }
+    uint32_t pixel(int x, int y) const { return at(x, y); }
 
-    // Makes the font and selects it, replacing (and releasing) the last one.
+    void clear() {
+        RECT all{0, 0, width_, height_};
+        FillRect(dc_, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    }
+
+    // Makes the font and selects it, releasing the font selected before.
     HFONT useFont(const LOGFONTW& font) {
-        if (font_) wce::HandleTable::instance().remove(font_, wce::HandleKind::Font);
-        font_ = CreateFontIndirectW(&font);
-        object_->font = font_;
-        return font_;
+        HFONT made = CreateFontIndirectW(&font);
+        HGDIOBJ previous = SelectObject(dc_, made);
+        if (!oldFont_) oldFont_ = previous;
+        if (font_) DeleteObject(font_);
+        font_ = made;
+        return made;
     }
     HFONT useTahoma(LONG height, LONG weight = 0) { return useFont(tahoma(height, weight)); }
 
-    static LOGFONTW tahoma(LONG height, LONG weight = 0) {
+    static LOGFONTW tahoma(LONG height, LONG weight = 0) { return face(u"Tahoma", height, weight); }
+    static LOGFONTW face(const char16_t* name, LONG height, LONG weight = 0) {
         LOGFONTW font{};
         font.lfHeight = height;
         font.lfWeight = weight;
-        const char16_t name[] = u"Tahoma";
-        std::copy(std::begin(name), std::end(name), font.lfFaceName);
+        for (size_t i = 0; name[i] && i + 1 < LF_FACESIZE; ++i) font.lfFaceName[i] = name[i];
         return font;
     }
 
 private:
-    wce::gdi::Surface surface_;
-    wce::gdi::DcObject* object_ = nullptr;
+    int width_, height_;
     HDC dc_ = nullptr;
+    HBITMAP bitmap_ = nullptr;
+    HGDIOBJ oldBitmap_ = nullptr;
+    HGDIOBJ oldFont_ = nullptr;
     HFONT font_ = nullptr;
+    uint32_t* pixels_ = nullptr;
 };

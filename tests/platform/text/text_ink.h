@@ -11,7 +11,7 @@ constexpr uint32_t kInkPixel = 0x0C4876; // the same colour as a surface pixel
 constexpr uint32_t kPaper = 0xFFFFFF;
 
 inline RECT drawnBox(TextDc& dc) {
-    return inkBox(dc.surface(), dc.surface().width, dc.surface().height, kPaper);
+    return inkBox(dc, dc.width(), dc.height(), kPaper);
 }
 
 inline int drawText(TextDc& dc, const std::u16string& text, RECT rect, UINT flags, RECT* after = nullptr) {
