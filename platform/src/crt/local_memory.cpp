@@ -1,0 +1,70 @@
+// LocalAlloc and LocalFree for fixed blocks. The handle is the block's
+// address, as with LMEM_FIXED on Windows; only blocks this platform handed
+// out are freed, so a stale or foreign pointer is an error result.
+#include <winbase.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <unordered_set>
+
+#include "fault/fault.h"
+#include "wce/host.h"
+
+namespace {
+
+std::mutex& blockMutex() {
+    static auto* mutex = new std::mutex;
+    return *mutex;
+}
+std::unordered_set<const void*>& liveBlocks() {
+    static auto* blocks = new std::unordered_set<const void*>;
+    return *blocks;
+}
+
+} // namespace
+
+extern "C" {
+
+HLOCAL WINAPI LocalAlloc(UINT flags, SIZE_T bytes) {
+    if (WCE_FAULT("LocalAlloc")) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+    // Movable blocks would need LocalLock, which nothing here uses.
+    if (flags & ~UINT(LMEM_ZEROINIT)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    void* block = (flags & LMEM_ZEROINIT) ? std::calloc(bytes ? bytes : 1, 1) : std::malloc(bytes ? bytes : 1);
+    if (!block) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+    {
+        std::lock_guard lock(blockMutex());
+        liveBlocks().insert(block);
+    }
+    wce::trackObject(block, "local memory", std::to_string(bytes) + " bytes");
+    return block;
+}
+
+HLOCAL WINAPI LocalFree(HLOCAL memory) {
+    if (WCE_FAULT("LocalFree")) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return memory;
+    }
+    if (!memory) return nullptr;
+    {
+        std::lock_guard lock(blockMutex());
+        if (liveBlocks().erase(memory) == 0) {
+            SetLastError(ERROR_INVALID_HANDLE);
+            return memory;
+        }
+    }
+    wce::untrackObject(memory);
+    std::free(memory);
+    return nullptr;
+}
+
+} // extern "C"

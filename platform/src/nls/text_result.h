@@ -1,0 +1,32 @@
+// The return convention the locale functions share: the characters written
+// including the terminator; with size 0 the size needed; 0 with
+// ERROR_INSUFFICIENT_BUFFER when the buffer is too small.
+#pragma once
+#include <winbase.h>
+
+#include <cstring>
+#include <string>
+
+namespace wce::nls {
+
+inline int copyResult(const std::u16string& text, LPWSTR data, int size) {
+    const int needed = int(text.size()) + 1;
+    if (size == 0) return needed;
+    if (size < needed) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return 0;
+    }
+    std::memcpy(data, text.c_str(), sizeof(WCHAR) * size_t(needed));
+    return needed;
+}
+
+// A negative size, or a null buffer with a size, is refused before any work.
+inline bool badBuffer(LPWSTR data, int size) {
+    if (size < 0 || (size > 0 && !data)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return true;
+    }
+    return false;
+}
+
+} // namespace wce::nls
