@@ -1,5 +1,6 @@
 // Loading and freeing: the entry point's calls, reference counting, refusals,
 // where a plain name is looked for, and the live-object report.
+#include <cstdio>
 #include <fstream>
 #include <unistd.h>
 
@@ -126,6 +127,7 @@ TEST_F(LoadLibraryTest, RefusedFiles) {
         EXPECT_EQ(GetLastError(), c.error) << wce::narrow(c.name.c_str());
     }
     EXPECT_THAT(liveModules(), ::testing::IsEmpty());
+    std::remove(text.c_str());
 }
 
 TEST_F(LoadLibraryTest, RelativePathIsTakenFromTheWorkingDirectory) {
