@@ -28,11 +28,26 @@ bool sameName(const std::string& a, const std::string& b) {
     });
 }
 
-// The configuration is loaded once and kept for the life of the process:
-// loading it scans the font folders.
+// The configuration is loaded once, on first use (loading it scans the
+// font folders), and destroyed at exit: a configuration still alive then
+// leaves blocks that leak checkers report. Only locateFontFile uses it, under
+// its lock; after the exit-time destruction it answers with the fallbacks.
+struct Fontconfig {
+    FcConfig* config = nullptr;
+    bool loaded = false;
+    ~Fontconfig() {
+        if (config) FcConfigDestroy(config);
+        config = nullptr;
+    }
+};
+Fontconfig fontconfigState;
+
 FcConfig* fontconfig() {
-    static FcConfig* config = FcInitLoadConfigAndFonts();
-    return config;
+    if (!fontconfigState.loaded) {
+        fontconfigState.loaded = true;
+        fontconfigState.config = FcInitLoadConfigAndFonts();
+    }
+    return fontconfigState.config;
 }
 
 struct Match {
