@@ -34,7 +34,10 @@ std::vector<ControlInfo> dialogControls(HWND dialog) {
     std::vector<ControlInfo> controls;
     for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         ControlInfo control;
-        control.id = GetDlgCtrlID(child);
+        // A template stores ids as 16-bit words, so IDC_STATIC comes back as
+        // 65535; it is reported as the -1 the template was written with.
+        const int id = GetDlgCtrlID(child);
+        control.id = id == 0xFFFF ? IDC_STATIC : id;
         control.text = windowText(child);
         std::string kind = lower(className(child));
         if (kind == "button") {

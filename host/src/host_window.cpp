@@ -46,7 +46,10 @@ void HostWindow::destroy() {
 }
 
 void HostWindow::placeItem(HWND item, int height) const {
-    if (item) MoveWindow(item, 0, titleHeight_, width_, height, TRUE);
+    if (!item) return;
+    MoveWindow(item, 0, titleHeight_, width_, height, TRUE);
+    // Painted at once, so whatever the script does next sees the item drawn.
+    UpdateWindow(item);
 }
 
 void HostWindow::repaintTitleBar() const {

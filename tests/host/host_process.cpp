@@ -74,7 +74,8 @@ HostResult HostRun::run(const std::vector<std::string>& arguments, const std::st
     return runBare(full, input);
 }
 
-HostResult HostRun::runBare(const std::vector<std::string>& arguments, const std::string& input) {
+HostResult HostRun::runBare(const std::vector<std::string>& arguments, const std::string& input,
+                            bool events) {
     const std::string in = writeFile("stdin.txt", input), out = path("stdout.txt"), err = path("stderr.txt");
     std::vector<std::string> argv = {WCE_BIN_DIR "/today-host"};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
@@ -105,6 +106,7 @@ HostResult HostRun::runBare(const std::vector<std::string>& arguments, const std
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     result.out = slurp(out);
     result.err = slurp(err);
+    if (!events) return result;
     std::istringstream lines(result.out);
     for (std::string line; std::getline(lines, line);) {
         auto event = nlohmann::json::parse(line, nullptr, false);

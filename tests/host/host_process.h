@@ -31,8 +31,9 @@ protected:
     // today-host with the test plug-in, a fixed clock, zone and locale, the
     // fixture's device folder and then the arguments given.
     HostResult run(const std::vector<std::string>& arguments, const std::string& input = "");
-    // Exactly the arguments given, nothing added.
-    HostResult runBare(const std::vector<std::string>& arguments, const std::string& input = "");
+    // Exactly the arguments given, nothing added; events false for output that is not JSON.
+    HostResult runBare(const std::vector<std::string>& arguments, const std::string& input = "",
+                       bool events = true);
 
     std::string path(const std::string& name) const { return folder + "/" + name; }
     std::string writeFile(const std::string& name, const std::string& content) const;

@@ -37,7 +37,7 @@ TEST_F(HostModalRun, DialogOpensWithItsControlsAndDoneStoresWhatWasEntered) {
     EXPECT_EQ(control(dialogs[0], IDC_COUNT), (Json{{"id", 1003}, {"class", "edit"}, {"text", "5"}}));
     bool labelled = false;
     for (const auto& c : dialogs[0]["controls"])
-        labelled |= c["class"] == "static" && c["text"] == "Count:";
+        labelled |= c == Json{{"id", -1}, {"class", "static"}, {"text", "Count:"}};
     EXPECT_TRUE(labelled) << "the static labels are listed too: " << dialogs[0].dump();
     EXPECT_EQ(dialogs[1], (Json{{"event", "dialog"}, {"state", "closed"}, {"result", 1}}));
     EXPECT_EQ(r.all("launch").size(), 1u) << "the item takes taps again once the dialog is gone";

@@ -1,4 +1,6 @@
 // Whole runs of today-host: the set-up, the options and the exit codes.
+#include <set>
+
 #include "host_process.h"
 
 namespace {
@@ -17,10 +19,10 @@ TEST_F(HostOptionsRun, WithoutCommandsItQueriesOnceUnloadsAndLeavesNothingAlive)
 }
 
 TEST_F(HostOptionsRun, HelpAndVersionPrintAndExitZero) {
-    HostResult help = runBare({"--help"});
+    HostResult help = runBare({"--help"}, "", false);
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("usage: today-host"), std::string::npos) << help.out;
-    HostResult version = runBare({"--version"});
+    HostResult version = runBare({"--version"}, "", false);
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out.rfind("today-host ", 0), 0u) << version.out;
 }
@@ -90,6 +92,23 @@ TEST_F(HostOptionsRun, FailedItemWindowMeansNoItemAndAQuietRun) {
     EXPECT_EQ(r.all("reply").size(), 0u) << r.out;
     EXPECT_EQ(r.all("launch").size(), 0u) << r.out;
     EXPECT_EQ(r.one("live-objects")["objects"], Json::array());
+}
+
+TEST_F(HostOptionsRun, LiveObjectReportListsWhatThePluginLeaked) {
+    // The item's paint destroys its icon; when that fails, the icon outlives the unload.
+    HostResult r = run({"--fail", "DestroyIcon:1"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const Json objects = r.one("live-objects")["objects"];
+    ASSERT_EQ(objects.size(), 1u) << objects.dump();
+    EXPECT_EQ(objects[0]["kind"], "icon") << objects.dump();
+
+    HostResult several = run({"--fail", "DeleteObject"});
+    ASSERT_EQ(several.exitCode, 0) << several.err;
+    const Json leaked = several.one("live-objects")["objects"];
+    std::set<std::string> kinds;
+    for (const auto& o : leaked)
+        kinds.insert(o["kind"].get<std::string>());
+    EXPECT_EQ(kinds, (std::set<std::string>{"bitmap", "font", "pen"}));
 }
 
 TEST_F(HostOptionsRun, ExpressionsRunBeforeTheScriptAndStdinIsAScript) {
