@@ -28,12 +28,15 @@ int drawText(gdi::DcObject& dc, const SelectedFont& font, std::u16string_view te
         // Half the rectangle less half the line, each halved on its own,
         // as the reference positions it (a 10-pixel cell and an 11-pixel
         // line start at the cell's top).
-        if (format & DT_VCENTER) y = rect.top + (rect.bottom - rect.top) / 2 - lineHeight / 2;
-        else if (format & DT_BOTTOM) y = rect.bottom - lineHeight;
+        if (format & DT_VCENTER)
+            y = rect.top + (rect.bottom - rect.top) / 2 - lineHeight / 2;
+        else if (format & DT_BOTTOM)
+            y = rect.bottom - lineHeight;
     }
     int top = y;
     int widest = 0;
-    for (const LaidOutLine& line : lines) widest = std::max(widest, line.width);
+    for (const LaidOutLine& line : lines)
+        widest = std::max(widest, line.width);
     int bottom = top + lineHeight * int(lines.size());
 
     if (format & DT_CALCRECT) {
@@ -47,8 +50,10 @@ int drawText(gdi::DcObject& dc, const SelectedFont& font, std::u16string_view te
     for (const LaidOutLine& line : lines) {
         if (clip && y >= rect.bottom) break;
         int x = rect.left;
-        if (format & DT_CENTER) x = (rect.left + rect.right - line.width) / 2;
-        else if (format & DT_RIGHT) x = rect.right - line.width;
+        if (format & DT_CENTER)
+            x = (rect.left + rect.right - line.width) / 2;
+        else if (format & DT_RIGHT)
+            x = rect.right - line.width;
         for (const TextSegment& segment : line.segments)
             textOut(dc, font, x + segment.offset, y, segment.text, nullptr, clip);
         if (line.underlineTo > line.underlineFrom) {

@@ -21,11 +21,12 @@ int WINAPI DrawTextW(HDC dc, LPCWSTR text, int count, LPRECT rect, UINT format) 
     }
     size_t length = 0;
     if (count == -1) {
-        while (text[length]) ++length;
+        while (text[length])
+            ++length;
     } else {
         length = size_t(count);
     }
     wce::gdi::Drawing drawing(object);
-    return wce::text::drawText(*object, wce::text::dcFont(*object), std::u16string_view(text ? text : u"", length),
-                               *rect, format);
+    return wce::text::drawText(*object, wce::text::dcFont(*object),
+                               std::u16string_view(text ? text : u"", length), *rect, format);
 }

@@ -45,7 +45,8 @@ public:
     }
     int width(std::u16string_view text) const {
         int pen = 0;
-        for (char16_t c : text) pen = advance(pen, c);
+        for (char16_t c : text)
+            pen = advance(pen, c);
         return pen;
     }
     bool expandsTabs() const { return tabWidth_ > 0; }
@@ -109,8 +110,10 @@ void wrapParagraph(const LineMeasure& measure, const Paragraph& p, int wrapWidth
             }
             resume = lineEnd;
         }
-        while (lineEnd > start && isBlank(text[lineEnd - 1])) --lineEnd;
-        while (resume < text.size() && isBlank(text[resume])) ++resume;
+        while (lineEnd > start && isBlank(text[lineEnd - 1]))
+            --lineEnd;
+        while (resume < text.size() && isBlank(text[resume]))
+            ++resume;
         int mnemonic = p.mnemonic >= int(start) && p.mnemonic < int(lineEnd) ? p.mnemonic - int(start) : -1;
         lines->push_back(makeLine(measure, text.substr(start, lineEnd - start), mnemonic));
         start = resume;
@@ -134,8 +137,10 @@ std::vector<LaidOutLine> layOutText(SizedFont& font, std::u16string_view text, U
         size_t end = text.find_first_of(u"\r\n", start);
         if (end == std::u16string_view::npos) end = text.size();
         Paragraph p = resolvePrefixes(text.substr(start, end - start), prefixes);
-        if (format & DT_WORDBREAK) wrapParagraph(measure, p, wrapWidth, &lines);
-        else lines.push_back(makeLine(measure, p.text, p.mnemonic));
+        if (format & DT_WORDBREAK)
+            wrapParagraph(measure, p, wrapWidth, &lines);
+        else
+            lines.push_back(makeLine(measure, p.text, p.mnemonic));
         // CR LF is one break; a lone CR or LF is one each.
         if (end < text.size() && text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n') ++end;
         start = end + 1;

@@ -7,8 +7,8 @@
 namespace wce::text {
 
 struct FontFile {
-    std::string path;   // empty when no font file could be found at all
-    int index = 0;      // face index within the file
+    std::string path;       // empty when no font file could be found at all
+    int index = 0;          // face index within the file
     bool boldStyle = false; // the file holds a bold face: no emboldening needed
 };
 

@@ -12,7 +12,8 @@ namespace wce::text {
 
 std::string FontObject::describe() const {
     size_t length = 0;
-    while (length < LF_FACESIZE && logFont.lfFaceName[length]) ++length;
+    while (length < LF_FACESIZE && logFont.lfFaceName[length])
+        ++length;
     return "font \"" + narrow(logFont.lfFaceName, length) + "\" height " + std::to_string(logFont.lfHeight) +
            " weight " + std::to_string(logFont.lfWeight);
 }

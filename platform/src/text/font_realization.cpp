@@ -16,7 +16,8 @@ constexpr LONG kBoldFrom = FW_SEMIBOLD;
 
 std::string faceName(const LOGFONTW& font) {
     size_t length = 0;
-    while (length < LF_FACESIZE && font.lfFaceName[length]) ++length;
+    while (length < LF_FACESIZE && font.lfFaceName[length])
+        ++length;
     return narrow(font.lfFaceName, length);
 }
 
@@ -50,7 +51,8 @@ LOGFONTW defaultLogFont() {
     font.lfHeight = -LONG((8 * dpi + 36) / 72);
     font.lfWeight = FW_NORMAL;
     const char16_t face[] = u"Tahoma";
-    for (size_t i = 0; i < sizeof face / sizeof face[0]; ++i) font.lfFaceName[i] = face[i];
+    for (size_t i = 0; i < sizeof face / sizeof face[0]; ++i)
+        font.lfFaceName[i] = face[i];
     return font;
 }
 

@@ -118,8 +118,10 @@ void copyBitmap(const FT_Bitmap& bitmap, Glyph* glyph) {
         const unsigned char* row = bitmap.buffer + ptrdiff_t(y) * bitmap.pitch;
         for (int x = 0; x < glyph->width; ++x) {
             bool set = false;
-            if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO) set = (row[x / 8] >> (7 - x % 8)) & 1;
-            else if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) set = row[x] >= 128;
+            if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO)
+                set = (row[x / 8] >> (7 - x % 8)) & 1;
+            else if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY)
+                set = row[x] >= 128;
             glyph->ink[size_t(y) * glyph->width + x] = set ? 1 : 0;
         }
     }

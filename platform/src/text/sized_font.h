@@ -21,8 +21,8 @@ struct Glyph {
     int width = 0;
     int rows = 0;
     std::vector<uint8_t> ink; // width * rows, row by row; 1 = set
-    int advance = 0;     // the width the character measures
-    int drawAdvance = 0; // how far drawing moves the pen
+    int advance = 0;          // the width the character measures
+    int drawAdvance = 0;      // how far drawing moves the pen
 };
 
 struct FontMetrics {
@@ -33,9 +33,9 @@ struct FontMetrics {
     int aveCharWidth = 0;
     int maxCharWidth = 0;
     int weight = 400;
-    int underlinePosition = 1;  // rows below the baseline
+    int underlinePosition = 1; // rows below the baseline
     int underlineThickness = 1;
-    int strikeoutPosition = 0;  // rows above the baseline
+    int strikeoutPosition = 0; // rows above the baseline
     WCHAR firstChar = 0x20;
     WCHAR lastChar = 0xFFFC;
     WCHAR defaultChar = 0x1F;

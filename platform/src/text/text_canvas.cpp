@@ -38,7 +38,8 @@ void TextCanvas::fill(const RECT& rect, COLORREF colour) {
     }
     uint32_t pixel = pixelOf(colour);
     for (int y = r.top; y < r.bottom; ++y)
-        for (int x = r.left; x < r.right; ++x) plot(x, y, pixel);
+        for (int x = r.left; x < r.right; ++x)
+            plot(x, y, pixel);
 }
 
 void TextCanvas::glyph(const Glyph& glyph, int penX, int baseline, COLORREF colour) {

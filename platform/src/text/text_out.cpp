@@ -8,7 +8,8 @@ namespace wce::text {
 
 int measure(SizedFont& font, std::u16string_view text) {
     int width = 0;
-    for (char16_t c : text) width += font.advance(c);
+    for (char16_t c : text)
+        width += font.advance(c);
     return width;
 }
 
@@ -26,7 +27,8 @@ void textOut(gdi::DcObject& dc, const SelectedFont& font, int x, int y, std::u16
 
     if (dc.bkMode == OPAQUE && right > x) canvas.fill(RECT{x, y, right, y + m.height()}, dc.bkColour);
     int baseline = y + m.ascent;
-    for (size_t i = 0; i < text.size(); ++i) canvas.glyph(sized.glyph(text[i]), pens[i], baseline, dc.textColour);
+    for (size_t i = 0; i < text.size(); ++i)
+        canvas.glyph(sized.glyph(text[i]), pens[i], baseline, dc.textColour);
     if (font.underline) {
         int top = baseline + m.underlinePosition;
         canvas.fill(RECT{x, top, right, top + m.underlineThickness}, dc.textColour);

@@ -1,6 +1,6 @@
 #include "fault/fault.h"
-#include "gdi/drawing.h"
 #include "font_object.h"
+#include "gdi/drawing.h"
 #include "text_canvas.h"
 #include "text_out.h"
 #include "winbase.h"
@@ -27,6 +27,7 @@ BOOL WINAPI ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rect, LP
     if (rect && (options & ETO_OPAQUE)) wce::text::TextCanvas(*object, rect).fill(*rect, object->bkColour);
     const RECT* clip = rect && (options & ETO_CLIPPED) ? rect : nullptr;
     if (count > 0)
-        wce::text::textOut(*object, wce::text::dcFont(*object), x, y, std::u16string_view(text, count), dx, clip);
+        wce::text::textOut(*object, wce::text::dcFont(*object), x, y, std::u16string_view(text, count), dx,
+                           clip);
     return TRUE;
 }

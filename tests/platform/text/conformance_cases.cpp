@@ -16,9 +16,12 @@ UINT parseFlags(const std::string& text) {
         size_t end = text.find('|', start);
         if (end == std::string::npos) end = text.size();
         std::string name = text.substr(start, end - start);
-        if (name == "DT_SINGLELINE") flags |= DT_SINGLELINE;
-        else if (name == "DT_VCENTER") flags |= DT_VCENTER;
-        else if (name != "0") throw std::runtime_error("unknown flag " + name);
+        if (name == "DT_SINGLELINE")
+            flags |= DT_SINGLELINE;
+        else if (name == "DT_VCENTER")
+            flags |= DT_VCENTER;
+        else if (name != "0")
+            throw std::runtime_error("unknown flag " + name);
         start = end + 1;
     }
     return flags;

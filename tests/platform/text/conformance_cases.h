@@ -7,7 +7,7 @@
 #include "windef.h"
 
 struct TextCase {
-    std::string name;  // case, height and weight, usable as a test name
+    std::string name; // case, height and weight, usable as a test name
     std::string png;
     std::u16string text;
     LONG height = 0;

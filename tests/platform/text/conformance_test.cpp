@@ -41,7 +41,8 @@ protected:
     PngImage reference() {
         PngImage image;
         std::string error;
-        EXPECT_TRUE(readPng(std::string(WCE_CONFORMANCE_DIR) + "/" + GetParam().png, &image, &error)) << error;
+        EXPECT_TRUE(readPng(std::string(WCE_CONFORMANCE_DIR) + "/" + GetParam().png, &image, &error))
+            << error;
         return image;
     }
     TextDc dc;
@@ -61,7 +62,8 @@ TEST_P(WineText, MetricsExtentAndFaceAgree) {
     EXPECT_GE(tm.tmMaxCharWidth, tm.tmAveCharWidth);
 
     SIZE size{};
-    ASSERT_TRUE(GetTextExtentPoint32W(dc.dc(), reinterpret_cast<LPCWSTR>(c.text.c_str()), int(c.text.size()), &size));
+    ASSERT_TRUE(
+        GetTextExtentPoint32W(dc.dc(), reinterpret_cast<LPCWSTR>(c.text.c_str()), int(c.text.size()), &size));
     EXPECT_EQ(size.cx, c.extent.cx) << "width of the raw text, ampersands included";
     EXPECT_EQ(size.cy, c.extent.cy);
 
@@ -103,8 +105,8 @@ TEST_P(WineText9, TextIsPixelIdentical) {
             uint32_t got = dc.pixel(x, y);
             if (want == got) continue;
             if (++mismatches <= 12)
-                report += "  (" + std::to_string(x) + "," + std::to_string(y) + ") expected " + colourText(want) +
-                          " got " + colourText(got) + "\n";
+                report += "  (" + std::to_string(x) + "," + std::to_string(y) + ") expected " +
+                          colourText(want) + " got " + colourText(got) + "\n";
         }
     EXPECT_EQ(mismatches, 0) << "pixels that differ from " << c.png << ":\n" << report;
 }

@@ -55,7 +55,8 @@ TEST_F(DrawText, BreaksLinesAtCarriageReturnsAndLineFeeds) {
         << "widest line, four lines of 11 pixels";
     // On one line the breaks are characters like any other.
     EXPECT_EQ(drawText(dc, text, RECT{0, 0, 200, 40}, DT_SINGLELINE | DT_CALCRECT, &calc), 11);
-    EXPECT_EQ(drawText(dc, u"Mon\n", RECT{0, 0, 200, 40}, DT_CALCRECT), 11) << "no empty line after a final break";
+    EXPECT_EQ(drawText(dc, u"Mon\n", RECT{0, 0, 200, 40}, DT_CALCRECT), 11)
+        << "no empty line after a final break";
     EXPECT_EQ(drawText(dc, u"Mon\n\nTue", RECT{0, 0, 200, 40}, DT_CALCRECT), 33) << "an empty line between";
 
     drawText(dc, text, RECT{0, 0, 200, 40}, 0);
@@ -78,15 +79,17 @@ TEST_F(DrawText, WordBreakWrapsAtBlanksAndKeepsLongWordsWhole) {
     };
     for (const Case& c : cases) {
         int widest = 0;
-        for (const auto& line : c.lines) widest = std::max<int>(widest, extentOf(dc, line).cx);
+        for (const auto& line : c.lines)
+            widest = std::max<int>(widest, extentOf(dc, line).cx);
         RECT calc{};
         int height = drawText(dc, c.text, RECT{0, 0, c.width, 40}, DT_WORDBREAK | DT_CALCRECT, &calc);
-        EXPECT_EQ(height, 11 * int(c.lines.size())) << wce::narrow(reinterpret_cast<const WCHAR*>(c.text.c_str()))
-                                                    << " in " << c.width << " pixels";
+        EXPECT_EQ(height, 11 * int(c.lines.size()))
+            << wce::narrow(reinterpret_cast<const WCHAR*>(c.text.c_str())) << " in " << c.width << " pixels";
         EXPECT_EQ(calc.right, widest) << wce::narrow(reinterpret_cast<const WCHAR*>(c.text.c_str()));
     }
     RECT calc{};
-    EXPECT_EQ(drawText(dc, u"Quarterly budget", RECT{0, 0, 45, 40}, DT_SINGLELINE | DT_WORDBREAK | DT_CALCRECT, &calc),
+    EXPECT_EQ(drawText(dc, u"Quarterly budget", RECT{0, 0, 45, 40},
+                       DT_SINGLELINE | DT_WORDBREAK | DT_CALCRECT, &calc),
               11)
         << "DT_SINGLELINE wins over DT_WORDBREAK";
 }
@@ -138,7 +141,8 @@ TEST_F(DrawText, AmpersandUnderlinesTheNextCharacter) {
     }
     dc.clear();
     drawText(dc, u"R&D", RECT{0, 0, 105, 20}, DT_SINGLELINE | DT_NOPREFIX);
-    EXPECT_EQ(drawnBox(dc).right + 1, extentOf(dc, u"R&D").cx) << "the ampersand is drawn, nothing underlined";
+    EXPECT_EQ(drawnBox(dc).right + 1, extentOf(dc, u"R&D").cx)
+        << "the ampersand is drawn, nothing underlined";
     EXPECT_EQ(colourText(dc.pixel(widthOfR + 1, 10)), colourText(kPaper));
 }
 
@@ -172,16 +176,21 @@ TEST_F(DrawText, CountLimitsTheTextAndOpaqueFillsTheCell) {
         for (int x = 0; x < 24; ++x) {
             uint32_t got = dc.pixel(x, y);
             bool inCell = x >= 3 && x < 15 && y >= 1 && y < 12;
-            if (inCell) EXPECT_TRUE(got == 0x00FFFF || got == kInkPixel) << "cell (" << x << "," << y << ") is "
-                                                                          << colourText(got);
-            else EXPECT_EQ(colourText(got), colourText(kPaper)) << "outside the cell at (" << x << "," << y << ")";
+            if (inCell)
+                EXPECT_TRUE(got == 0x00FFFF || got == kInkPixel)
+                    << "cell (" << x << "," << y << ") is " << colourText(got);
+            else
+                EXPECT_EQ(colourText(got), colourText(kPaper))
+                    << "outside the cell at (" << x << "," << y << ")";
         }
 }
 
 TEST_F(DrawText, RefusesBadArgumentsAndHonoursFaults) {
     RECT rect{0, 0, 100, 20};
     SetLastError(0);
-    EXPECT_EQ(DrawTextW(reinterpret_cast<HDC>(uintptr_t{0x4242}), reinterpret_cast<LPCWSTR>(u"x"), -1, &rect, 0), 0);
+    EXPECT_EQ(
+        DrawTextW(reinterpret_cast<HDC>(uintptr_t{0x4242}), reinterpret_cast<LPCWSTR>(u"x"), -1, &rect, 0),
+        0);
     EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_HANDLE));
     EXPECT_EQ(DrawTextW(dc.dc(), reinterpret_cast<LPCWSTR>(u"x"), -1, nullptr, 0), 0);
     EXPECT_EQ(DrawTextW(dc.dc(), nullptr, 3, &rect, 0), 0);

@@ -30,8 +30,8 @@ TEST(Font, HeightIsTheCharacterHeightWhenNegativeAndTheCellWhenPositive) {
         LONG em;     // character height: tmHeight - tmInternalLeading
         LONG height; // cell: tmHeight
     } cases[] = {
-        {-9, 9, 11}, {-19, 19, 23}, {11, 9, 11}, {23, 19, 23}, {-11, 11, 13},
-        {0, 11, 13}, // the default size: 8 points at 96 dpi
+        {-9, 9, 11},  {-19, 19, 23}, {11, 9, 11},
+        {23, 19, 23}, {-11, 11, 13}, {0, 11, 13}, // the default size: 8 points at 96 dpi
     };
     for (const Case& c : cases) {
         TextDc dc;
@@ -48,7 +48,8 @@ TEST(Font, WeightZeroIsNormalAndFromSemiboldOnTheBoldFace) {
         LONG lfWeight;
         LONG tmWeight;
         LONG widthOf30; // "30" at 9 pixels: 10 regular, 12 bold (text.json)
-    } cases[] = {{0, 400, 10}, {400, 400, 10}, {500, 400, 10}, {600, 700, 12}, {700, 700, 12}, {900, 700, 12}};
+    } cases[] = {{0, 400, 10},   {400, 400, 10}, {500, 400, 10},
+                 {600, 700, 12}, {700, 700, 12}, {900, 700, 12}};
     for (const Case& c : cases) {
         TextDc dc;
         dc.useTahoma(-9, c.lfWeight);
@@ -120,9 +121,11 @@ TEST(Font, ExtentExPointReportsFitAndPartialWidths) {
     EXPECT_EQ(size.cx, 43) << "text.json";
     EXPECT_EQ(size.cy, 11);
     for (int i = 0; i < 8; ++i)
-        EXPECT_EQ(dx[i], extentOf(dc, text.substr(0, i + 1)).cx) << "partial extent of " << i + 1 << " characters";
+        EXPECT_EQ(dx[i], extentOf(dc, text.substr(0, i + 1)).cx)
+            << "partial extent of " << i + 1 << " characters";
     int expectedFit = 0;
-    while (expectedFit < 8 && dx[expectedFit] <= 20) ++expectedFit;
+    while (expectedFit < 8 && dx[expectedFit] <= 20)
+        ++expectedFit;
     EXPECT_EQ(fit, expectedFit);
     ASSERT_TRUE(GetTextExtentExPointW(dc.dc(), p, 8, 0, &fit, nullptr, &size));
     EXPECT_EQ(fit, 0);

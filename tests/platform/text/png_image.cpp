@@ -18,6 +18,7 @@ bool readPng(const std::string& path, PngImage* image, std::string* error) {
         png_image_free(&png);
         return false;
     }
-    for (uint32_t& p : image->pixels) p &= 0xFFFFFF;
+    for (uint32_t& p : image->pixels)
+        p &= 0xFFFFFF;
     return true;
 }

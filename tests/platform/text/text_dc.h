@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <iterator>
 
-#include "winuser.h"
 #include "wingdi.h"
+#include "winuser.h"
 
 class TextDc {
 public:
@@ -64,7 +64,8 @@ public:
         LOGFONTW font{};
         font.lfHeight = height;
         font.lfWeight = weight;
-        for (size_t i = 0; name[i] && i + 1 < LF_FACESIZE; ++i) font.lfFaceName[i] = name[i];
+        for (size_t i = 0; name[i] && i + 1 < LF_FACESIZE; ++i)
+            font.lfFaceName[i] = name[i];
         return font;
     }
 
