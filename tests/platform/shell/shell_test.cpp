@@ -56,7 +56,8 @@ TEST(ShInitDialog, FullScreenBelowTheTitleBarWithADoneButtonThatSendsOk) {
     } empty{{WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 0, 0, 50, 50}, 0, 0, 0};
     HWND dialog = CreateDialogIndirectParamW(nullptr, &empty.header, nullptr, doneProc, 0);
     ASSERT_NE(dialog, nullptr);
-    SHINITDLGINFO info{SHIDIM_FLAGS, dialog, SHIDIF_DONEBUTTON | SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_SIPDOWN | SHIDIF_EMPTYMENU};
+    SHINITDLGINFO info{SHIDIM_FLAGS, dialog,
+                       SHIDIF_DONEBUTTON | SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_SIPDOWN | SHIDIF_EMPTYMENU};
     EXPECT_TRUE(SHInitDialog(&info));
     RECT frame;
     GetWindowRect(dialog, &frame);

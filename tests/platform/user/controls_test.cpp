@@ -49,7 +49,8 @@ TEST_F(Controls, EditCopiesAtMostMaxCountMinusOneAndNumberEditsTakeDigitsOnlyByT
         const char* key;
     } steps[] = {{u'a', "WM_CHAR_a"}, {u'7', "WM_CHAR_7"}};
     for (const Step& s : steps) {
-        EXPECT_EQ(SendMessageW(digits, WM_CHAR, s.ch, 1), number[s.key]["SendMessageW_ret"].get<LRESULT>()) << s.key;
+        EXPECT_EQ(SendMessageW(digits, WM_CHAR, s.ch, 1), number[s.key]["SendMessageW_ret"].get<LRESULT>())
+            << s.key;
         GetWindowTextW(digits, buffer, 16);
         EXPECT_EQ(wce::narrow(buffer), number[s.key]["text_after"].get<std::string>()) << s.key;
     }
@@ -59,7 +60,8 @@ TEST_F(Controls, EditCopiesAtMostMaxCountMinusOneAndNumberEditsTakeDigitsOnlyByT
 
     // Select all, type over it, take one back.
     SendMessageW(edit, EM_SETSEL, 0, -1);
-    for (WCHAR c : std::u16string(u"42")) SendMessageW(edit, WM_CHAR, c, 1);
+    for (WCHAR c : std::u16string(u"42"))
+        SendMessageW(edit, WM_CHAR, c, 1);
     SendMessageW(edit, WM_CHAR, 0x08, 1);
     GetWindowTextW(edit, buffer, 16);
     EXPECT_EQ(std::u16string(buffer), u"4");
@@ -71,18 +73,21 @@ TEST_F(Controls, CheckRadioButtonAndTapsFollowTheReference) {
     HWND first = control(u"button", BS_AUTORADIOBUTTON | WS_GROUP, 1003, dlg, u"Brief");
     HWND second = control(u"button", BS_AUTORADIOBUTTON, 1004, dlg, u"Extended");
     SendMessageW(second, BM_SETCHECK, BST_CHECKED, 0);
-    for (const char* step : {"CheckRadioButton(dlg,1003,1004,1003)", "CheckRadioButton(dlg,1003,1004,1004)"}) {
+    for (const char* step :
+         {"CheckRadioButton(dlg,1003,1004,1003)", "CheckRadioButton(dlg,1003,1004,1004)"}) {
         int target = std::string(step).find("1004)") != std::string::npos ? 1004 : 1003;
         EXPECT_EQ(CheckRadioButton(dlg, 1003, 1004, target), ref[step]["ret"].get<int>()) << step;
-        EXPECT_EQ(SendMessageW(first, BM_GETCHECK, 0, 0), ref[step]["BM_GETCHECK_1003"].get<LRESULT>()) << step;
-        EXPECT_EQ(SendMessageW(second, BM_GETCHECK, 0, 0), ref[step]["BM_GETCHECK_1004"].get<LRESULT>()) << step;
+        EXPECT_EQ(SendMessageW(first, BM_GETCHECK, 0, 0), ref[step]["BM_GETCHECK_1003"].get<LRESULT>())
+            << step;
+        EXPECT_EQ(SendMessageW(second, BM_GETCHECK, 0, 0), ref[step]["BM_GETCHECK_1004"].get<LRESULT>())
+            << step;
     }
 
     // A tap clicks: the parent hears BN_CLICKED and the group moves with it.
     SetWindowLongPtrW(dlg, GWL_WNDPROC, LONG_PTR(+[](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
-        if (m == WM_COMMAND) SetWindowLongPtrW(w, GWL_USERDATA, LONG_PTR(wp));
-        return DefWindowProcW(w, m, wp, lp);
-    }));
+                          if (m == WM_COMMAND) SetWindowLongPtrW(w, GWL_USERDATA, LONG_PTR(wp));
+                          return DefWindowProcW(w, m, wp, lp);
+                      }));
     SendMessageW(first, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
     SendMessageW(first, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
     WPARAM command = WPARAM(GetWindowLongPtrW(dlg, GWL_USERDATA));

@@ -13,15 +13,16 @@ public:
     DialogBuilder(DWORD style, short cx, short cy, const std::u16string& caption) {
         DLGTEMPLATE h{style | DS_SETFONT, 0, 0, 0, 0, cx, cy};
         put(&h, sizeof h);
-        word(0);  // no menu
-        word(0);  // the dialog class
+        word(0); // no menu
+        word(0); // the dialog class
         text(caption);
         word(8);
         text(u"Tahoma");
     }
-    DialogBuilder& item(WORD atom, WORD id, const std::u16string& title, DWORD style, short x, short y, short cx,
-                        short cy) {
-        while (bytes_.size() % 4) bytes_.push_back(0);
+    DialogBuilder& item(WORD atom, WORD id, const std::u16string& title, DWORD style, short x, short y,
+                        short cx, short cy) {
+        while (bytes_.size() % 4)
+            bytes_.push_back(0);
         DLGITEMTEMPLATE h{style | WS_CHILD | WS_VISIBLE, 0, x, y, cx, cy, id};
         put(&h, sizeof h);
         word(0xFFFF);
@@ -41,7 +42,8 @@ private:
     }
     void word(WORD w) { put(&w, 2); }
     void text(const std::u16string& s) {
-        for (char16_t c : s) word(WORD(c));
+        for (char16_t c : s)
+            word(WORD(c));
         word(0);
     }
     std::vector<BYTE> bytes_;

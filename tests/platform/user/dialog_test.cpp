@@ -73,7 +73,8 @@ TEST_F(Dialogs, ModalLoopKeepsDispatchingAndEndsWithTheResult) {
             checked1008 = IsDlgButtonChecked(dlg, 1008);
             HWND edit = GetDlgItem(dlg, 1005);
             SendMessageW(edit, EM_SETSEL, 0, -1);
-            for (WCHAR c : std::u16string(u"1x2")) SendMessageW(edit, WM_CHAR, c, 1);
+            for (WCHAR c : std::u16string(u"1x2"))
+                SendMessageW(edit, WM_CHAR, c, 1);
             GetDlgItemTextW(dlg, 1005, typed, 16);
             SendMessageW(dlg, WM_CLOSE, 0, 0);
             return 0;
@@ -106,7 +107,8 @@ TEST_F(Dialogs, ControlsAreEnumerableAndSizedInDialogUnits) {
     HWND dlg = CreateDialogIndirectParamW(instance, settingsLike().get(), nullptr, settingsProc, 0);
     ASSERT_NE(dlg, nullptr);
     windows.push_back(dlg);
-    EXPECT_EQ(GetFocus(), GetDlgItem(dlg, 1005)) << "WM_INITDIALOG returned TRUE: focus to the first tab stop";
+    EXPECT_EQ(GetFocus(), GetDlgItem(dlg, 1005))
+        << "WM_INITDIALOG returned TRUE: focus to the first tab stop";
     std::vector<std::pair<std::u16string, int>> seen;
     for (HWND c = GetWindow(dlg, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
         WCHAR cls[32];

@@ -83,19 +83,27 @@ TEST_P(MessageTraces, ChildCreationAndPaintingMatchTheRecording) {
     // The recording logs a message when its handler returns, so the erase
     // that DefWindowProcW(WM_PAINT) causes is listed before that WM_PAINT;
     // our trace records each message as it is delivered, paint first.
-    if (expected.size() >= 2 && expected.back().msg == WM_PAINT && expected[expected.size() - 2].msg == WM_ERASEBKGND)
+    if (expected.size() >= 2 && expected.back().msg == WM_PAINT &&
+        expected[expected.size() - 2].msg == WM_ERASEBKGND)
         std::swap(expected.back(), expected[expected.size() - 2]);
     for (const TracedMessage& t : traced) {
-        Step s{t.window == child ? "child" : t.window == parent ? "parent" : "other", t.message, t.wParam, t.lParam};
+        Step s{t.window == child    ? "child"
+               : t.window == parent ? "parent"
+                                    : "other",
+               t.message, t.wParam, t.lParam};
         actual.push_back(s);
     }
-    ASSERT_EQ(actual.size(), expected.size()) << "actual:\n" << show(actual) << "expected:\n" << show(expected);
+    ASSERT_EQ(actual.size(), expected.size()) << "actual:\n"
+                                              << show(actual) << "expected:\n"
+                                              << show(expected);
     for (size_t i = 0; i < expected.size(); ++i) {
         const Step& e = expected[i];
         Step a = actual[i];
         if (!e.wParam) a.wParam.reset();
         if (!e.lParam) a.lParam.reset();
-        EXPECT_EQ(show({a}), show({e})) << "message " << i << "\nactual:\n" << show(actual) << "expected:\n" << show(expected);
+        EXPECT_EQ(show({a}), show({e})) << "message " << i << "\nactual:\n"
+                                        << show(actual) << "expected:\n"
+                                        << show(expected);
     }
 }
 

@@ -43,7 +43,8 @@ TEST_F(Painting, InvalidateWithEraseThenUpdatePaintsBeforeReturning) {
     RECT part{10, 10, 20, 20};
     InvalidateRect(w, &part, TRUE);
     EXPECT_TRUE(UpdateWindow(w));
-    ASSERT_EQ(log.messages, (std::vector<UINT>{WM_PAINT, WM_ERASEBKGND})) << "erase comes from inside BeginPaint";
+    ASSERT_EQ(log.messages, (std::vector<UINT>{WM_PAINT, WM_ERASEBKGND}))
+        << "erase comes from inside BeginPaint";
     EXPECT_EQ(log.eraseDc, WPARAM(log.paintDc)) << "WM_ERASEBKGND gets the paint DC";
     EXPECT_EQ(rectText(log.rcPaint), rectText(part));
     RECT left;
@@ -70,7 +71,7 @@ TEST_F(Painting, PaintIsMadeFromTheUpdateRegionOnlyWhenTheQueueIsEmpty) {
     ASSERT_TRUE(GetMessageW(&msg, nullptr, 0, 0));
     EXPECT_EQ(msg.message, UINT(WM_PAINT));
     EXPECT_EQ(msg.hwnd, w);
-    DispatchMessageW(&msg);  // default processing validates
+    DispatchMessageW(&msg); // default processing validates
     EXPECT_FALSE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) << "two invalidations make one paint";
 }
 
