@@ -1,0 +1,135 @@
+#include <winbase.h>
+#include <winnls.h>
+
+#include <gtest/gtest.h>
+
+#include "scoped_locale.h"
+
+namespace {
+
+SYSTEMTIME at(const std::string& hhmmss) {
+    SYSTEMTIME time{2008, 11, 3, 5, 0, 0, 0, 0};
+    time.wHour = WORD(std::stoi(hhmmss.substr(0, 2)));
+    time.wMinute = WORD(std::stoi(hhmmss.substr(3, 2)));
+    time.wSecond = WORD(std::stoi(hhmmss.substr(6, 2)));
+    return time;
+}
+
+std::string format(LCID lcid, DWORD flags, const SYSTEMTIME& time, const WCHAR* picture, int* ret = nullptr) {
+    WCHAR buffer[256];
+    const int written = GetTimeFormatW(lcid, flags, &time, picture, buffer, 256);
+    if (ret) *ret = written;
+    return written > 0 ? wce::narrow(buffer) : "(failed)";
+}
+
+LCID lcidOf(const std::string& hex) { return LCID(std::stoul(hex, nullptr, 16)); }
+
+void expectResults(LCID lcid, DWORD flags, const WCHAR* picture, const nlohmann::json& results,
+                   const std::string& what) {
+    for (const auto& r : results) {
+        int ret = 0;
+        EXPECT_EQ(format(lcid, flags, at(r["time"]), picture, &ret), r["text"].get<std::string>())
+            << what << " at " << r["time"];
+        EXPECT_EQ(ret, r["ret"].get<int>()) << what << " at " << r["time"];
+    }
+}
+
+// The locale's own picture, with and without seconds, for all seven locales.
+TEST(GetTimeFormatW, MatchesTheRecordedLocaleTimes) {
+    const nlohmann::json data = conformance("nls.json");
+    for (const auto& locale : data["locales"]) {
+        const LCID lcid = lcidOf(locale["lcid"]);
+        const std::string name = locale["name"];
+        expectResults(lcid, TIME_NOSECONDS, nullptr, locale["GetTimeFormatW_TIME_NOSECONDS_NULLpicture"],
+                      name + " TIME_NOSECONDS");
+        expectResults(lcid, 0, nullptr, locale["GetTimeFormatW_0_NULLpicture"], name + " flags 0");
+        const auto& own = locale["GetTimeFormatW_TIME_NOSECONDS_STIMEFORMATpicture"];
+        const std::u16string picture = wce::widen(own["picture"]);
+        expectResults(lcid, TIME_NOSECONDS, picture.c_str(), own["results"], name + " own picture");
+    }
+}
+
+// Including "ss:mm:HH": with nothing before the seconds, the separator after
+// them goes instead, as Wine does; Windows documents only that the seconds
+// and their separator are removed.
+TEST(GetTimeFormatW, MatchesTheRecordedExplicitPictures) {
+    const nlohmann::json data = conformance("nls.json");
+    for (const char* set : {"explicit_pictures_TIME_NOSECONDS", "explicit_pictures_flags0"}) {
+        const DWORD flags = std::string(set).find("NOSECONDS") != std::string::npos ? TIME_NOSECONDS : 0;
+        for (const auto& entry : data[set]) {
+            const std::u16string picture = wce::widen(entry["picture"]);
+            expectResults(lcidOf(entry["lcid"]), flags, picture.c_str(), entry["results"],
+                          std::string(set) + " " + entry["lcid"].get<std::string>() + " \"" +
+                              entry["picture"].get<std::string>() + "\"");
+        }
+    }
+}
+
+TEST(GetTimeFormatW, FlagsAndPictureElements) {
+    const struct {
+        const char* time;
+        DWORD flags;
+        const char16_t* picture;
+        const char* expected;
+    } cases[] = {
+        {"13:45:30", TIME_NOMINUTESORSECONDS, u"h:mm:ss tt", "1 PM"},
+        {"13:45:30", TIME_NOTIMEMARKER, u"h:mm:ss tt", "1:45:30"},
+        {"13:45:30", TIME_NOTIMEMARKER, u"tt h:mm", "1:45"},
+        {"13:45:30", TIME_FORCE24HOURFORMAT, u"hh:mm tt", "13:45 PM"},
+        {"09:05:07", TIME_FORCE24HOURFORMAT | TIME_NOTIMEMARKER, u"h:mm:ss tt", "9:05:07"},
+        {"13:45:30", 0, u"t", "P"},
+        {"09:05:07", 0, u"hhh:mmm:sss", "09:05:07"},
+        {"09:05:07", 0, u"H 'o''clock' m", "9 o'clock 5"},
+        {"09:05:07", 0, u"''H''", "'9'"},
+        {"09:05:07", 0, u"H 'unclosed m", "9 unclosed m"},
+        {"09:05:07", 0, u"H.m [x]", "9.5 [x]"},
+        {"09:05:07", TIME_NOSECONDS, u"HH 'h' mm", "09 h 05"},
+        {"09:05:07", TIME_NOSECONDS, u"ss", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(format(0x0409, c.flags, at(c.time), c.picture), c.expected)
+            << "\"" << wce::narrow(c.picture) << "\" flags " << c.flags << " at " << c.time;
+    }
+}
+
+TEST(GetTimeFormatW, FollowsTheUserLocale) {
+    ScopedLocale locale("ja-JP");
+    EXPECT_EQ(format(LOCALE_USER_DEFAULT, TIME_NOSECONDS, at("09:05:07"), nullptr), "9:05");
+    EXPECT_EQ(format(LOCALE_USER_DEFAULT, 0, at("13:45:30"), u"tt h:mm"), "午後 1:45");
+}
+
+TEST(GetTimeFormatW, RefusesTimesThatDoNotExistAndBadArguments) {
+    WCHAR buffer[32];
+    SYSTEMTIME hour24 = at("00:00:00");
+    hour24.wHour = 24;
+    SYSTEMTIME minute60 = at("00:00:00");
+    minute60.wMinute = 60;
+    SYSTEMTIME second60 = at("00:00:00");
+    second60.wSecond = 60;
+    const SYSTEMTIME fine = at("09:05:07");
+    const struct {
+        const char* what;
+        LCID lcid;
+        DWORD flags;
+        const SYSTEMTIME* time;
+        const char16_t* picture;
+        int size;
+        DWORD error;
+    } failures[] = {
+        {"hour 24", 0x0409, 0, &hour24, nullptr, 32, ERROR_INVALID_PARAMETER},
+        {"minute 60", 0x0409, TIME_NOSECONDS, &minute60, nullptr, 32, ERROR_INVALID_PARAMETER},
+        {"second 60", 0x0409, 0, &second60, nullptr, 32, ERROR_INVALID_PARAMETER},
+        {"too small", 0x0409, 0, &fine, nullptr, 10, ERROR_INSUFFICIENT_BUFFER},
+        {"unknown flag", 0x0409, 0x100, &fine, nullptr, 32, ERROR_INVALID_FLAGS},
+        {"no override with a picture", 0x0409, LOCALE_NOUSEROVERRIDE, &fine, u"H", 32, ERROR_INVALID_FLAGS},
+        {"unknown locale", 0x7777, 0, &fine, nullptr, 32, ERROR_INVALID_PARAMETER},
+    };
+    for (const auto& f : failures) {
+        SetLastError(0);
+        EXPECT_EQ(GetTimeFormatW(f.lcid, f.flags, f.time, f.picture, buffer, f.size), 0) << f.what;
+        EXPECT_EQ(GetLastError(), f.error) << f.what;
+    }
+    EXPECT_EQ(GetTimeFormatW(0x0409, 0, &fine, nullptr, nullptr, 0), 11) << "size 0 asks for the size";
+}
+
+} // namespace
