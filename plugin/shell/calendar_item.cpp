@@ -4,9 +4,9 @@
 
 CalendarItem::CalendarItem(HINSTANCE instance, const WCHAR* className, const WCHAR* windowName)
     : ItemWindow(instance, className, windowName) {
-    todayIcon = LoadIconW(instance, MAKEINTRESOURCEW(ItemResources::todayIcon));
-    toggleIcon = LoadIconW(instance, MAKEINTRESOURCEW(ItemResources::toggleIcon));
-    settingsIcon = LoadIconW(instance, MAKEINTRESOURCEW(ItemResources::settingsIcon));
+    todayIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_TODAY));
+    toggleIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_TOGGLE));
+    settingsIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_SETTINGS));
     monthTextColour = ItemColours::monthText;
     lastReload = 0.0;
     otherMonthTextColour = ItemColours::otherMonthText;

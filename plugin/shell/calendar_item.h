@@ -4,6 +4,7 @@
 #include "data/growable_array.h"
 #include "data/outlook_session.h"
 #include "item_window.h"
+#include "resources/resource.h"
 
 class CalendarItem : public ItemWindow {
 public:
@@ -32,9 +33,3 @@ constexpr COLORREF monthText = 0x0076480C;
 constexpr COLORREF otherMonthText = 0x00C78634;
 } // namespace ItemColours
 
-namespace ItemResources {
-constexpr int logoIcon = 101;
-constexpr int todayIcon = 109;
-constexpr int toggleIcon = 110;
-constexpr int settingsIcon = 111;
-} // namespace ItemResources

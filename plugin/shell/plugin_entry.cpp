@@ -48,7 +48,7 @@ BOOL attach(HINSTANCE instance) {
         return FALSE;
     }
     pluginState.item->setHeight(kItemHeight);
-    pluginState.item->loadLogo(ItemResources::logoIcon, kLogoX, kLogoY);
+    pluginState.item->loadLogo(IDI_LOGO, kLogoX, kLogoY);
     pluginState.item->unregisterClass();
     return TRUE;
 }

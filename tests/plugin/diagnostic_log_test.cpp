@@ -44,7 +44,9 @@ TEST_F(DiagnosticLogTest, LinesAreAppendedInBothFormats) {
     writeLine(&log, TEXT("Initialize data"));
     closeLog(&log);
     std::string text = logText();
-    EXPECT_EQ(text.substr(text.size() - 41), "11/5/2008 10:16:01 AM: Initialize data\r\n");
+    const std::string last = "\r\n11/5/2008 10:16:01 AM: Initialize data\r\n";
+    ASSERT_GT(text.size(), last.size());
+    EXPECT_EQ(text.substr(text.size() - last.size()), last);
 }
 
 TEST_F(DiagnosticLogTest, TheOpenLogAdmitsNoOtherOpener) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "data/appointment_loading.h"
+#include "data/platform_error.h"
 #include "diagnostics/diagnostic_log.h"
 #include "fake_store/fake_store_control.h"
 #include "settings/item_settings.h"

@@ -1,0 +1,16 @@
+// Resource numbers of VarnoToday.dll.
+#pragma once
+
+#define IDI_LOGO 101
+#define IDB_MONTH 102
+#define IDB_TODAY_NONE 105
+#define IDB_MARK_LOW 106
+#define IDB_MARK_MID 107
+#define IDB_MARK_HIGH 108
+#define IDI_TODAY 109
+#define IDI_TOGGLE 110
+#define IDI_SETTINGS 111
+#define IDD_SETTINGS 112
+#define IDB_TODAY_MID 113
+#define IDB_TODAY_HIGH 114
+#define IDB_TODAY_LOW 115
