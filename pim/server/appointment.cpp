@@ -1,0 +1,36 @@
+#include "server/appointment.h"
+
+#include "server/store_ids.h"
+#include "store/civil_time.h"
+
+namespace pim {
+
+Appointment::Appointment(std::shared_ptr<const Calendar> calendar, const Occurrence& occurrence)
+    : ComObject("Appointment", IID_StoreAppointment), calendar_(std::move(calendar)),
+      occurrence_(occurrence) {}
+
+HRESULT Appointment::get_Start(DATE* start) {
+    if (!start) return E_POINTER;
+    *start = oleDateFromWall(occurrence_.start);
+    return S_OK;
+}
+
+HRESULT Appointment::get_End(DATE* end) {
+    if (!end) return E_POINTER;
+    *end = oleDateFromWall(occurrence_.end);
+    return S_OK;
+}
+
+HRESULT Appointment::get_Subject(BSTR* subject) {
+    if (!subject) return E_POINTER;
+    *subject = SysAllocString(occurrence_.subject ? occurrence_.subject->c_str() : u"");
+    return *subject ? S_OK : E_OUTOFMEMORY;
+}
+
+HRESULT Appointment::get_AllDayEvent(VARIANT_BOOL* allDay) {
+    if (!allDay) return E_POINTER;
+    *allDay = occurrence_.allDay ? VARIANT_TRUE : VARIANT_FALSE;
+    return S_OK;
+}
+
+} // namespace pim

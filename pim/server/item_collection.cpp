@@ -1,0 +1,136 @@
+#include "server/item_collection.h"
+
+#include <algorithm>
+#include <limits>
+#include <string_view>
+
+#include "server/appointment.h"
+#include "server/store_ids.h"
+
+namespace pim {
+
+namespace {
+// Text handed in may be a plain literal rather than a system string, so it is
+// read up to its terminator and never through a length prefix.
+std::u16string_view textOf(BSTR text) { return text ? std::u16string_view(text) : std::u16string_view(); }
+
+bool sameProperty(std::u16string_view text, std::u16string_view name) {
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    if (text.size() != name.size()) return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char16_t c = text[i] >= 'a' && text[i] <= 'z' ? text[i] - 'a' + 'A' : text[i];
+        if (c != name[i]) return false;
+    }
+    return true;
+}
+} // namespace
+
+ItemCollection::ItemCollection(std::shared_ptr<const Calendar> calendar, ZonePtr device)
+    : ComObject("ItemCollection", IID_StoreItems), calendar_(std::move(calendar)),
+      device_(std::move(device)) {}
+
+HRESULT ItemCollection::Sort(BSTR property, VARIANT_BOOL descending) {
+    const std::u16string_view text = textOf(property);
+    if (sameProperty(text, u"[START]"))
+        byEnd_ = false;
+    else if (sameProperty(text, u"[END]"))
+        byEnd_ = true;
+    else
+        return E_INVALIDARG;
+    descending_ = descending != VARIANT_FALSE;
+    if (filled_) order();
+    return S_OK;
+}
+
+HRESULT ItemCollection::put_IncludeRecurrences(VARIANT_BOOL include) {
+    includeRecurrences_ = include != VARIANT_FALSE;
+    filled_ = false;
+    return S_OK;
+}
+
+HRESULT ItemCollection::get_IncludeRecurrences(VARIANT_BOOL* include) {
+    if (!include) return E_POINTER;
+    *include = includeRecurrences_ ? VARIANT_TRUE : VARIANT_FALSE;
+    return S_OK;
+}
+
+HRESULT ItemCollection::Restrict(BSTR restriction, IPOutlookItemCollection** items) {
+    if (!items) return E_POINTER;
+    *items = nullptr;
+    Restriction::Failure failure = Restriction::Failure::None;
+    auto parsed = Restriction::parse(textOf(restriction), &failure);
+    if (!parsed) return failure == Restriction::Failure::BadDate ? DISP_E_TYPEMISMATCH : E_INVALIDARG;
+
+    auto* restricted = new ItemCollection(calendar_, device_);
+    restricted->restrictions_ = restrictions_;
+    restricted->restrictions_.push_back(std::move(parsed));
+    restricted->includeRecurrences_ = includeRecurrences_;
+    restricted->byEnd_ = byEnd_;
+    restricted->descending_ = descending_;
+    restricted->fill();
+    if (wce::host::traceEnabled("store")) {
+        wce::host::Event event;
+        event.kind = wce::host::Event::Kind::StoreQuery;
+        event.restriction = wce::narrow(std::u16string(textOf(restriction)).c_str());
+        event.count = static_cast<long>(restricted->items_.size());
+        wce::host::publish(event);
+    }
+    *items = restricted;
+    return S_OK;
+}
+
+HRESULT ItemCollection::get_Count(int* count) {
+    if (!count) return E_POINTER;
+    fill();
+    *count = static_cast<int>(items_.size());
+    return S_OK;
+}
+
+HRESULT ItemCollection::Item(int index, IDispatch** item) {
+    if (!item) return E_POINTER;
+    *item = nullptr;
+    fill();
+    if (index < 1 || static_cast<size_t>(index) > items_.size()) return DISP_E_BADINDEX;
+    *item = new Appointment(calendar_, items_[static_cast<size_t>(index) - 1]);
+    return S_OK;
+}
+
+void ItemCollection::fill() {
+    if (filled_) return;
+    int64_t from = std::numeric_limits<int64_t>::min();
+    int64_t to = std::numeric_limits<int64_t>::max();
+    for (const auto& restriction : restrictions_) {
+        int64_t restrictionFrom, restrictionTo;
+        restriction->startBounds(calendar_->longestSeconds(), &restrictionFrom, &restrictionTo);
+        from = std::max(from, restrictionFrom);
+        to = std::min(to, restrictionTo);
+    }
+    items_.clear();
+    if (from < to) {
+        const bool expand = includeRecurrences_ && !restrictions_.empty();
+        items_ = calendar_->query(device_, from, to, expand);
+        std::erase_if(items_, [&](const Occurrence& item) {
+            for (const auto& restriction : restrictions_)
+                if (!restriction->matches(item.start, item.end)) return true;
+            return false;
+        });
+    }
+    filled_ = true;
+    order();
+}
+
+void ItemCollection::order() {
+    const bool byEnd = byEnd_;
+    std::stable_sort(items_.begin(), items_.end(), [byEnd](const Occurrence& a, const Occurrence& b) {
+        const int64_t left = byEnd ? a.end : a.start;
+        const int64_t right = byEnd ? b.end : b.start;
+        if (left != right) return left < right;
+        return startsBefore(a, b);
+    });
+    if (descending_) std::reverse(items_.begin(), items_.end());
+}
+
+} // namespace pim

@@ -1,0 +1,71 @@
+// A calendar assembled from the events of one or more files: single
+// appointments, recurring series with what their instances exclude, and the
+// views of it in each device zone it has been asked about.
+#pragma once
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "store/ics_reader.h"
+#include "store/occurrence.h"
+
+namespace pim {
+
+class ZoneView;
+
+struct Single {
+    const Event* event;
+    // The series an override belongs to: it lends its subject and length
+    // when the override gives none.
+    const Event* master = nullptr;
+    uint32_t order;
+};
+
+struct Series {
+    const Event* event;
+    uint32_t order;
+    // Instances left out, as keys of the series' own frame (see seriesKey).
+    std::vector<int64_t> excludedKeys;
+    // EXDATEs given as dates exclude every instance on that day.
+    std::vector<int64_t> excludedDays;
+};
+
+class Calendar {
+public:
+    explicit Calendar(std::vector<std::shared_ptr<const ParsedFile>> files);
+    ~Calendar();
+    Calendar(const Calendar&) = delete;
+    Calendar& operator=(const Calendar&) = delete;
+
+    const std::vector<Single>& singles() const { return singles_; }
+    const std::vector<Series>& series() const { return series_; }
+    // An upper bound of any occurrence's length in seconds.
+    int64_t longestSeconds() const { return longest_; }
+
+    // All occurrences whose start lies in [from, to), device wall times, by
+    // start. With expand false a series is one item, its first instance.
+    std::vector<Occurrence> query(const ZonePtr& device, int64_t from, int64_t to, bool expand) const;
+
+private:
+    ZoneView& view(const ZonePtr& device) const;
+
+    std::vector<std::shared_ptr<const ParsedFile>> files_;
+    std::vector<Single> singles_;
+    std::vector<Series> series_;
+    int64_t longest_ = 86400;
+    mutable std::mutex viewMutex_;
+    mutable std::map<std::string, std::unique_ptr<ZoneView>> views_;
+};
+
+// What identifies an instance of the series: its UTC instant for anchored
+// series, its wall time otherwise.
+int64_t seriesKey(const Event& series, int64_t frameWall);
+// A time of the file in the series' own frame (the wall clock of DTSTART).
+int64_t frameWall(const Event& series, const TimePoint& point);
+// An instance of the event starting at frameWall, in the device zone.
+// extra carries the end of an RDATE period; master fills in a missing length.
+Occurrence occurrenceOf(const Event& event, int64_t frameWall, const Zone& device,
+                        const ExtraDate* extra = nullptr, const Event* master = nullptr);
+
+} // namespace pim

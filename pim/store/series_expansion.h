@@ -1,0 +1,24 @@
+// The instances of a recurring series within a window of its own wall clock:
+// RRULE through libical's iterator, DTSTART and RDATEs added, UNTIL applied
+// to the instants, EXDATEs and overridden instances left out.
+#pragma once
+#include <vector>
+
+#include "store/calendar.h"
+
+namespace pim {
+
+struct Instance {
+    int64_t wall; // in the series' frame
+    const ExtraDate* extra = nullptr;
+};
+
+// Instances whose frame wall time lies in [from, to), in order.
+std::vector<Instance> expandSeries(const Series& series, int64_t from, int64_t to);
+
+// Whether libical can start the iteration anywhere; otherwise it has to run
+// from DTSTART (COUNT needs every instance before the window, and sub-daily
+// steps do not line up with an arbitrary start).
+bool seriesCanStartAnywhere(const Series& series);
+
+} // namespace pim

@@ -1,0 +1,74 @@
+// Zones of the system's database, through ICU, which also maps Windows zone
+// names to IANA ones.
+#include <cstdlib>
+#include <map>
+#include <mutex>
+
+#include <unicode/timezone.h>
+#include <unicode/unistr.h>
+
+#include "store/zone.h"
+
+namespace pim {
+
+namespace {
+class IcuZone final : public Zone {
+public:
+    IcuZone(std::unique_ptr<icu::TimeZone> zone, std::string name)
+        : zone_(std::move(zone)), name_(std::move(name)) {}
+    int offsetAt(int64_t utc) const override {
+        int32_t raw = 0, dst = 0;
+        UErrorCode status = U_ZERO_ERROR;
+        zone_->getOffset(static_cast<UDate>(utc) * 1000.0, false, raw, dst, status);
+        return U_SUCCESS(status) ? (raw + dst) / 1000 : 0;
+    }
+    std::string name() const override { return name_; }
+
+private:
+    std::unique_ptr<icu::TimeZone> zone_;
+    std::string name_;
+};
+
+ZonePtr lookUp(const std::string& name) {
+    icu::UnicodeString id = icu::UnicodeString::fromUTF8(name);
+    icu::UnicodeString canonical;
+    UBool isSystem = false;
+    UErrorCode status = U_ZERO_ERROR;
+    icu::TimeZone::getCanonicalID(id, canonical, isSystem, status);
+    if (U_FAILURE(status) || !isSystem) {
+        status = U_ZERO_ERROR;
+        icu::TimeZone::getIDForWindowsID(id, nullptr, canonical, status);
+        if (U_FAILURE(status) || canonical.isEmpty()) return nullptr;
+    }
+    std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone(canonical));
+    if (!zone || *zone == icu::TimeZone::getUnknown()) return nullptr;
+    return std::make_shared<IcuZone>(std::move(zone), name);
+}
+} // namespace
+
+ZonePtr systemZone(const std::string& name) {
+    if (name.empty()) return nullptr;
+    if (name == "UTC" || name == "Z" || name == "Etc/UTC") return utcZone();
+    static std::mutex mutex;
+    static std::map<std::string, ZonePtr> known;
+    std::lock_guard lock(mutex);
+    auto found = known.find(name);
+    if (found != known.end()) return found->second;
+    ZonePtr zone = lookUp(name);
+    known[name] = zone;
+    return zone;
+}
+
+ZonePtr deviceZone(const std::string& name) {
+    if (ZonePtr zone = systemZone(name)) return zone;
+    if (const char* tz = std::getenv("TZ"); tz && *tz)
+        if (ZonePtr zone = systemZone(tz[0] == ':' ? tz + 1 : tz)) return zone;
+    std::unique_ptr<icu::TimeZone> host(icu::TimeZone::detectHostTimeZone());
+    icu::UnicodeString id;
+    std::string text;
+    if (host) host->getID(id).toUTF8String(text);
+    if (ZonePtr zone = systemZone(text)) return zone;
+    return utcZone();
+}
+
+} // namespace pim
