@@ -23,7 +23,8 @@ bool isBlank(WCHAR c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
 // digits after an overflow are still read, so no wrap-around shows through.
 long _wtol(const WCHAR* s) {
     if (!s) return 0;
-    while (isBlank(*s)) ++s;
+    while (isBlank(*s))
+        ++s;
     bool negative = false;
     if (*s == u'-' || *s == u'+') negative = *s++ == u'-';
     const long long limit = negative ? -(long long)INT32_MIN : INT32_MAX;

@@ -21,7 +21,8 @@ struct Spec {
 bool has(const std::string& flags, char flag) { return flags.find(flag) != std::string::npos; }
 
 void appendAscii(std::u16string* out, const char* text) {
-    for (; *text; ++text) *out += char16_t(static_cast<unsigned char>(*text));
+    for (; *text; ++text)
+        *out += char16_t(static_cast<unsigned char>(*text));
 }
 
 std::u16string fromAnsi(const char* text, size_t length) {
@@ -75,7 +76,8 @@ void widenExponent(std::u16string* text, size_t from) {
         const char16_t c = (*text)[i];
         if ((c == u'e' || c == u'E') && ((*text)[i + 1] == u'+' || (*text)[i + 1] == u'-')) {
             size_t digits = 0;
-            while (i + 2 + digits < text->size() && (*text)[i + 2 + digits] >= u'0' && (*text)[i + 2 + digits] <= u'9')
+            while (i + 2 + digits < text->size() && (*text)[i + 2 + digits] >= u'0' &&
+                   (*text)[i + 2 + digits] <= u'9')
                 ++digits;
             if (digits == 2) text->insert(i + 2, 1, u'0');
             return;
@@ -89,20 +91,36 @@ void formatInteger(std::u16string* out, const Spec& spec, va_list* args) {
     if (isSigned) {
         long long value;
         switch (spec.size) {
-        case Spec::Size::Short: value = short(va_arg(*args, int)); break;
-        case Spec::Size::LongLong: value = va_arg(*args, long long); break;
-        case Spec::Size::Pointer: value = va_arg(*args, intptr_t); break;
-        default: value = va_arg(*args, int); break;
+        case Spec::Size::Short:
+            value = short(va_arg(*args, int));
+            break;
+        case Spec::Size::LongLong:
+            value = va_arg(*args, long long);
+            break;
+        case Spec::Size::Pointer:
+            value = va_arg(*args, intptr_t);
+            break;
+        default:
+            value = va_arg(*args, int);
+            break;
         }
         appendPrinted(out, directive(spec, "ll", c), value);
         return;
     }
     unsigned long long value;
     switch (spec.size) {
-    case Spec::Size::Short: value = static_cast<unsigned short>(va_arg(*args, unsigned)); break;
-    case Spec::Size::LongLong: value = va_arg(*args, unsigned long long); break;
-    case Spec::Size::Pointer: value = va_arg(*args, uintptr_t); break;
-    default: value = va_arg(*args, unsigned); break;
+    case Spec::Size::Short:
+        value = static_cast<unsigned short>(va_arg(*args, unsigned));
+        break;
+    case Spec::Size::LongLong:
+        value = va_arg(*args, unsigned long long);
+        break;
+    case Spec::Size::Pointer:
+        value = va_arg(*args, uintptr_t);
+        break;
+    default:
+        value = va_arg(*args, unsigned);
+        break;
     }
     appendPrinted(out, directive(spec, "ll", c), value);
 }
@@ -110,15 +128,18 @@ void formatInteger(std::u16string* out, const Spec& spec, va_list* args) {
 void formatFloat(std::u16string* out, const Spec& spec, va_list* args) {
     const size_t start = out->size();
     const char c = char(spec.conversion);
-    if (spec.size == Spec::Size::LongDouble) appendPrinted(out, directive(spec, "L", c), va_arg(*args, long double));
-    else appendPrinted(out, directive(spec, "", c), va_arg(*args, double));
+    if (spec.size == Spec::Size::LongDouble)
+        appendPrinted(out, directive(spec, "L", c), va_arg(*args, long double));
+    else
+        appendPrinted(out, directive(spec, "", c), va_arg(*args, double));
     if (c == 'e' || c == 'E' || c == 'g' || c == 'G') widenExponent(out, start);
 }
 
 void formatPointer(std::u16string* out, const Spec& spec, va_list* args) {
     const auto value = reinterpret_cast<uintptr_t>(va_arg(*args, void*));
     char digits[32];
-    std::snprintf(digits, sizeof digits, "%0*llX", int(sizeof(void*) * 2), static_cast<unsigned long long>(value));
+    std::snprintf(digits, sizeof digits, "%0*llX", int(sizeof(void*) * 2),
+                  static_cast<unsigned long long>(value));
     std::u16string text;
     appendAscii(&text, digits);
     Spec plain = spec;
@@ -128,8 +149,9 @@ void formatPointer(std::u16string* out, const Spec& spec, va_list* args) {
 }
 
 void formatString(std::u16string* out, const Spec& spec, va_list* args) {
-    const bool narrow = spec.size == Spec::Size::Short || (spec.conversion == u'S' && spec.size != Spec::Size::Long &&
-                                                           spec.size != Spec::Size::Wide);
+    const bool narrow =
+        spec.size == Spec::Size::Short ||
+        (spec.conversion == u'S' && spec.size != Spec::Size::Long && spec.size != Spec::Size::Wide);
     std::u16string text;
     if (narrow) {
         const char* value = va_arg(*args, const char*);
@@ -141,15 +163,17 @@ void formatString(std::u16string* out, const Spec& spec, va_list* args) {
         const WCHAR* value = va_arg(*args, const WCHAR*);
         if (!value) value = u"(null)";
         size_t length = 0;
-        while (value[length] && (spec.precision < 0 || length < size_t(spec.precision))) ++length;
+        while (value[length] && (spec.precision < 0 || length < size_t(spec.precision)))
+            ++length;
         text.assign(value, length);
     }
     pad(out, text, spec);
 }
 
 void formatCharacter(std::u16string* out, const Spec& spec, va_list* args) {
-    const bool narrow = spec.size == Spec::Size::Short || (spec.conversion == u'C' && spec.size != Spec::Size::Long &&
-                                                           spec.size != Spec::Size::Wide);
+    const bool narrow =
+        spec.size == Spec::Size::Short ||
+        (spec.conversion == u'C' && spec.size != Spec::Size::Long && spec.size != Spec::Size::Wide);
     const int value = va_arg(*args, int);
     std::u16string text;
     if (narrow) {
@@ -165,7 +189,8 @@ void formatCharacter(std::u16string* out, const Spec& spec, va_list* args) {
 // conversion character.
 Spec parseSpec(const WCHAR*& p, va_list* args) {
     Spec spec;
-    while (*p == u'-' || *p == u'+' || *p == u' ' || *p == u'#' || *p == u'0') spec.flags += char(*p++);
+    while (*p == u'-' || *p == u'+' || *p == u' ' || *p == u'#' || *p == u'0')
+        spec.flags += char(*p++);
     if (*p == u'*') {
         spec.width = va_arg(*args, int);
         if (spec.width < 0) {
@@ -174,7 +199,8 @@ Spec parseSpec(const WCHAR*& p, va_list* args) {
         }
         ++p;
     } else {
-        while (*p >= u'0' && *p <= u'9') spec.width = (spec.width < 0 ? 0 : spec.width * 10) + (*p++ - u'0');
+        while (*p >= u'0' && *p <= u'9')
+            spec.width = (spec.width < 0 ? 0 : spec.width * 10) + (*p++ - u'0');
     }
     if (*p == u'.') {
         ++p;
@@ -183,7 +209,8 @@ Spec parseSpec(const WCHAR*& p, va_list* args) {
             spec.precision = va_arg(*args, int);
             ++p;
         } else {
-            while (*p >= u'0' && *p <= u'9') spec.precision = spec.precision * 10 + (*p++ - u'0');
+            while (*p >= u'0' && *p <= u'9')
+                spec.precision = spec.precision * 10 + (*p++ - u'0');
         }
     }
     if (*p == u'h') {
@@ -237,7 +264,9 @@ std::u16string formatWide(const WCHAR* format, va_list args, FormatOptions optio
         case u'u':
         case u'x':
         case u'X':
-        case u'o': formatInteger(&out, spec, &copy); break;
+        case u'o':
+            formatInteger(&out, spec, &copy);
+            break;
         case u'f':
         case u'e':
         case u'E':
@@ -245,17 +274,31 @@ std::u16string formatWide(const WCHAR* format, va_list args, FormatOptions optio
         case u'G':
         case u'a':
         case u'A':
-            if (options.floatingPoint) formatFloat(&out, spec, &copy);
-            else out += spec.conversion;
+            if (options.floatingPoint)
+                formatFloat(&out, spec, &copy);
+            else
+                out += spec.conversion;
             break;
-        case u'p': formatPointer(&out, spec, &copy); break;
+        case u'p':
+            formatPointer(&out, spec, &copy);
+            break;
         case u's':
-        case u'S': formatString(&out, spec, &copy); break;
+        case u'S':
+            formatString(&out, spec, &copy);
+            break;
         case u'c':
-        case u'C': formatCharacter(&out, spec, &copy); break;
-        case u'n': (void)va_arg(copy, void*); break; // never written to, as the runtime refuses %n
-        case 0: --p; break;
-        default: out += spec.conversion; break; // "%%" and unknown letters print themselves
+        case u'C':
+            formatCharacter(&out, spec, &copy);
+            break;
+        case u'n':
+            (void)va_arg(copy, void*);
+            break; // never written to, as the runtime refuses %n
+        case 0:
+            --p;
+            break;
+        default:
+            out += spec.conversion;
+            break; // "%%" and unknown letters print themselves
         }
     }
     va_end(copy);

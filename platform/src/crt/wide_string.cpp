@@ -5,7 +5,8 @@ namespace wce {
 
 size_t wcslen(const WCHAR* s) {
     const WCHAR* end = s;
-    while (*end) ++end;
+    while (*end)
+        ++end;
     return size_t(end - s);
 }
 
@@ -31,8 +32,10 @@ WCHAR* wcscpy(WCHAR* dest, const WCHAR* src) {
 // when src has n or more characters.
 WCHAR* wcsncpy(WCHAR* dest, const WCHAR* src, size_t n) {
     size_t i = 0;
-    for (; i < n && src[i]; ++i) dest[i] = src[i];
-    for (; i < n; ++i) dest[i] = 0;
+    for (; i < n && src[i]; ++i)
+        dest[i] = src[i];
+    for (; i < n; ++i)
+        dest[i] = 0;
     return dest;
 }
 

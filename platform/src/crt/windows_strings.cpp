@@ -2,6 +2,7 @@
 #include <tchar.h>
 #include <unicode/coll.h>
 #include <unicode/locid.h>
+#include <unicode/ustring.h>
 #include <winbase.h>
 #include <winnls.h>
 
@@ -39,9 +40,16 @@ int compareWords(LPCWSTR a, LPCWSTR b, bool ignoreCase) {
     const UCollationResult result = collator->compare(reinterpret_cast<const UChar*>(a), -1,
                                                       reinterpret_cast<const UChar*>(b), -1, status);
     if (U_FAILURE(status)) return wce::wcscmp(a, b);
-    // Texts equal but for punctuation still differ when case matters.
-    if (result == UCOL_EQUAL && !ignoreCase) return wce::wcscmp(a, b);
-    return result == UCOL_LESS ? -1 : (result == UCOL_GREATER ? 1 : 0);
+    if (result != UCOL_EQUAL) return result == UCOL_LESS ? -1 : 1;
+    // Texts equal but for punctuation still differ: the one with more of it
+    // ("co-op" against "coop") sorts after.
+    const size_t lengthA = wce::wcslen(a), lengthB = wce::wcslen(b);
+    if (lengthA != lengthB) return lengthA < lengthB ? -1 : 1;
+    if (!ignoreCase) return wce::wcscmp(a, b);
+    const int32_t folded =
+        u_strCaseCompare(reinterpret_cast<const UChar*>(a), -1, reinterpret_cast<const UChar*>(b), -1,
+                         U_FOLD_CASE_DEFAULT, &status);
+    return folded < 0 ? -1 : (folded > 0 ? 1 : 0);
 }
 
 } // namespace

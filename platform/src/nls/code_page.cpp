@@ -84,8 +84,10 @@ void onUndefined(const void* context, UConverterToUnicodeArgs* args, const char*
 void encodeUtf8(const char16_t* text, size_t length, std::string* out) {
     for (size_t i = 0; i < length; ++i) {
         uint32_t c = text[i];
-        if (U16_IS_LEAD(c) && i + 1 < length && U16_IS_TRAIL(text[i + 1])) c = U16_GET_SUPPLEMENTARY(c, text[++i]);
-        else if (U16_IS_SURROGATE(c)) c = 0xFFFD;
+        if (U16_IS_LEAD(c) && i + 1 < length && U16_IS_TRAIL(text[i + 1]))
+            c = U16_GET_SUPPLEMENTARY(c, text[++i]);
+        else if (U16_IS_SURROGATE(c))
+            c = 0xFFFD;
         if (c < 0x80) {
             *out += char(c);
         } else if (c < 0x800) {
@@ -169,8 +171,8 @@ bool decode(UINT codePage, const char* bytes, size_t length, std::u16string* out
     ucnv_resetToUnicode(icu);
     ucnv_setToUCallBack(icu, onUndefined, &context, nullptr, nullptr, &status);
     out->resize(length * 2 + 2);
-    const int32_t written = ucnv_toUChars(icu, reinterpret_cast<UChar*>(out->data()), int32_t(out->size()), bytes,
-                                          int32_t(length), &status);
+    const int32_t written = ucnv_toUChars(icu, reinterpret_cast<UChar*>(out->data()), int32_t(out->size()),
+                                          bytes, int32_t(length), &status);
     UErrorCode restore = U_ZERO_ERROR;
     ucnv_setToUCallBack(icu, UCNV_TO_U_CALLBACK_SUBSTITUTE, nullptr, nullptr, nullptr, &restore);
     if (U_FAILURE(status) && status != U_STRING_NOT_TERMINATED_WARNING) return false;

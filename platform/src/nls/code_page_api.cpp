@@ -19,7 +19,8 @@ constexpr DWORD kNoUnicodeTranslation = 1113;
 
 size_t wideLength(LPCWSTR text) {
     size_t length = 0;
-    while (text[length]) ++length;
+    while (text[length])
+        ++length;
     return length + 1;
 }
 

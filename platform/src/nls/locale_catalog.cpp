@@ -99,10 +99,14 @@ bool resolveLocaleName(const std::string& input, LocaleName* out) {
     if (region.empty()) return false;
     const std::string plain = language + "_" + region;
     std::string icuName;
-    if (icuHasData(requested.getName())) icuName = requested.getName();
-    else if (icuHasData(plain)) icuName = plain;
-    else if (icuHasData(full.getName())) icuName = full.getName();
-    else return false;
+    if (icuHasData(requested.getName()))
+        icuName = requested.getName();
+    else if (icuHasData(plain))
+        icuName = plain;
+    else if (icuHasData(full.getName()))
+        icuName = full.getName();
+    else
+        return false;
 
     out->tag = language + "-" + region;
     out->icuName = icuName;

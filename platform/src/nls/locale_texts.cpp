@@ -52,14 +52,16 @@ std::u16string capitalised(std::u16string name) {
 }
 
 std::u16string timeStylePicture(const icu::Locale& locale) {
-    std::unique_ptr<icu::DateFormat> format(icu::DateFormat::createTimeInstance(icu::DateFormat::kMedium, locale));
+    std::unique_ptr<icu::DateFormat> format(
+        icu::DateFormat::createTimeInstance(icu::DateFormat::kMedium, locale));
     icu::UnicodeString pattern;
     if (auto* simple = dynamic_cast<icu::SimpleDateFormat*>(format.get())) simple->toPattern(pattern);
     return windowsPicture(text(pattern));
 }
 
 std::u16string fullDatePicture(const icu::Locale& locale) {
-    std::unique_ptr<icu::DateFormat> format(icu::DateFormat::createDateInstance(icu::DateFormat::kFull, locale));
+    std::unique_ptr<icu::DateFormat> format(
+        icu::DateFormat::createDateInstance(icu::DateFormat::kFull, locale));
     icu::UnicodeString pattern;
     if (auto* simple = dynamic_cast<icu::SimpleDateFormat*>(format.get())) simple->toPattern(pattern);
     return windowsPicture(text(pattern));
@@ -84,12 +86,17 @@ bool isElement(char16_t c, const char16_t* letters) {
 // `second`, outside quotes: ":" in "HH:mm:ss", "." in "d. MM. yyyy".
 std::u16string separatorIn(const std::u16string& picture, const char16_t* first, const char16_t* second) {
     size_t i = 0;
-    while (i < picture.size() && !isElement(picture[i], first)) ++i;
-    while (i < picture.size() && isElement(picture[i], first)) ++i;
+    while (i < picture.size() && !isElement(picture[i], first))
+        ++i;
+    while (i < picture.size() && isElement(picture[i], first))
+        ++i;
     std::u16string separator;
-    while (i < picture.size() && !isElement(picture[i], second)) separator += picture[i++];
-    while (!separator.empty() && separator.back() == u' ') separator.pop_back();
-    while (!separator.empty() && separator.front() == u' ') separator.erase(0, 1);
+    while (i < picture.size() && !isElement(picture[i], second))
+        separator += picture[i++];
+    while (!separator.empty() && separator.back() == u' ')
+        separator.pop_back();
+    while (!separator.empty() && separator.front() == u' ')
+        separator.erase(0, 1);
     return separator;
 }
 
@@ -114,16 +121,23 @@ std::unique_ptr<LocaleTexts> build(const LocaleName& name) {
     }
     using Symbols = icu::DateFormatSymbols;
     const icu::UnicodeString* standalone = symbols.getMonths(count, Symbols::STANDALONE, Symbols::WIDE);
-    for (int i = 0; i < 12 && i < count; ++i) texts->months[i] = text(standalone[i]);
+    for (int i = 0; i < 12 && i < count; ++i)
+        texts->months[i] = text(standalone[i]);
     const icu::UnicodeString* inDate = symbols.getMonths(count, Symbols::FORMAT, Symbols::WIDE);
-    for (int i = 0; i < 12 && i < count; ++i) texts->monthsInDate[i] = text(inDate[i]);
-    const icu::UnicodeString* shortMonths = symbols.getMonths(count, Symbols::STANDALONE, Symbols::ABBREVIATED);
-    for (int i = 0; i < 12 && i < count; ++i) texts->abbrevMonths[i] = text(shortMonths[i]);
+    for (int i = 0; i < 12 && i < count; ++i)
+        texts->monthsInDate[i] = text(inDate[i]);
+    const icu::UnicodeString* shortMonths =
+        symbols.getMonths(count, Symbols::STANDALONE, Symbols::ABBREVIATED);
+    for (int i = 0; i < 12 && i < count; ++i)
+        texts->abbrevMonths[i] = text(shortMonths[i]);
     // ICU counts weekdays from index 1 = Sunday.
     const icu::UnicodeString* days = symbols.getWeekdays(count, Symbols::FORMAT, Symbols::WIDE);
-    for (int i = 0; i < 7 && count >= 8; ++i) texts->days[i] = text(days[(i + 1) % 7 + 1]);
-    const icu::UnicodeString* shortDays = symbols.getWeekdays(count, Symbols::STANDALONE, Symbols::ABBREVIATED);
-    for (int i = 0; i < 7 && count >= 8; ++i) texts->abbrevDays[i] = text(shortDays[(i + 1) % 7 + 1]);
+    for (int i = 0; i < 7 && count >= 8; ++i)
+        texts->days[i] = text(days[(i + 1) % 7 + 1]);
+    const icu::UnicodeString* shortDays =
+        symbols.getWeekdays(count, Symbols::STANDALONE, Symbols::ABBREVIATED);
+    for (int i = 0; i < 7 && count >= 8; ++i)
+        texts->abbrevDays[i] = text(shortDays[(i + 1) % 7 + 1]);
     const icu::UnicodeString* eras = symbols.getEras(count);
     if (count >= 2) texts->era = text(eras[1]);
 
@@ -138,16 +152,26 @@ std::unique_ptr<LocaleTexts> build(const LocaleName& name) {
     for (const auto& value : kWindowsValues) {
         if (name.tag != value.tag) continue;
         switch (value.type) {
-        case LOCALE_S1159: texts->am = value.text; break;
-        case LOCALE_S2359: texts->pm = value.text; break;
-        case LOCALE_SSHORTDATE: texts->shortDate = value.text; break;
-        case LOCALE_SLONGDATE: texts->longDate = value.text; break;
-        default: break;
+        case LOCALE_S1159:
+            texts->am = value.text;
+            break;
+        case LOCALE_S2359:
+            texts->pm = value.text;
+            break;
+        case LOCALE_SSHORTDATE:
+            texts->shortDate = value.text;
+            break;
+        case LOCALE_SLONGDATE:
+            texts->longDate = value.text;
+            break;
+        default:
+            break;
         }
     }
     for (const char* tag : kCapitalisedMonths)
         if (name.tag == tag)
-            for (auto& month : texts->months) month = capitalised(month);
+            for (auto& month : texts->months)
+                month = capitalised(month);
 
     texts->timeSeparator = separatorIn(texts->timeFormat, u"hH", u"m");
     texts->dateSeparator = separatorIn(texts->shortDate, u"dMy", u"dMy");
@@ -160,7 +184,8 @@ std::u16string number(unsigned value, const char* format) {
     char digits[16];
     std::snprintf(digits, sizeof digits, format, value);
     std::u16string out;
-    for (const char* p = digits; *p; ++p) out += char16_t(*p);
+    for (const char* p = digits; *p; ++p)
+        out += char16_t(*p);
     return out;
 }
 
@@ -199,22 +224,53 @@ bool LocaleTexts::info(LCTYPE type, std::u16string* out) const {
         return true;
     }
     switch (type) {
-    case LOCALE_ILANGUAGE: *out = number(lcid & 0xFFFF, "%04x"); return true;
-    case LOCALE_SLANGUAGE: *out = languageName; return true;
-    case LOCALE_SENGLANGUAGE: *out = englishLanguageName; return true;
-    case LOCALE_SNAME: *out = std::u16string(tag.begin(), tag.end()); return true;
-    case LOCALE_IDATE: *out = dateOrder(shortDate); return true;
-    case LOCALE_ITIME: *out = timeFormat.find(u'H') != std::u16string::npos ? u"1" : u"0"; return true;
-    case LOCALE_S1159: *out = am; return true;
-    case LOCALE_S2359: *out = pm; return true;
-    case LOCALE_STIME: *out = timeSeparator; return true;
-    case LOCALE_SDATE: *out = dateSeparator; return true;
-    case LOCALE_SSHORTDATE: *out = shortDate; return true;
-    case LOCALE_SLONGDATE: *out = longDate; return true;
-    case LOCALE_STIMEFORMAT: *out = timeFormat; return true;
-    case LOCALE_IFIRSTDAYOFWEEK: *out = number(unsigned(firstDayOfWeek), "%u"); return true;
-    case LOCALE_IDEFAULTANSICODEPAGE: *out = number(ansiCodePage, "%u"); return true;
-    default: return false;
+    case LOCALE_ILANGUAGE:
+        *out = number(lcid & 0xFFFF, "%04x");
+        return true;
+    case LOCALE_SLANGUAGE:
+        *out = languageName;
+        return true;
+    case LOCALE_SENGLANGUAGE:
+        *out = englishLanguageName;
+        return true;
+    case LOCALE_SNAME:
+        *out = std::u16string(tag.begin(), tag.end());
+        return true;
+    case LOCALE_IDATE:
+        *out = dateOrder(shortDate);
+        return true;
+    case LOCALE_ITIME:
+        *out = timeFormat.find(u'H') != std::u16string::npos ? u"1" : u"0";
+        return true;
+    case LOCALE_S1159:
+        *out = am;
+        return true;
+    case LOCALE_S2359:
+        *out = pm;
+        return true;
+    case LOCALE_STIME:
+        *out = timeSeparator;
+        return true;
+    case LOCALE_SDATE:
+        *out = dateSeparator;
+        return true;
+    case LOCALE_SSHORTDATE:
+        *out = shortDate;
+        return true;
+    case LOCALE_SLONGDATE:
+        *out = longDate;
+        return true;
+    case LOCALE_STIMEFORMAT:
+        *out = timeFormat;
+        return true;
+    case LOCALE_IFIRSTDAYOFWEEK:
+        *out = number(unsigned(firstDayOfWeek), "%u");
+        return true;
+    case LOCALE_IDEFAULTANSICODEPAGE:
+        *out = number(ansiCodePage, "%u");
+        return true;
+    default:
+        return false;
     }
 }
 

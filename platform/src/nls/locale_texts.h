@@ -12,13 +12,13 @@ struct LocaleTexts {
     LCID lcid = 0;
     UINT ansiCodePage = 1252;
     UINT oemCodePage = 850;
-    std::u16string timeFormat;     // LOCALE_STIMEFORMAT
-    std::u16string shortDate;      // LOCALE_SSHORTDATE
-    std::u16string longDate;       // LOCALE_SLONGDATE
-    std::u16string am, pm;         // LOCALE_S1159, LOCALE_S2359
-    std::u16string timeSeparator;  // LOCALE_STIME
-    std::u16string dateSeparator;  // LOCALE_SDATE
-    std::u16string months[12];     // nominative, as a calendar title shows it
+    std::u16string timeFormat;       // LOCALE_STIMEFORMAT
+    std::u16string shortDate;        // LOCALE_SSHORTDATE
+    std::u16string longDate;         // LOCALE_SLONGDATE
+    std::u16string am, pm;           // LOCALE_S1159, LOCALE_S2359
+    std::u16string timeSeparator;    // LOCALE_STIME
+    std::u16string dateSeparator;    // LOCALE_SDATE
+    std::u16string months[12];       // nominative, as a calendar title shows it
     std::u16string monthsInDate[12]; // the form used beside a day number ("5. listopadu")
     std::u16string abbrevMonths[12];
     std::u16string days[7]; // Monday first, as LOCALE_SDAYNAME1 is Monday

@@ -55,7 +55,8 @@ std::vector<Token> tokenize(const std::u16string& picture, const char16_t* lette
         }
         if (isLetter(c)) {
             Token element{c, 0, {}};
-            while (i < picture.size() && picture[i] == c) ++i, ++element.count;
+            while (i < picture.size() && picture[i] == c)
+                ++i, ++element.count;
             tokens.push_back(element);
             continue;
         }
@@ -72,8 +73,10 @@ void appendNumber(std::u16string* out, unsigned value, size_t minimumDigits) {
         digits[length++] = char16_t(u'0' + value % 10);
         value /= 10;
     } while (value);
-    while (length < minimumDigits) digits[length++] = u'0';
-    while (length) *out += digits[--length];
+    while (length < minimumDigits)
+        digits[length++] = u'0';
+    while (length)
+        *out += digits[--length];
 }
 
 // Writes the picture's elements through `element`, which returns false for an
@@ -129,7 +132,9 @@ bool formatTime(const LocaleTexts& locale, DWORD flags, const SYSTEMTIME& time, 
                 return true;
             }
             [[fallthrough]];
-        case u'H': appendNumber(value, time.wHour, digits); return true;
+        case u'H':
+            appendNumber(value, time.wHour, digits);
+            return true;
         case u'm':
             if (noMinutes) return false;
             appendNumber(value, time.wMinute, digits);
@@ -140,7 +145,8 @@ bool formatTime(const LocaleTexts& locale, DWORD flags, const SYSTEMTIME& time, 
             return true;
         default: // t
             if (noMarker) return false;
-            *value = token.count >= 2 || marker.empty() ? marker : marker.substr(0, U16_IS_LEAD(marker[0]) ? 2 : 1);
+            *value = token.count >= 2 || marker.empty() ? marker
+                                                        : marker.substr(0, U16_IS_LEAD(marker[0]) ? 2 : 1);
             return true;
         }
     });
@@ -160,7 +166,8 @@ bool formatDate(const LocaleTexts& locale, DWORD flags, const SYSTEMTIME& date, 
     // A month name beside a day number takes the form the language uses
     // there ("5. listopadu", "5 ноября"); alone it is the nominative.
     bool withDay = false;
-    for (const Token& token : tokens) withDay = withDay || (token.letter == u'd' && token.count <= 2);
+    for (const Token& token : tokens)
+        withDay = withDay || (token.letter == u'd' && token.count <= 2);
     const int64_t days = civil::daysFromCivil(date.wYear, date.wMonth, date.wDay);
     // Day names are stored Monday first; SYSTEMTIME counts from Sunday.
     const unsigned weekday = (civil::dayOfWeek(days) + 6) % 7;
@@ -168,17 +175,24 @@ bool formatDate(const LocaleTexts& locale, DWORD flags, const SYSTEMTIME& date, 
     *out = render(tokens, [&](const Token& token, std::u16string* value) {
         switch (token.letter) {
         case u'd':
-            if (token.count <= 2) appendNumber(value, date.wDay, token.count);
-            else *value = token.count == 3 ? locale.abbrevDays[weekday] : locale.days[weekday];
+            if (token.count <= 2)
+                appendNumber(value, date.wDay, token.count);
+            else
+                *value = token.count == 3 ? locale.abbrevDays[weekday] : locale.days[weekday];
             return true;
         case u'M':
-            if (token.count <= 2) appendNumber(value, date.wMonth, token.count);
-            else if (token.count == 3) *value = locale.abbrevMonths[date.wMonth - 1];
-            else *value = withDay ? locale.monthsInDate[date.wMonth - 1] : locale.months[date.wMonth - 1];
+            if (token.count <= 2)
+                appendNumber(value, date.wMonth, token.count);
+            else if (token.count == 3)
+                *value = locale.abbrevMonths[date.wMonth - 1];
+            else
+                *value = withDay ? locale.monthsInDate[date.wMonth - 1] : locale.months[date.wMonth - 1];
             return true;
         case u'y':
-            if (token.count <= 2) appendNumber(value, date.wYear % 100, token.count);
-            else appendNumber(value, date.wYear, 1);
+            if (token.count <= 2)
+                appendNumber(value, date.wYear % 100, token.count);
+            else
+                appendNumber(value, date.wYear, 1);
             return true;
         default: // g
             *value = locale.era;

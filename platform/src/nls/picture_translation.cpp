@@ -54,8 +54,10 @@ std::u16string windowsPicture(const std::u16string& icuPattern) {
             const size_t start = i++;
             while (i < icuPattern.size()) {
                 if (icuPattern[i] == u'\'') {
-                    if (i + 1 < icuPattern.size() && icuPattern[i + 1] == u'\'') i += 2;
-                    else break;
+                    if (i + 1 < icuPattern.size() && icuPattern[i + 1] == u'\'')
+                        i += 2;
+                    else
+                        break;
                 } else {
                     ++i;
                 }
@@ -66,10 +68,12 @@ std::u16string windowsPicture(const std::u16string& icuPattern) {
         }
         if (isAsciiLetter(c)) {
             size_t count = 0;
-            while (i < icuPattern.size() && icuPattern[i] == c) ++i, ++count;
+            while (i < icuPattern.size() && icuPattern[i] == c)
+                ++i, ++count;
             const std::u16string field = translateField(c, count);
             if (field.empty()) {
-                while (!out.empty() && out.back() == u' ') out.pop_back();
+                while (!out.empty() && out.back() == u' ')
+                    out.pop_back();
                 dropped = true;
             } else {
                 out += field;
@@ -87,7 +91,8 @@ std::u16string windowsPicture(const std::u16string& icuPattern) {
         }
         ++i;
     }
-    while (!out.empty() && out.back() == u' ') out.pop_back();
+    while (!out.empty() && out.back() == u' ')
+        out.pop_back();
     return out;
 }
 

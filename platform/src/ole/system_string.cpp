@@ -54,8 +54,10 @@ BSTR allocate(const OLECHAR* text, UINT length) {
     const uint32_t prefix = uint32_t(bytes);
     std::memcpy(block, &prefix, kPrefix);
     auto* characters = reinterpret_cast<OLECHAR*>(block + kPrefix);
-    if (text) std::memcpy(characters, text, bytes);
-    else std::memset(characters, 0, bytes);
+    if (text)
+        std::memcpy(characters, text, bytes);
+    else
+        std::memset(characters, 0, bytes);
     characters[length] = 0;
     {
         std::lock_guard lock(liveMutex());
@@ -82,7 +84,8 @@ BSTR WINAPI SysAllocString(const OLECHAR* text) {
     }
     if (!text) return nullptr;
     size_t length = 0;
-    while (text[length]) ++length;
+    while (text[length])
+        ++length;
     if (length > kMaxLength) {
         SetLastError(ERROR_OUTOFMEMORY);
         return nullptr;

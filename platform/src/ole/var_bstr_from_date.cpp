@@ -41,8 +41,10 @@ extern "C" HRESULT WINAPI VarBstrFromDate(DATE date, LCID locale, ULONG flags, B
     bool showTime = !(flags & VAR_DATEVALUEONLY);
     if (showDate && showTime) {
         const double whole = date < 0 ? -double(int64_t(-date)) : double(int64_t(date));
-        if (whole == 0.0) showDate = false;
-        else if (date == whole) showTime = false;
+        if (whole == 0.0)
+            showDate = false;
+        else if (date == whole)
+            showTime = false;
     }
 
     const DWORD formatFlags = flags & LOCALE_NOUSEROVERRIDE;

@@ -61,14 +61,17 @@ INT WINAPI SystemTimeToVariantTime(LPSYSTEMTIME time, DATE* date) {
     // fields past their end roll into the neighbouring unit instead of
     // failing; callers that need strict fields convert back and compare.
     int64_t year = time->wYear;
-    if (year < 50) year += 2000;
-    else if (year < 100) year += 1900;
+    if (year < 50)
+        year += 2000;
+    else if (year < 100)
+        year += 1900;
     int64_t month = time->wMonth;
     if (month == 0) {
         month = 12;
         --year;
     }
-    int64_t day = wce::civil::daysFromCivil(year, unsigned(month), 1) - wce::civil::kOleEpoch + time->wDay - 1;
+    int64_t day =
+        wce::civil::daysFromCivil(year, unsigned(month), 1) - wce::civil::kOleEpoch + time->wDay - 1;
     const int64_t seconds = int64_t(time->wHour) * 3600 + int64_t(time->wMinute) * 60 + time->wSecond;
     day += seconds / 86400;
     const int64_t secondOfDay = seconds % 86400;

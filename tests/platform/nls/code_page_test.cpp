@@ -90,7 +90,8 @@ TEST(WideCharToMultiByte, FollowsTheBufferConventions) {
     };
     for (const auto& f : failures) {
         SetLastError(0);
-        EXPECT_EQ(WideCharToMultiByte(f.codePage, 0, f.text, f.count, buffer, f.size, f.defaultChar, nullptr), 0)
+        EXPECT_EQ(WideCharToMultiByte(f.codePage, 0, f.text, f.count, buffer, f.size, f.defaultChar, nullptr),
+                  0)
             << f.what;
         EXPECT_EQ(GetLastError(), f.error) << f.what;
     }
@@ -109,7 +110,11 @@ TEST(MultiByteToWideChar, DecodesTheDeviceCodePageAndUtf8) {
         {"sl-SI", CP_ACP, "\xE8\x9A\x9E", u"čšž"},
         {"ja-JP", CP_ACP, "\x93\x8C\x8B\x9E", u"東京"},
         {"en-US", CP_UTF8, "\xC3\xA9\xE2\x98\x83", u"é☃"},
-        {"en-US", CP_UTF8, "a\xFF" "b", u"a\xFFFD" "b"},
+        {"en-US", CP_UTF8,
+         "a\xFF"
+         "b",
+         u"a\xFFFD"
+         "b"},
     };
     for (const auto& c : cases) {
         ScopedLocale locale(c.locale);

@@ -10,9 +10,12 @@
 namespace {
 
 const std::map<std::string, LCTYPE> kTypes = {
-    {"LOCALE_STIMEFORMAT", LOCALE_STIMEFORMAT}, {"LOCALE_SSHORTDATE", LOCALE_SSHORTDATE},
-    {"LOCALE_IFIRSTDAYOFWEEK", LOCALE_IFIRSTDAYOFWEEK}, {"LOCALE_S1159", LOCALE_S1159},
-    {"LOCALE_S2359", LOCALE_S2359}, {"LOCALE_ITIME", LOCALE_ITIME},
+    {"LOCALE_STIMEFORMAT", LOCALE_STIMEFORMAT},
+    {"LOCALE_SSHORTDATE", LOCALE_SSHORTDATE},
+    {"LOCALE_IFIRSTDAYOFWEEK", LOCALE_IFIRSTDAYOFWEEK},
+    {"LOCALE_S1159", LOCALE_S1159},
+    {"LOCALE_S2359", LOCALE_S2359},
+    {"LOCALE_ITIME", LOCALE_ITIME},
 };
 
 // Where Wine's CLDR-derived tables and Windows' own differ, the device
@@ -37,7 +40,9 @@ std::string info(LCID lcid, LCTYPE type, int* ret = nullptr) {
     return written > 0 ? wce::narrow(buffer) : "(failed)";
 }
 
-LCID lcidOf(const nlohmann::json& locale) { return LCID(std::stoul(locale["lcid"].get<std::string>(), nullptr, 16)); }
+LCID lcidOf(const nlohmann::json& locale) {
+    return LCID(std::stoul(locale["lcid"].get<std::string>(), nullptr, 16));
+}
 
 TEST(GetLocaleInfoW, MatchesTheRecordedLocaleTexts) {
     const nlohmann::json data = conformance("nls.json");
@@ -45,7 +50,8 @@ TEST(GetLocaleInfoW, MatchesTheRecordedLocaleTexts) {
         const std::string name = locale["name"];
         for (const auto& [typeName, recorded] : locale["GetLocaleInfoW"].items()) {
             auto windows = kWindowsValues.find({name, typeName});
-            const std::string expected = windows != kWindowsValues.end() ? windows->second : recorded["text"].get<std::string>();
+            const std::string expected =
+                windows != kWindowsValues.end() ? windows->second : recorded["text"].get<std::string>();
             int ret = 0;
             EXPECT_EQ(info(lcidOf(locale), kTypes.at(typeName), &ret), expected) << name << " " << typeName;
             EXPECT_EQ(ret, int(wce::widen(expected).size()) + 1) << name << " " << typeName;
@@ -65,7 +71,8 @@ TEST(GetLocaleInfoW, GivesTheNominativeMonthNames) {
                 expected = wce::narrow(capital.c_str());
             }
             int ret = 0;
-            EXPECT_EQ(info(lcidOf(locale), LOCALE_SMONTHNAME1 + m, &ret), expected) << name << " month " << m + 1;
+            EXPECT_EQ(info(lcidOf(locale), LOCALE_SMONTHNAME1 + m, &ret), expected)
+                << name << " month " << m + 1;
             EXPECT_EQ(ret, locale["LOCALE_SMONTHNAME1_12_ret"][m].get<int>()) << name << " month " << m + 1;
         }
     }
@@ -142,7 +149,8 @@ TEST(GetLocaleInfoW, FollowsTheBufferConventions) {
     };
     for (const auto& f : failures) {
         SetLastError(0);
-        EXPECT_EQ(GetLocaleInfoW(f.lcid, f.type, f.data, f.size), 0) << "type " << f.type << " size " << f.size;
+        EXPECT_EQ(GetLocaleInfoW(f.lcid, f.type, f.data, f.size), 0)
+            << "type " << f.type << " size " << f.size;
         EXPECT_EQ(GetLastError(), f.error) << "type " << f.type << " size " << f.size;
     }
 }

@@ -37,7 +37,8 @@ TEST(SystemString, CountedStringsKeepEmbeddedZerosAndStartZeroedWithoutText) {
     BSTR blank = SysAllocStringLen(nullptr, 5);
     ASSERT_NE(blank, nullptr);
     EXPECT_EQ(SysStringLen(blank), 5u);
-    for (int i = 0; i <= 5; ++i) EXPECT_EQ(blank[i], 0) << "index " << i;
+    for (int i = 0; i <= 5; ++i)
+        EXPECT_EQ(blank[i], 0) << "index " << i;
     SysFreeString(blank);
 
     BSTR empty = SysAllocString(u"");

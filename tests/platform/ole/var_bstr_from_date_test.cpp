@@ -13,7 +13,9 @@ namespace {
 
 std::string text(BSTR value) { return value ? wce::narrow(value, SysStringLen(value)) : "(null)"; }
 
-LCID lcidOf(const nlohmann::json& locale) { return LCID(std::stoul(locale["lcid"].get<std::string>(), nullptr, 16)); }
+LCID lcidOf(const nlohmann::json& locale) {
+    return LCID(std::stoul(locale["lcid"].get<std::string>(), nullptr, 16));
+}
 
 // The recorded texts, except where this platform follows Windows' short-date
 // picture instead of Wine's CLDR-derived one: de-DE "dd.MM.yyyy" (Wine
@@ -44,7 +46,8 @@ TEST(VarBstrFromDate, GivesTheLocalesShortDateAndTimeWithSeconds) {
         for (const auto& c : locale["VarBstrFromDate_flags0"]) {
             const double date = c["date"];
             auto windows = kWindowsTexts.find({name, date});
-            const std::string expected = windows != kWindowsTexts.end() ? windows->second : c["text"].get<std::string>();
+            const std::string expected =
+                windows != kWindowsTexts.end() ? windows->second : c["text"].get<std::string>();
             BSTR out = nullptr;
             EXPECT_EQ(VarBstrFromDate(date, lcidOf(locale), 0, &out), S_OK) << name << " " << date;
             EXPECT_EQ(text(out), expected) << name << " " << date;
