@@ -21,7 +21,9 @@ ItemWindow::~ItemWindow() {
 }
 
 LRESULT ItemWindow::defaultProcessing(UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcW(window ? window : messageWindow, message, wParam, lParam);
+    // The handle the message came with: during a creation `window` is still
+    // null, or still the window of the previous creation.
+    return DefWindowProcW(messageWindow ? messageWindow : window, message, wParam, lParam);
 }
 
 LRESULT ItemWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -31,9 +31,9 @@ public:
     void setHeight(int pixels);
     bool loadLogo(int resourceId, int x, int y);
 
-    // Default processing of a message for the item's window. During the
-    // window's creation, before its handle is stored, the handle that came
-    // with the message is used.
+    // Default processing of a message for the item's window, applied to the
+    // handle the message came with (during a creation, before the new handle
+    // is stored, `window` is null or the previous window).
     LRESULT defaultProcessing(UINT message, WPARAM wParam, LPARAM lParam);
 
     HWND window = nullptr;

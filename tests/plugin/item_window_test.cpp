@@ -78,12 +78,13 @@ TEST_F(ItemWindowTest, CreationFetchesTheTextColourAndTheHeightIsReportedOncePer
     EXPECT_EQ(query(&descriptor), 0);
     EXPECT_EQ(descriptor.cyp, 0u) << "nothing written once the height was reported";
 
+    // The host rebuilds its list: the old window goes, a new one is made.
     HWND first = item->window;
+    DestroyWindow(first);
     ASSERT_TRUE(item->createWindow(parent, WS_CHILD | WS_VISIBLE));
     EXPECT_NE(item->window, first);
     EXPECT_EQ(query(&descriptor), 1) << "a new window reports its height again";
     EXPECT_EQ(descriptor.cyp, 85u);
-    DestroyWindow(first);
 }
 
 TEST_F(ItemWindowTest, DispatchAnswersAsTheHostExpects) {
