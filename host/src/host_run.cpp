@@ -13,6 +13,7 @@
 #include "host_window.h"
 #include "item_host.h"
 #include "modal_tracker.h"
+#include "objbase.h"
 #include "options.h"
 #include "script.h"
 #include "theme.h"
@@ -310,6 +311,9 @@ int Run::tearDown(int exitCode) {
     if (!destroyed && !item_.destroyWindow())
         std::fprintf(err_, "today-host: cannot destroy the item window\n");
     item_.unload();
+    // As the shell does once an item is gone: in-process servers that nobody
+    // holds any more (the store) are unloaded, so what stays is a real leak.
+    CoFreeUnusedLibraries();
     std::vector<LiveObjectInfo> leftOver;
     for (const auto& object : services_.liveObjects())
         if (!aliveBefore_.count(object.id)) leftOver.push_back({object.kind, object.description});
