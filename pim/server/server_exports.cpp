@@ -2,6 +2,8 @@
 // unloaded, and its registration in the device registry.
 #include <string>
 
+#include <libical/ical.h>
+
 #include "server/application.h"
 #include "server/store_ids.h"
 #include "winbase.h"
@@ -75,6 +77,11 @@ extern "C" {
 
 BOOL WINAPI DllMain(HANDLE module, DWORD reason, LPVOID) {
     if (reason == DLL_PROCESS_ATTACH) pim::thisModule = static_cast<HMODULE>(module);
+    // libical keeps buffers of its own; they go with the library.
+    if (reason == DLL_PROCESS_DETACH) {
+        icalmemory_free_ring();
+        icaltimezone_free_builtin_timezones();
+    }
     return TRUE;
 }
 
