@@ -110,7 +110,7 @@ void prepareStore(const std::string& calendar, const std::string& programDirecto
 
 class Run {
 public:
-    Run(std::FILE* out, std::FILE* err) : err_(err), events_(out) {}
+    Run(std::FILE* out, std::FILE* err) : out_(out), err_(err), events_(out) {}
     int main(const std::vector<std::string>& arguments, std::istream& in);
 
 private:
@@ -124,6 +124,7 @@ private:
         return code;
     }
 
+    std::FILE* out_;
     std::FILE* err_;
     EventWriter events_;
     DeviceServices& services_ = deviceServices();
@@ -145,11 +146,11 @@ int Run::main(const std::vector<std::string>& arguments, std::istream& in) {
     if (!parsed.error.empty()) return fail(2, parsed.error);
     const Options& o = parsed.options;
     if (o.help) {
-        std::fputs(usageText().c_str(), stdout);
+        std::fputs(usageText().c_str(), out_);
         return 0;
     }
     if (o.version) {
-        std::fputs(versionText().c_str(), stdout);
+        std::fputs(versionText().c_str(), out_);
         return 0;
     }
     ScriptResult script;
