@@ -131,4 +131,30 @@ TEST_F(HostOptionsRun, CalendarIsRecordedForTheStoreAsAnAbsolutePath) {
     EXPECT_NE(registry.find("\"Calendar\"=\"" + path("cal/week.ics") + "\""), std::string::npos) << registry;
 }
 
+TEST_F(HostOptionsRun, TraceStoreReportsEveryQueryOfTheStore) {
+    // The test item never reads the store; the calendar item does at its first query.
+    const std::string item = WCE_BIN_DIR "/VarnoToday.dll", store = WCE_BIN_DIR "/pimstore.dll";
+    if (!std::filesystem::exists(item) || !std::filesystem::exists(store))
+        GTEST_SKIP() << "no calendar item built";
+    writeFile("cal.ics",
+              "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\nBEGIN:VEVENT\r\nUID:a@test\r\n"
+              "DTSTART:20081105T140000Z\r\nDTEND:20081105T150000Z\r\nSUMMARY:Review\r\nEND:VEVENT\r\n"
+              "END:VCALENDAR\r\n");
+    HostResult quiet = run({"--plugin", item, "--calendar", "cal.ics"});
+    ASSERT_EQ(quiet.exitCode, 0) << quiet.err;
+    EXPECT_EQ(quiet.all("store-query").size(), 0u) << quiet.out;
+
+    HostResult traced = run({"--plugin", item, "--calendar", "cal.ics", "--trace", "store"});
+    ASSERT_EQ(traced.exitCode, 0) << traced.err;
+    auto queries = traced.all("store-query");
+    ASSERT_FALSE(queries.empty()) << traced.out;
+    long total = 0;
+    for (const auto& q : queries) {
+        EXPECT_TRUE(q["restriction"].is_string() && q["count"].is_number_integer()) << q.dump();
+        total += q["count"].get<long>();
+    }
+    EXPECT_GT(total, 0) << "the appointment on the 5th is found: " << traced.out;
+    EXPECT_EQ(traced.events.back()["objects"], Json::array());
+}
+
 } // namespace
