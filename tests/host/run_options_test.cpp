@@ -18,6 +18,13 @@ TEST_F(HostOptionsRun, WithoutCommandsItQueriesOnceUnloadsAndLeavesNothingAlive)
     EXPECT_TRUE(std::filesystem::is_directory(device + "/fs")) << "the device folder is made on first use";
 }
 
+TEST_F(HostOptionsRun, DefaultDeviceLivesUnderXdgStateHome) {
+    // The fixture points XDG_STATE_HOME into its own folder.
+    HostResult r = runBare({"--plugin", testPlugin(), "--tz", "UTC", "--locale", "en-US"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(std::filesystem::exists(path("state/varnotoday/device/registry.reg")));
+}
+
 TEST_F(HostOptionsRun, HelpAndVersionPrintAndExitZero) {
     HostResult help = runBare({"--help"}, "", false);
     EXPECT_EQ(help.exitCode, 0);

@@ -50,6 +50,23 @@ TEST_F(HostScreenRun, ScreenShowsTitleBarThemeAndTheItemOverIt) {
     EXPECT_GT(gaps, 30) << "gaps between the dashes on row " << top + TESTPLUGIN_DASH_Y;
 }
 
+TEST_F(HostScreenRun, ItemLooksTransparentOverTheThemePicture) {
+    HostResult with = run({"--png", "with.png"});
+    HostResult without = run({"--fail", "CreateWindowExW:1", "--png", "without.png"});
+    ASSERT_EQ(with.exitCode, 0) << with.err;
+    ASSERT_EQ(without.exitCode, 0) << without.err;
+    PngPicture item = picture("with.png"), bare = picture("without.png");
+    const int top = titleBarHeight(bare);
+    // Between the label and the dashed rule the item draws nothing of its own.
+    for (int y = top + 24; y < top + 34; ++y)
+        for (int x = 0; x < item.width; ++x)
+            if (item.at(x, y) != bare.at(x, y)) {
+                ADD_FAILURE() << "(" << x << ", " << y << ") is " << rgbText(item.at(x, y))
+                              << " under the item, " << rgbText(bare.at(x, y)) << " without it";
+                return;
+            }
+}
+
 TEST_F(HostScreenRun, TextColourFollowsTheBackgroundsLuminance) {
     struct Case {
         const char* background;
