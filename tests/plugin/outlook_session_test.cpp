@@ -5,13 +5,9 @@
 
 #include "data/appointment_loading.h"
 #include "data/platform_error.h"
-#include "diagnostics/diagnostic_log.h"
 #include "fake_store/fake_store_control.h"
-#include "settings/item_settings.h"
+#include "plugin_log_fixture.h"
 #include "shell/calendar_item.h"
-#include "shell/plugin_state.h"
-#include "temp_device.h"
-#include "wce/host.h"
 
 namespace {
 
@@ -32,13 +28,10 @@ void setDefaultValue(const std::string& path, const std::string& value) {
 constexpr double kNov1 = 39753, kNov5 = 39757, kNov6 = 39758, kNov7 = 39759, kNov30 = 39782, kDec1 = 39783,
                  kJan1 = 39814;
 
-class ReloadTest : public ::testing::Test {
+class ReloadTest : public PluginLogFixture {
 protected:
     void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(wce::host::setLocale("en-US", &error)) << error;
-        ASSERT_TRUE(wce::host::setTimeZone("UTC", &error)) << error;
-        ASSERT_TRUE(wce::host::freezeClock(2008, 11, 5, 10, 0, 0, &error)) << error;
+        PluginLogFixture::SetUp();
         setDefaultValue("PocketOutlook.Application\\CLSID", kFakeClsid);
         setDefaultValue(std::string("CLSID\\") + kFakeClsid + "\\InprocServer32",
                         std::string(WCE_BIN_DIR) + "/fakestore.dll");
@@ -49,27 +42,14 @@ protected:
         ASSERT_NE(controlBlock, nullptr);
         store = controlBlock();
         store->reset();
-        itemSettings = ItemSettings{};
         comInitialised = false;
-        ASSERT_TRUE(openLog(&log, TEXT("\\caltoday.log")));
-        pluginState.log = &log;
     }
     void TearDown() override {
-        wce::host::disarmFaults();
-        pluginState.log = nullptr;
-        closeLog(&log);
+        PluginLogFixture::TearDown();
         if (fakeModule) FreeLibrary(fakeModule);
-    }
-    std::string logText() {
-        closeLog(&log);
-        std::string text = TempDevice::read(device.file("caltoday.log"));
-        openLog(&log, TEXT("\\caltoday.log"));
-        return text;
     }
     static std::vector<int> days(const IntArray& array) { return {array.data, array.data + array.count}; }
 
-    TempDevice device;
-    DiagnosticLog log;
     HMODULE fakeModule = nullptr;
     FakeStoreControl* store = nullptr;
 };

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "occurrences.h"
 #include "process_run.h"
 #include "temp_device.h"
 
@@ -33,11 +34,6 @@ protected:
             if (event.value("event", "") == "reply" && event.value("message", 0) == message)
                 values.push_back(event.value("value", -1L));
         return values;
-    }
-    static size_t count(const std::string& text, const std::string& what) {
-        size_t n = 0;
-        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-        return n;
     }
     static void expectNoLeaks(const ProcessResult& result) {
         bool reported = false;
@@ -72,8 +68,8 @@ TEST_F(PluginInHostTest, FirstRunCreatesTheSettingsKeyAndAnswersTheHeightOnce) {
                                                "Upcoming=1"}));
 
     std::string log = logText();
-    EXPECT_EQ(count(log, "Registry initialize"), 1u) << log;
-    EXPECT_EQ(count(log, "Read registry"), 1u) << log;
+    EXPECT_EQ(occurrences(log, "Registry initialize"), 1u) << log;
+    EXPECT_EQ(occurrences(log, "Read registry"), 1u) << log;
     std::regex line(R"(11/5/2008 10:00:00 AM: [^\r\n]+\r\n)");
     EXPECT_TRUE(std::regex_replace(log, line, "").empty()) << "every line is timestamp, label, CR LF:\n" << log;
     expectNoLeaks(result);
@@ -85,8 +81,8 @@ TEST_F(PluginInHostTest, ASecondRunLeavesTheRegistryAsItWas) {
     ProcessResult second = run({"query"});
     ASSERT_EQ(second.exitCode, 0) << second.err;
     EXPECT_EQ(device.registryText(), registryBefore);
-    EXPECT_EQ(count(logText(), "Registry initialize"), 1u);
-    EXPECT_EQ(count(logText(), "Read registry"), 2u);
+    EXPECT_EQ(occurrences(logText(), "Registry initialize"), 1u);
+    EXPECT_EQ(occurrences(logText(), "Read registry"), 2u);
 }
 
 TEST_F(PluginInHostTest, ARebuiltItemReportsItsHeightAgain) {
@@ -101,9 +97,9 @@ TEST_F(PluginInHostTest, KeysThatCannotBeCreatedLeaveTheDefaults) {
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(device.registryText().find("TolvaneWorks"), std::string::npos);
     std::string log = logText();
-    EXPECT_EQ(count(log, "Registry initialize"), 0u);
-    EXPECT_EQ(count(log, "Read registry"), 1u) << log;
-    EXPECT_EQ(count(log, "Initialize data"), 1u) << log;
+    EXPECT_EQ(occurrences(log, "Registry initialize"), 0u);
+    EXPECT_EQ(occurrences(log, "Read registry"), 1u) << log;
+    EXPECT_EQ(occurrences(log, "Initialize data"), 1u) << log;
 }
 
 TEST_F(PluginInHostTest, RefreshQueriesReloadAfterSixMinutesAndAfterTheClockWentBack) {
@@ -112,10 +108,10 @@ TEST_F(PluginInHostTest, RefreshQueriesReloadAfterSixMinutesAndAfterTheClockWent
              "query"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     std::string log = logText();
-    EXPECT_EQ(count(log, "10:00:00 AM: Initialize data"), 1u) << log;
-    EXPECT_EQ(count(log, "10:05:59 AM: Initialize data"), 0u) << log;
-    EXPECT_EQ(count(log, "10:06:00 AM: Initialize data"), 1u) << log;
-    EXPECT_EQ(count(log, "9:00:00 AM: Initialize data"), 1u) << log;
+    EXPECT_EQ(occurrences(log, "10:00:00 AM: Initialize data"), 1u) << log;
+    EXPECT_EQ(occurrences(log, "10:05:59 AM: Initialize data"), 0u) << log;
+    EXPECT_EQ(occurrences(log, "10:06:00 AM: Initialize data"), 1u) << log;
+    EXPECT_EQ(occurrences(log, "9:00:00 AM: Initialize data"), 1u) << log;
 }
 
 TEST_F(PluginInHostTest, TheFirstReloadWithoutComIsEmptyAndTheNextOneLoads) {

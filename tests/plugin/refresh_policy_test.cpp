@@ -2,30 +2,13 @@
 
 #include <string>
 
-#include "diagnostics/diagnostic_log.h"
-#include "settings/item_settings.h"
+#include "plugin_log_fixture.h"
 #include "shell/calendar_item.h"
-#include "shell/plugin_state.h"
-#include "temp_device.h"
-#include "wce/host.h"
 
 namespace {
 
-class RefreshPolicyTest : public ::testing::Test {
+class RefreshPolicyTest : public PluginLogFixture {
 protected:
-    void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(wce::host::setLocale("en-US", &error)) << error;
-        ASSERT_TRUE(wce::host::setTimeZone("UTC", &error)) << error;
-        ASSERT_TRUE(wce::host::freezeClock(2008, 11, 5, 10, 0, 0, &error)) << error;
-        itemSettings = ItemSettings{};
-        ASSERT_TRUE(openLog(&log, TEXT("\\caltoday.log")));
-        pluginState.log = &log;
-    }
-    void TearDown() override {
-        pluginState.log = nullptr;
-        closeLog(&log);
-    }
     // Runs one refresh query and says whether it reloaded.
     bool query(CalendarItem& item, LRESULT replyBefore = 7) {
         size_t before = reloads();
@@ -34,18 +17,7 @@ protected:
         EXPECT_EQ(reply, replyBefore) << "the reply is the height handshake's";
         return reloads() > before;
     }
-    size_t reloads() {
-        closeLog(&log);
-        std::string text = TempDevice::read(device.file("caltoday.log"));
-        openLog(&log, TEXT("\\caltoday.log"));
-        size_t n = 0;
-        for (size_t at = text.find("Initialize data"); at != std::string::npos; at = text.find("Initialize data", at + 1))
-            ++n;
-        return n;
-    }
-
-    TempDevice device;
-    DiagnosticLog log;
+    size_t reloads() { return occurrences(logText(), "Initialize data"); }
 };
 
 TEST_F(RefreshPolicyTest, FirstQueryReadsSettingsAndLoadsThenEverySixMinutes) {

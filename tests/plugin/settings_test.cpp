@@ -3,44 +3,15 @@
 #include <string>
 #include <vector>
 
-#include "diagnostics/diagnostic_log.h"
-#include "settings/item_settings.h"
+#include "plugin_log_fixture.h"
 #include "shell/calendar_item.h"
-#include "shell/plugin_state.h"
-#include "temp_device.h"
-#include "wce/host.h"
 
 namespace {
 
 const WCHAR kSettingsKey[] = TEXT("SOFTWARE\\TolvaneWorks\\Today");
 
-class SettingsTest : public ::testing::Test {
+class SettingsTest : public PluginLogFixture {
 protected:
-    void SetUp() override {
-        itemSettings = ItemSettings{};
-        std::string error;
-        ASSERT_TRUE(wce::host::setLocale("en-US", &error)) << error;
-        ASSERT_TRUE(wce::host::freezeClock(2008, 11, 5, 10, 15, 0, &error)) << error;
-        ASSERT_TRUE(openLog(&log, TEXT("\\caltoday.log")));
-        pluginState.log = &log;
-    }
-    void TearDown() override {
-        wce::host::disarmFaults();
-        pluginState.log = nullptr;
-        closeLog(&log);
-        itemSettings = ItemSettings{};
-    }
-    std::string logText() {
-        closeLog(&log);
-        std::string text = TempDevice::read(device.file("caltoday.log"));
-        openLog(&log, TEXT("\\caltoday.log"));
-        return text;
-    }
-    static size_t count(const std::string& text, const std::string& what) {
-        size_t n = 0;
-        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-        return n;
-    }
     static void setValue(const WCHAR* name, DWORD type, const std::vector<BYTE>& data) {
         HKEY key;
         ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
@@ -49,9 +20,6 @@ protected:
         RegSetValueExW(key, name, 0, type, data.data(), DWORD(data.size()));
         RegCloseKey(key);
     }
-
-    TempDevice device;
-    DiagnosticLog log;
 };
 
 TEST_F(SettingsTest, FirstRunWritesTheFiveDefaultsInOrderAndLogsOnce) {
@@ -75,13 +43,13 @@ TEST_F(SettingsTest, FirstRunWritesTheFiveDefaultsInOrderAndLogsOnce) {
     DWORD extraSize = 64;
     EXPECT_EQ(RegEnumValueW(key, 5, extra, &extraSize, nullptr, nullptr, nullptr, nullptr), ERROR_NO_MORE_ITEMS);
     RegCloseKey(key);
-    EXPECT_EQ(count(logText(), "Registry initialize"), 1u);
+    EXPECT_EQ(occurrences(logText(), "Registry initialize"), 1u);
 
     // A second start on the same device leaves registry and log alone.
     std::string registryBefore = device.registryText();
     { CalendarItem again(nullptr, TEXT("C"), TEXT("W")); }
     EXPECT_EQ(device.registryText(), registryBefore);
-    EXPECT_EQ(count(logText(), "Registry initialize"), 1u);
+    EXPECT_EQ(occurrences(logText(), "Registry initialize"), 1u);
 }
 
 TEST_F(SettingsTest, AnExistingKeyIsNeitherInspectedNorCompleted) {
@@ -95,7 +63,7 @@ TEST_F(SettingsTest, AnExistingKeyIsNeitherInspectedNorCompleted) {
     EXPECT_EQ(itemSettings.LowLimit, 2);
     EXPECT_EQ(itemSettings.HighLimit, 3);
     EXPECT_EQ(itemSettings.NotesView, 1);
-    EXPECT_EQ(count(logText(), "Registry initialize"), 0u);
+    EXPECT_EQ(occurrences(logText(), "Registry initialize"), 0u);
 }
 
 TEST_F(SettingsTest, ReadTakesFourByteValuesOnlyAndKeepsTheRest) {
@@ -111,7 +79,7 @@ TEST_F(SettingsTest, ReadTakesFourByteValuesOnlyAndKeepsTheRest) {
     EXPECT_EQ(itemSettings.HighLimit, 3);
     EXPECT_EQ(itemSettings.NotesView, 1);
     EXPECT_EQ(itemSettings.Upcoming, -1);
-    EXPECT_EQ(count(logText(), "Read registry"), 1u);
+    EXPECT_EQ(occurrences(logText(), "Read registry"), 1u);
 }
 
 TEST_F(SettingsTest, WritersStoreTheirOwnValuesOnly) {
@@ -151,8 +119,8 @@ TEST_F(SettingsTest, KeysThatCannotBeCreatedLeaveTheDefaultsInForce) {
     readSettings(&item);
     EXPECT_EQ(itemSettings.LowLimit, 2) << "nothing is read while the settings are unavailable";
     std::string text = logText();
-    EXPECT_EQ(count(text, "Read registry"), 2u);
-    EXPECT_EQ(count(text, "Registry initialize"), 0u);
+    EXPECT_EQ(occurrences(text, "Read registry"), 2u);
+    EXPECT_EQ(occurrences(text, "Registry initialize"), 0u);
 }
 
 } // namespace
