@@ -267,7 +267,13 @@ void Run::onStep(size_t index) {
         finish();
         return;
     }
-    screen_.postStep(index + 1);
+    if (!screen_.postStep(index + 1)) {
+        // Without the queue the script cannot go on (a fault armed on the
+        // host's own posting, say); end the run rather than wait forever.
+        exitCode_ = fail(1, commands_[index].where + ": cannot post the next step to the screen's queue");
+        PostQuitMessage(0);
+        return;
+    }
     CommandFailure failure;
     if (!runner_->run(commands_[index], &failure)) {
         std::fprintf(err_, "today-host: %s: %s\n", commands_[index].where.c_str(), failure.message.c_str());
@@ -289,7 +295,10 @@ void Run::finish() {
         std::fprintf(err_, "today-host: the script ended with a %s open; closing it\n",
                      dialog ? "dialog" : "message box");
     ++closeAttempts_;
-    screen_.postStep(commands_.size());
+    if (!screen_.postStep(commands_.size())) {
+        PostQuitMessage(0);
+        return;
+    }
     if (closeAttempts_ > 4) {
         // The modal ignores being closed; give up on it rather than spin.
         modals_.closed(modal.kind, modal.window);
