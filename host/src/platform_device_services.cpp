@@ -49,6 +49,9 @@ public:
 
     bool isPlatformCall(const std::string& name) override { return wce::host::isPlatformCall(name); }
     bool armFaults(const std::string& spec, std::string* error) override {
+        // The host's own calls (queries, taps, sizing, shots) must not use up
+        // or take the faults meant for the plug-in and the store.
+        wce::host::countModuleCallsOnly(true);
         return wce::host::armFaults(spec, error);
     }
     void disarmFaults() override { wce::host::disarmFaults(); }

@@ -4,7 +4,20 @@
 
 namespace today {
 
+namespace {
+
+// Posted messages come before paints, and the script keeps posting its next
+// step, so windows invalidated by the last command (a dialog that just
+// opened) would otherwise be captured before they drew.
+void paintPendingWindows() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) DispatchMessageW(&message);
+}
+
+} // namespace
+
 bool captureWindow(HWND window, int width, int height, Picture* picture, std::string* error) {
+    paintPendingWindows();
     if (width <= 0 || height <= 0) {
         *error = "nothing to capture: the area is " + std::to_string(width) + "x" + std::to_string(height);
         return false;

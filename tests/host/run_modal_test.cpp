@@ -91,3 +91,23 @@ TEST_F(HostModalRun, ModalsLeftOpenAreClosedAtTheEndAndReported) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(HostModalRun, AScreenshotShowsTheDialogDrawn) {
+    HostResult r = script("query\n" + kOpenDialog + "\nscreenshot dialog.png\ndialog close\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    PngPicture shot = picture("dialog.png");
+    ASSERT_EQ(shot.width, 240);
+    // The dialog just opened and its controls are still to be painted when
+    // the next command runs; the shot must wait for them.
+    int dark = 0;
+    for (int y = 60; y < 200; ++y)
+        for (int x = 0; x < shot.width; ++x) {
+            uint32_t p = shot.at(x, y);
+            if (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 200) ++dark;
+        }
+    EXPECT_GT(dark, 30) << "the controls' text is drawn in the shot";
+}
+
+} // namespace

@@ -101,6 +101,17 @@ TEST_F(HostOptionsRun, FailedItemWindowMeansNoItemAndAQuietRun) {
     EXPECT_EQ(r.one("live-objects")["objects"], Json::array());
 }
 
+TEST_F(HostOptionsRun, FaultsAreMeantForThePluginNotForTheHostsOwnCalls) {
+    // Every SendMessageW fails, but only the plug-in's: the host's query still
+    // reaches the item and gets its answer.
+    HostResult r = run({"--fail", "SendMessageW", "-e", "query", "-e", "query"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    auto replies = r.all("reply");
+    ASSERT_EQ(replies.size(), 2u) << r.out;
+    EXPECT_EQ(replies[0]["value"], 1);
+    EXPECT_EQ(replies[1]["value"], 0);
+}
+
 TEST_F(HostOptionsRun, LiveObjectReportListsWhatThePluginLeaked) {
     // The item's paint destroys its icon; when that fails, the icon outlives the unload.
     HostResult r = run({"--fail", "DestroyIcon:1"});

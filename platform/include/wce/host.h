@@ -41,6 +41,9 @@ int64_t clockNow();
 // from arming; comma-separated. Unknown names are refused, naming them.
 bool armFaults(const std::string& spec, std::string* error);
 void disarmFaults();
+// With true, faults count only the calls that loaded modules (the plug-in,
+// the store) make, not those of the program or of the platform itself.
+void countModuleCallsOnly(bool only);
 bool isPlatformCall(const std::string& name);
 
 // Tracing areas, such as "store".

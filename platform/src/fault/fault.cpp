@@ -1,5 +1,8 @@
 #include "fault.h"
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <map>
@@ -31,6 +34,39 @@ std::map<std::string, Rule>& rules() {
     return *armed;
 }
 std::atomic<bool> anyArmed{false};
+std::atomic<bool> modulesOnly{false};
+
+const void* imageBase(const void* address) {
+    Dl_info info;
+    return address && dladdr(address, &info) ? info.dli_fbase : nullptr;
+}
+
+const void* programBase() {
+    static const void* base = [] {
+        const void* found = nullptr;
+        dl_iterate_phdr(
+            [](dl_phdr_info* info, size_t, void* out) {
+                // The first object is the program itself.
+                for (int i = 0; i < info->dlpi_phnum; ++i)
+                    if (info->dlpi_phdr[i].p_type == PT_LOAD) {
+                        *static_cast<const void**>(out) =
+                            reinterpret_cast<const void*>(info->dlpi_addr + info->dlpi_phdr[i].p_vaddr);
+                        break;
+                    }
+                return 1;
+            },
+            &found);
+        return imageBase(found);
+    }();
+    return base;
+}
+
+// Whether a call from caller is one of the program's or the platform's own.
+bool callFromHostSide(const void* caller) {
+    static const void* platformBase = imageBase(reinterpret_cast<const void*>(&shouldFail));
+    const void* base = imageBase(caller);
+    return base == nullptr || base == platformBase || base == programBase();
+}
 
 std::string trim(const std::string& text) {
     size_t begin = text.find_first_not_of(" \t");
@@ -40,8 +76,9 @@ std::string trim(const std::string& text) {
 }
 } // namespace
 
-bool shouldFail(const char* name) {
+bool shouldFail(const char* name, const void* caller) {
     if (!anyArmed.load(std::memory_order_relaxed)) return false;
+    if (modulesOnly.load(std::memory_order_relaxed) && callFromHostSide(caller)) return false;
     std::lock_guard lock(ruleMutex());
     auto found = rules().find(name);
     if (found == rules().end()) return false;
@@ -101,6 +138,8 @@ bool armFaults(const std::string& spec, std::string* error) {
     fault::anyArmed = !fault::rules().empty();
     return true;
 }
+
+void countModuleCallsOnly(bool only) { fault::modulesOnly = only; }
 
 void disarmFaults() {
     std::lock_guard lock(fault::ruleMutex());

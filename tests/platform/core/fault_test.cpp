@@ -44,3 +44,17 @@ TEST(Faults, BadSpecificationsAreRefusedNamingTheCulprit) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Faults, InModulesOnlyModeTheProgramsOwnCallsAreNotCounted) {
+    std::string error;
+    wce::host::countModuleCallsOnly(true);
+    ASSERT_TRUE(wce::host::armFaults("CreateFileW:1", &error)) << error;
+    EXPECT_FALSE(WCE_FAULT("CreateFileW")) << "a call of the program itself";
+    wce::host::countModuleCallsOnly(false);
+    EXPECT_TRUE(WCE_FAULT("CreateFileW")) << "still the first counted call";
+    wce::host::disarmFaults();
+}
+
+} // namespace
