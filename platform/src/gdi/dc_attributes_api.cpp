@@ -14,6 +14,21 @@ DcObject* checked(HDC dc) {
     return object;
 }
 
+// SetBkColor and SetTextColor keep the colour without its flag byte and hand
+// back the one it replaced.
+COLORREF swapColour(HDC dc, COLORREF DcObject::*member, COLORREF colour) {
+    DcObject* object = checked(dc);
+    if (!object) return CLR_INVALID;
+    COLORREF previous = object->*member;
+    object->*member = colour & 0xFFFFFF;
+    return previous;
+}
+
+COLORREF colourOf(HDC dc, COLORREF DcObject::*member) {
+    DcObject* object = checked(dc);
+    return object ? object->*member : CLR_INVALID;
+}
+
 // RC_BITBLT | RC_BITMAP64 | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHBLT
 constexpr int kRasterCaps = 0x0001 | 0x0008 | 0x0080 | 0x0200 | 0x0800;
 
@@ -51,11 +66,7 @@ COLORREF WINAPI SetBkColor(HDC dc, COLORREF colour) {
         SetLastError(ERROR_INVALID_HANDLE);
         return CLR_INVALID;
     }
-    DcObject* object = checked(dc);
-    if (!object) return CLR_INVALID;
-    COLORREF previous = object->bkColour;
-    object->bkColour = colour & 0xFFFFFF;
-    return previous;
+    return swapColour(dc, &DcObject::bkColour, colour);
 }
 
 COLORREF WINAPI GetBkColor(HDC dc) {
@@ -63,8 +74,7 @@ COLORREF WINAPI GetBkColor(HDC dc) {
         SetLastError(ERROR_INVALID_HANDLE);
         return CLR_INVALID;
     }
-    DcObject* object = checked(dc);
-    return object ? object->bkColour : CLR_INVALID;
+    return colourOf(dc, &DcObject::bkColour);
 }
 
 COLORREF WINAPI SetTextColor(HDC dc, COLORREF colour) {
@@ -72,11 +82,7 @@ COLORREF WINAPI SetTextColor(HDC dc, COLORREF colour) {
         SetLastError(ERROR_INVALID_HANDLE);
         return CLR_INVALID;
     }
-    DcObject* object = checked(dc);
-    if (!object) return CLR_INVALID;
-    COLORREF previous = object->textColour;
-    object->textColour = colour & 0xFFFFFF;
-    return previous;
+    return swapColour(dc, &DcObject::textColour, colour);
 }
 
 COLORREF WINAPI GetTextColor(HDC dc) {
@@ -84,8 +90,7 @@ COLORREF WINAPI GetTextColor(HDC dc) {
         SetLastError(ERROR_INVALID_HANDLE);
         return CLR_INVALID;
     }
-    DcObject* object = checked(dc);
-    return object ? object->textColour : CLR_INVALID;
+    return colourOf(dc, &DcObject::textColour);
 }
 
 // Every DC, memory DCs included, reports the screen it is compatible with.
