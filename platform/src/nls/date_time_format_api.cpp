@@ -13,6 +13,43 @@ constexpr DWORD kTimeFlags = TIME_NOMINUTESORSECONDS | TIME_NOSECONDS | TIME_NOT
                              TIME_FORCE24HOURFORMAT | LOCALE_NOUSEROVERRIDE;
 constexpr DWORD kDateFlags = DATE_SHORTDATE | DATE_LONGDATE | LOCALE_NOUSEROVERRIDE;
 
+using Formatter = bool (*)(const wce::nls::LocaleTexts&, DWORD, const SYSTEMTIME&, const WCHAR*,
+                           std::u16string*, DWORD*);
+using Acceptable = bool (*)(const SYSTEMTIME&);
+
+bool anyTime(const SYSTEMTIME&) { return true; }
+
+// Windows formats dates of the Gregorian calendar from its FILETIME epoch on.
+bool fromFileTimeEpoch(const SYSTEMTIME& date) { return date.wYear >= 1601; }
+
+// What both calls do once their own flags are checked: find the locale, take
+// the local time when the caller gave none, and write the result. A time
+// that acceptable turns away is ERROR_INVALID_PARAMETER.
+int formatFor(LCID locale, DWORD flags, const SYSTEMTIME* when, LPCWSTR picture, LPWSTR data, int size,
+              Formatter format, Acceptable acceptable) {
+    const wce::nls::LocaleTexts* texts = wce::nls::findLocale(locale);
+    if (!texts) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    SYSTEMTIME now;
+    if (!when) {
+        GetLocalTime(&now);
+        when = &now;
+    }
+    if (!acceptable(*when)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    std::u16string text;
+    DWORD error = 0;
+    if (!format(*texts, flags, *when, picture, &text, &error)) {
+        SetLastError(error);
+        return 0;
+    }
+    return wce::nls::copyResult(text, data, size);
+}
+
 } // namespace
 
 extern "C" {
@@ -29,23 +66,7 @@ int WINAPI GetTimeFormatW(LCID locale, DWORD flags, const SYSTEMTIME* time, LPCW
         SetLastError(ERROR_INVALID_FLAGS);
         return 0;
     }
-    const wce::nls::LocaleTexts* texts = wce::nls::findLocale(locale);
-    if (!texts) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
-    SYSTEMTIME now;
-    if (!time) {
-        GetLocalTime(&now);
-        time = &now;
-    }
-    std::u16string text;
-    DWORD error = 0;
-    if (!wce::nls::formatTime(*texts, flags, *time, picture, &text, &error)) {
-        SetLastError(error);
-        return 0;
-    }
-    return wce::nls::copyResult(text, data, size);
+    return formatFor(locale, flags, time, picture, data, size, wce::nls::formatTime, anyTime);
 }
 
 int WINAPI GetDateFormatW(LCID locale, DWORD flags, const SYSTEMTIME* date, LPCWSTR picture, LPWSTR data,
@@ -61,28 +82,7 @@ int WINAPI GetDateFormatW(LCID locale, DWORD flags, const SYSTEMTIME* date, LPCW
         SetLastError(ERROR_INVALID_FLAGS);
         return 0;
     }
-    const wce::nls::LocaleTexts* texts = wce::nls::findLocale(locale);
-    if (!texts) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
-    SYSTEMTIME today;
-    if (!date) {
-        GetLocalTime(&today);
-        date = &today;
-    }
-    // Windows formats dates of the Gregorian calendar from its FILETIME epoch on.
-    if (date->wYear < 1601) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
-    std::u16string text;
-    DWORD error = 0;
-    if (!wce::nls::formatDate(*texts, flags, *date, picture, &text, &error)) {
-        SetLastError(error);
-        return 0;
-    }
-    return wce::nls::copyResult(text, data, size);
+    return formatFor(locale, flags, date, picture, data, size, wce::nls::formatDate, fromFileTimeEpoch);
 }
 
 } // extern "C"
