@@ -21,6 +21,34 @@ void uncover(WindowObject& w, const RECT& screenRect) {
     OffsetRect(&local, -o.x, -o.y);
     invalidate(*p, &local, true);
 }
+
+// GetClientRect and GetWindowRect: one of the window's rectangles into the
+// caller's.
+BOOL copyRect(HWND window, LPRECT rect, RECT (*rectOf)(const WindowObject&)) {
+    WindowObject* w = checkWindow(window);
+    if (!w) return FALSE;
+    if (!rect) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    *rect = rectOf(*w);
+    return TRUE;
+}
+
+// ClientToScreen, or with toScreen false ScreenToClient.
+BOOL moveByClientOrigin(HWND window, LPPOINT point, bool toScreen) {
+    WindowObject* w = checkWindow(window);
+    if (!w || !point) return FALSE;
+    POINT o = clientOriginOnScreen(*w);
+    if (toScreen) {
+        point->x += o.x;
+        point->y += o.y;
+    } else {
+        point->x -= o.x;
+        point->y -= o.y;
+    }
+    return TRUE;
+}
 } // namespace
 
 bool showWindow(WindowObject& w, bool show) {
@@ -172,46 +200,22 @@ BOOL WINAPI MoveWindow(HWND window, int x, int y, int width, int height, BOOL re
 
 BOOL WINAPI GetClientRect(HWND window, LPRECT rect) {
     if (WCE_FAULT("GetClientRect")) return FALSE;
-    WindowObject* w = checkWindow(window);
-    if (!w) return FALSE;
-    if (!rect) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    *rect = clientRectOf(*w);
-    return TRUE;
+    return copyRect(window, rect, clientRectOf);
 }
 
 BOOL WINAPI GetWindowRect(HWND window, LPRECT rect) {
     if (WCE_FAULT("GetWindowRect")) return FALSE;
-    WindowObject* w = checkWindow(window);
-    if (!w) return FALSE;
-    if (!rect) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    *rect = windowRectOnScreen(*w);
-    return TRUE;
+    return copyRect(window, rect, windowRectOnScreen);
 }
 
 BOOL WINAPI ClientToScreen(HWND window, LPPOINT point) {
     if (WCE_FAULT("ClientToScreen")) return FALSE;
-    WindowObject* w = checkWindow(window);
-    if (!w || !point) return FALSE;
-    POINT o = clientOriginOnScreen(*w);
-    point->x += o.x;
-    point->y += o.y;
-    return TRUE;
+    return moveByClientOrigin(window, point, true);
 }
 
 BOOL WINAPI ScreenToClient(HWND window, LPPOINT point) {
     if (WCE_FAULT("ScreenToClient")) return FALSE;
-    WindowObject* w = checkWindow(window);
-    if (!w || !point) return FALSE;
-    POINT o = clientOriginOnScreen(*w);
-    point->x -= o.x;
-    point->y -= o.y;
-    return TRUE;
+    return moveByClientOrigin(window, point, false);
 }
 
 } // extern "C"
