@@ -36,15 +36,9 @@ std::unique_ptr<Surface> translated(const DcObject& src, const DcObject& dest) {
     return out;
 }
 
-DcObject* destination(HDC dc) {
-    DcObject* object = dcFromHandle(dc);
-    if (!object || !object->surface) SetLastError(ERROR_INVALID_HANDLE);
-    return object && object->surface ? object : nullptr;
-}
-
 BOOL copyPixels(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY, int srcWidth,
                 int srcHeight, DWORD rop) {
-    DcObject* to = destination(dest);
+    DcObject* to = drawableDc(dest);
     if (!to) return FALSE;
     Drawing drawing(to);
     raster::Target target = targetOf(*to);
@@ -95,7 +89,7 @@ BOOL WINAPI PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    DcObject* to = destination(dc);
+    DcObject* to = drawableDc(dc);
     if (!to) return FALSE;
     if (raster::ropUsesSource(rop)) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -114,7 +108,7 @@ COLORREF WINAPI SetPixel(HDC dc, int x, int y, COLORREF colour) {
         SetLastError(ERROR_INVALID_HANDLE);
         return CLR_INVALID;
     }
-    DcObject* to = destination(dc);
+    DcObject* to = drawableDc(dc);
     if (!to) return CLR_INVALID;
     int sx = x + to->origin.x, sy = y + to->origin.y;
     if (!to->visible(sx, sy)) return CLR_INVALID;
@@ -129,7 +123,7 @@ COLORREF WINAPI GetPixel(HDC dc, int x, int y) {
         SetLastError(ERROR_INVALID_HANDLE);
         return CLR_INVALID;
     }
-    DcObject* from = destination(dc);
+    DcObject* from = drawableDc(dc);
     if (!from) return CLR_INVALID;
     int sx = x + from->origin.x, sy = y + from->origin.y;
     if (!from->visible(sx, sy)) return CLR_INVALID;

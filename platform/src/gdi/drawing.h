@@ -4,8 +4,21 @@
 #include "dc.h"
 #include "objects.h"
 #include "raster/raster.h"
+#include "winbase.h"
+#include "winerror.h"
 
 namespace wce::gdi {
+
+// The DC behind a handle when it has a surface to draw on; a DC without one
+// is as good as no DC to a drawing call.
+inline DcObject* drawableDc(HDC dc) {
+    DcObject* object = dcFromHandle(dc);
+    if (!object || !object->surface) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+    return object;
+}
 
 inline raster::Target targetOf(DcObject& dc) { return raster::Target(*dc.surface, dc.clip, &dc.excluded); }
 

@@ -9,15 +9,6 @@ using namespace wce::gdi;
 
 namespace {
 
-DcObject* checked(HDC dc) {
-    DcObject* object = dcFromHandle(dc);
-    if (!object || !object->surface) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return nullptr;
-    }
-    return object;
-}
-
 const PenObject* penOf(const DcObject& dc) {
     const PenObject* pen = HandleTable::instance().get<PenObject>(dc.pen);
     return pen && pen->style != PS_NULL ? pen : nullptr;
@@ -51,7 +42,7 @@ BOOL WINAPI MoveToEx(HDC dc, int x, int y, LPPOINT previous) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    DcObject* object = checked(dc);
+    DcObject* object = drawableDc(dc);
     if (!object) return FALSE;
     if (previous) *previous = object->penPosition;
     object->penPosition = POINT{x, y};
@@ -64,7 +55,7 @@ BOOL WINAPI LineTo(HDC dc, int x, int y) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    DcObject* object = checked(dc);
+    DcObject* object = drawableDc(dc);
     if (!object) return FALSE;
     Drawing drawing(object);
     drawSegment(*object, object->penPosition, POINT{x, y});
@@ -77,7 +68,7 @@ BOOL WINAPI Polyline(HDC dc, const POINT* points, int count) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    DcObject* object = checked(dc);
+    DcObject* object = drawableDc(dc);
     if (!object) return FALSE;
     if (!points || count < 2) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -99,7 +90,7 @@ BOOL WINAPI Rectangle(HDC dc, int left, int top, int right, int bottom) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    DcObject* object = checked(dc);
+    DcObject* object = drawableDc(dc);
     if (!object) return FALSE;
     if (left > right) std::swap(left, right);
     if (top > bottom) std::swap(top, bottom);

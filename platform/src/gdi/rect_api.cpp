@@ -18,19 +18,6 @@ const BrushObject* brushFromHandle(HBRUSH brush) {
 using namespace wce;
 using namespace wce::gdi;
 
-namespace {
-
-DcObject* checked(HDC dc) {
-    DcObject* object = dcFromHandle(dc);
-    if (!object || !object->surface) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return nullptr;
-    }
-    return object;
-}
-
-} // namespace
-
 extern "C" {
 
 int WINAPI FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
@@ -38,7 +25,7 @@ int WINAPI FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
         SetLastError(ERROR_INVALID_HANDLE);
         return 0;
     }
-    DcObject* object = checked(dc);
+    DcObject* object = drawableDc(dc);
     if (!object) return 0;
     const BrushObject* fill = brushFromHandle(brush);
     if (!rect || !fill) {
@@ -57,7 +44,7 @@ int WINAPI FrameRect(HDC dc, const RECT* rect, HBRUSH brush) {
         SetLastError(ERROR_INVALID_HANDLE);
         return 0;
     }
-    DcObject* object = checked(dc);
+    DcObject* object = drawableDc(dc);
     if (!object) return 0;
     const BrushObject* frame = brushFromHandle(brush);
     if (!rect || !frame) {
@@ -82,7 +69,7 @@ BOOL WINAPI DrawFocusRect(HDC dc, const RECT* rect) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    DcObject* object = checked(dc);
+    DcObject* object = drawableDc(dc);
     if (!object) return FALSE;
     if (!rect) {
         SetLastError(ERROR_INVALID_PARAMETER);
