@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "class_registration.h"
 #include "objbase.h"
 #include "pimstore.h"
 #include "temp_device.h"
@@ -12,17 +13,6 @@ std::string guidString(REFGUID guid) {
     WCHAR buffer[39];
     if (StringFromGUID2(guid, buffer, 39) != 39) return "(StringFromGUID2 failed)";
     return wce::narrow(buffer);
-}
-
-void setDefault(const std::u16string& subKey, const std::u16string& value) {
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, subKey.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                              nullptr),
-              ERROR_SUCCESS);
-    ASSERT_EQ(RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                             static_cast<DWORD>((value.size() + 1) * sizeof(WCHAR))),
-              ERROR_SUCCESS);
-    RegCloseKey(key);
 }
 
 TEST(StringFromGUID2, WritesBracedUpperCaseTextAndCountsTheTerminator) {

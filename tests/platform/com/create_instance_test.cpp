@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "class_registration.h"
 #include "objbase.h"
 #include "temp_device.h"
 #include "test_server.h"
@@ -11,17 +12,6 @@
 namespace {
 
 const char16_t* const kCounterKey = u"CLSID\\{6A1E2C40-5B7D-4E21-9C3A-1F0D8E7B6A01}\\InprocServer32";
-
-void setDefault(const std::u16string& subKey, const std::u16string& value) {
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, subKey.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                              nullptr),
-              ERROR_SUCCESS);
-    ASSERT_EQ(RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                             static_cast<DWORD>((value.size() + 1) * sizeof(WCHAR))),
-              ERROR_SUCCESS);
-    RegCloseKey(key);
-}
 
 long liveModules() {
     auto live = wce::host::liveObjects();
