@@ -12,11 +12,12 @@ void beginSelection(HGDIOBJ object) {
     if (GdiObject* o = gdiObjectFromHandle(object)) ++o->selections;
 }
 
-HGDIOBJ replace(HGDIOBJ& slot, HGDIOBJ object) {
+// Handle is the slot's own type (HPEN, HBRUSH, ...); object is of that kind.
+template <class Handle> HGDIOBJ replace(Handle& slot, HGDIOBJ object) {
     HGDIOBJ previous = slot;
     if (previous == object) return previous;
     beginSelection(object);
-    slot = object;
+    slot = static_cast<Handle>(object);
     endSelection(previous);
     return previous;
 }
@@ -37,24 +38,12 @@ HGDIOBJ selectInto(DcObject& dc, HGDIOBJ object) {
         return nullptr;
     }
     switch (o->kind()) {
-    case HandleKind::Pen: {
-        HGDIOBJ slot = dc.pen;
-        HGDIOBJ previous = replace(slot, object);
-        dc.pen = static_cast<HPEN>(slot);
-        return previous;
-    }
-    case HandleKind::Brush: {
-        HGDIOBJ slot = dc.brush;
-        HGDIOBJ previous = replace(slot, object);
-        dc.brush = static_cast<HBRUSH>(slot);
-        return previous;
-    }
-    case HandleKind::Font: {
-        HGDIOBJ slot = dc.font;
-        HGDIOBJ previous = replace(slot, object);
-        dc.font = static_cast<HFONT>(slot);
-        return previous;
-    }
+    case HandleKind::Pen:
+        return replace(dc.pen, object);
+    case HandleKind::Brush:
+        return replace(dc.brush, object);
+    case HandleKind::Font:
+        return replace(dc.font, object);
     case HandleKind::Bitmap: {
         auto* bitmap = static_cast<BitmapObject*>(o);
         // Only memory DCs draw into bitmaps, and a bitmap belongs to one DC
@@ -64,9 +53,7 @@ HGDIOBJ selectInto(DcObject& dc, HGDIOBJ object) {
             return nullptr;
         }
         commitSurface(&dc);
-        HGDIOBJ slot = dc.bitmap;
-        HGDIOBJ previous = replace(slot, object);
-        dc.bitmap = static_cast<HBITMAP>(slot);
+        HGDIOBJ previous = replace(dc.bitmap, object);
         dc.surface = &bitmap->surface;
         bitmap->pull();
         return previous;
