@@ -110,6 +110,29 @@ LONG copyData(const wce::reg::Value& value, LPDWORD type, LPBYTE data, LPDWORD d
     return ERROR_SUCCESS;
 }
 
+// Where RegOpenKeyExW and RegCreateKeyExW start: the key a handle names and
+// the parts of the path below it. Called with the registry locked.
+LONG startPath(HKEY key, LPCWSTR subKey, std::shared_ptr<Key>* start, std::vector<std::u16string>* parts) {
+    LONG error = ERROR_SUCCESS;
+    *start = resolve(key, 0, &error);
+    if (!*start) return error;
+    if (!splitPath(text(subKey), parts)) return ERROR_INVALID_PARAMETER;
+    return ERROR_SUCCESS;
+}
+
+// Follows parts down from current as far as the keys exist; the number of
+// parts that did.
+size_t descend(std::shared_ptr<Key>& current, const std::vector<std::u16string>& parts) {
+    size_t existing = 0;
+    while (existing < parts.size()) {
+        std::shared_ptr<Key> next = current->sharedSubkey(parts[existing]);
+        if (!next) break;
+        current = std::move(next);
+        ++existing;
+    }
+    return existing;
+}
+
 std::lock_guard<std::recursive_mutex> lockRegistry() { return std::lock_guard(wce::reg::store().mutex); }
 
 } // namespace
@@ -121,15 +144,10 @@ LONG WINAPI RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD, REGSAM access, PHKEY 
     if (WCE_FAULT("RegOpenKeyExW")) return kFaultResult;
     if (!result) return ERROR_INVALID_PARAMETER;
     auto lock = lockRegistry();
-    LONG error = ERROR_SUCCESS;
-    std::shared_ptr<Key> current = resolve(key, 0, &error);
-    if (!current) return error;
+    std::shared_ptr<Key> current;
     std::vector<std::u16string> parts;
-    if (!splitPath(text(subKey), &parts)) return ERROR_INVALID_PARAMETER;
-    for (const auto& part : parts) {
-        current = current->sharedSubkey(part);
-        if (!current) return ERROR_FILE_NOT_FOUND;
-    }
+    if (LONG error = startPath(key, subKey, &current, &parts)) return error;
+    if (descend(current, parts) < parts.size()) return ERROR_FILE_NOT_FOUND;
     return handOut(std::move(current), access, result);
 }
 
@@ -139,20 +157,13 @@ LONG WINAPI RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGS
     if (WCE_FAULT("RegCreateKeyExW")) return kFaultResult;
     if (!result || !subKey) return ERROR_INVALID_PARAMETER;
     auto lock = lockRegistry();
-    LONG error = ERROR_SUCCESS;
-    std::shared_ptr<Key> current = resolve(key, 0, &error);
-    if (!current) return error;
+    std::shared_ptr<Key> current;
     std::vector<std::u16string> parts;
-    if (!splitPath(text(subKey), &parts)) return ERROR_INVALID_PARAMETER;
+    if (LONG error = startPath(key, subKey, &current, &parts)) return error;
 
-    size_t existing = 0;
-    while (existing < parts.size()) {
-        std::shared_ptr<Key> next = current->sharedSubkey(parts[existing]);
-        if (!next) break;
-        current = std::move(next);
-        ++existing;
-    }
+    const size_t existing = descend(current, parts);
     if (existing < parts.size()) {
+        LONG error = ERROR_SUCCESS;
         if (existing == 0 && !resolve(key, KEY_CREATE_SUB_KEY, &error)) return error;
         Key* firstNew = nullptr;
         for (size_t i = existing; i < parts.size(); ++i) {
