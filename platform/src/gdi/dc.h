@@ -9,8 +9,9 @@
 
 namespace wce::gdi {
 
+// What SaveDC keeps and RestoreDC puts back.
 struct DcState {
-    HBITMAP bitmap = nullptr;
+    HBITMAP bitmap = nullptr; // memory DCs: the selected bitmap
     HFONT font = nullptr;
     HPEN pen = nullptr;
     HBRUSH brush = nullptr;
@@ -20,7 +21,7 @@ struct DcState {
     POINT penPosition{0, 0};
 };
 
-struct DcObject : HandleObject {
+struct DcObject : HandleObject, DcState {
     static constexpr HandleKind kKind = HandleKind::Dc;
     HandleKind kind() const override { return kKind; }
     std::string describe() const override { return memory ? "memory dc" : "window dc"; }
@@ -31,15 +32,6 @@ struct DcObject : HandleObject {
     POINT origin{0, 0};         // where logical (0, 0) lands on the surface
     RECT clip{0, 0, 0, 0};      // surface coordinates; drawing outside is dropped
     std::vector<RECT> excluded; // surface rectangles covered by windows above
-
-    HBITMAP bitmap = nullptr; // memory DCs: the selected bitmap
-    HFONT font = nullptr;
-    HPEN pen = nullptr;
-    HBRUSH brush = nullptr;
-    COLORREF textColour = 0x000000;
-    COLORREF bkColour = 0xFFFFFF;
-    int bkMode = OPAQUE;
-    POINT penPosition{0, 0};
 
     int dashPhase = 0;          // where the cosmetic dash pattern stands
     std::vector<DcState> saved; // SaveDC's stack

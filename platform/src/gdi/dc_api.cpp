@@ -123,9 +123,7 @@ int WINAPI SaveDC(HDC dc) {
         SetLastError(ERROR_INVALID_HANDLE);
         return 0;
     }
-    object->saved.push_back(DcState{object->bitmap, object->font, object->pen, object->brush,
-                                    object->textColour, object->bkColour, object->bkMode,
-                                    object->penPosition});
+    object->saved.push_back(static_cast<const DcState&>(*object));
     return int(object->saved.size());
 }
 
