@@ -14,7 +14,7 @@ TEST(SampleCalendar, EveryMonthHasAllKindsOfDays) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "the sample reads without warnings";
     ASSERT_NE(loaded.calendar, nullptr) << loaded.message;
     const pim::ZonePtr zone = pim::systemZone("Europe/Ljubljana");
-    for (int year = 2024; year <= 2040; year += 4) {
+    for (int year = 2000; year <= 2040; year += 4) {
         for (int month = 1; month <= 12; ++month) {
             const int64_t from = pim::wallSeconds(year, month, 1, 0, 0, 0);
             const int64_t to = pim::wallSeconds(year + month / 12, month % 12 + 1, 1, 0, 0, 0);
