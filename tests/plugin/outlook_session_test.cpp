@@ -38,7 +38,7 @@ protected:
         fakeModule = LoadLibraryW(wce::widen(std::string(WCE_BIN_DIR) + "/fakestore.dll").c_str());
         ASSERT_NE(fakeModule, nullptr);
         auto controlBlock = reinterpret_cast<FakeStoreControlFunction>(
-            GetProcAddressW(fakeModule, TEXT("FakeStoreControlBlock")));
+            reinterpret_cast<void (*)()>(GetProcAddressW(fakeModule, TEXT("FakeStoreControlBlock"))));
         ASSERT_NE(controlBlock, nullptr);
         store = controlBlock();
         store->reset();

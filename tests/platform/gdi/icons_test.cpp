@@ -53,12 +53,16 @@ std::vector<BYTE> iconImage(int w, int h, int bpp, const std::vector<uint32_t>& 
     std::vector<uint8_t> andBits(maskLayout.rowBytes * size_t(h));
     wce::gdi::raster::encodeDib(mask, maskLayout, andBits.data());
 
-    std::vector<BYTE> out(sizeof header);
-    std::memcpy(out.data(), &header, sizeof header);
-    const BYTE* p = reinterpret_cast<const BYTE*>(palette.data());
-    out.insert(out.end(), p, p + palette.size() * sizeof(RGBQUAD));
-    out.insert(out.end(), xorBits.begin(), xorBits.end());
-    out.insert(out.end(), andBits.begin(), andBits.end());
+    const size_t paletteBytes = palette.size() * sizeof(RGBQUAD);
+    std::vector<BYTE> out(sizeof header + paletteBytes + xorBits.size() + andBits.size());
+    BYTE* at = out.data();
+    std::memcpy(at, &header, sizeof header);
+    at += sizeof header;
+    if (paletteBytes) std::memcpy(at, palette.data(), paletteBytes);
+    at += paletteBytes;
+    std::memcpy(at, xorBits.data(), xorBits.size());
+    at += xorBits.size();
+    std::memcpy(at, andBits.data(), andBits.size());
     return out;
 }
 
