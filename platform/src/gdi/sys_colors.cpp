@@ -11,12 +11,14 @@ namespace wce::gdi {
 
 namespace {
 
-// COLORREF values by index, COLOR_SCROLLBAR (0) to COLOR_MENUBAR (30).
+// COLORREF values by index, COLOR_SCROLLBAR (0) to 30. Indexes 25 and 26 are
+// Windows CE's COLOR_STATIC and COLOR_STATICTEXT (a static control's
+// background and text: white and black), where the desktop has others.
 constexpr COLORREF kColours[] = {
     0xFFFFFF, 0x956F25, 0xFA9632, 0x808080, 0xFFFFFF, 0xFFFFFF, 0x9E9E9E, 0x000000,
     0x000000, 0x000000, 0xFFFFFF, 0xFFFFFF, 0x808080, 0xFA9630, 0xFFFFFF, 0xF5F5F5,
     0xA6A6A6, 0xA6A6A6, 0x000000, 0xC8C8C8, 0xFFFFFF, 0x6A6A6A, 0xE3E3E3, 0x000000,
-    0xFFFFFF, 0xFFFFFF, 0xE0E0E0, 0xFA9632, 0x808080, 0xFA9630, 0xFFFFFF,
+    0xFFFFFF, 0xFFFFFF, 0x000000, 0xFA9632, 0x808080, 0xFA9630, 0xFFFFFF,
 };
 constexpr int kCount = int(sizeof kColours / sizeof kColours[0]);
 
