@@ -182,6 +182,19 @@ HWND createDialog(HINSTANCE instance, const DialogTemplate& t, HWND owner, DLGPR
     return dialog;
 }
 
+INT_PTR runReportedModalLoop(HWND dialog, HWND owner, wce::host::Event opened,
+                             wce::host::Event::Kind closedKind) {
+    opened.window = dialog;
+    wce::host::publish(opened);
+    INT_PTR result = runModalLoop(dialog, owner);
+    wce::host::Event closed;
+    closed.kind = closedKind;
+    closed.window = dialog;
+    closed.result = result;
+    wce::host::publish(closed);
+    return result;
+}
+
 INT_PTR runModalLoop(HWND dialog, HWND owner) {
     HWND ownerTop = owner ? topLevelOf(owner) : nullptr;
     bool disabled = ownerTop && !EnableWindow(ownerTop, FALSE);
@@ -237,17 +250,9 @@ INT_PTR WINAPI DialogBoxIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATEW dialo
     if (owner && !checkWindow(owner)) return -1;
     HWND dialog = createDialog(instance, parsed, owner, dialogProc, initParam, true);
     if (!dialog) return -1;
-    wce::host::Event open;
-    open.kind = wce::host::Event::Kind::DialogOpen;
-    open.window = dialog;
-    wce::host::publish(open);
-    INT_PTR result = runModalLoop(dialog, owner);
-    wce::host::Event closed;
-    closed.kind = wce::host::Event::Kind::DialogClosed;
-    closed.window = dialog;
-    closed.result = result;
-    wce::host::publish(closed);
-    return result;
+    wce::host::Event opened;
+    opened.kind = wce::host::Event::Kind::DialogOpen;
+    return runReportedModalLoop(dialog, owner, opened, wce::host::Event::Kind::DialogClosed);
 }
 
 HWND WINAPI CreateDialogIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATEW dialogTemplate, HWND owner,

@@ -2,6 +2,7 @@
 // message boxes share.
 #pragma once
 #include "dialog_template.h"
+#include "wce/host.h"
 #include "windows.h"
 
 namespace wce::user {
@@ -13,5 +14,9 @@ HWND createDialog(HINSTANCE instance, const DialogTemplate& dialogTemplate, HWND
 // Runs the nested loop until EndDialog, then destroys the dialog; returns
 // its result. The owner's top-level window is disabled meanwhile.
 INT_PTR runModalLoop(HWND dialog, HWND owner);
+// The modal loop as the host sees it: `opened` (its window set here) is
+// published before the loop, an event of `closedKind` with the result after.
+INT_PTR runReportedModalLoop(HWND dialog, HWND owner, wce::host::Event opened,
+                             wce::host::Event::Kind closedKind);
 
 } // namespace wce::user

@@ -120,20 +120,12 @@ int WINAPI MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
     MessageBoxSpec spec{text ? text : u"", type};
     HWND window = createDialog(nullptr, box, owner, messageBoxProc, LPARAM(&spec), true);
     if (!window) return 0;
-    wce::host::Event open;
-    open.kind = wce::host::Event::Kind::MessageBoxOpen;
-    open.window = window;
-    open.caption = wce::narrow(box.title.c_str());
-    open.text = wce::narrow(spec.text);
-    open.type = type;
-    wce::host::publish(open);
-    INT_PTR result = runModalLoop(window, owner);
-    wce::host::Event closed;
-    closed.kind = wce::host::Event::Kind::MessageBoxClosed;
-    closed.window = window;
-    closed.result = result;
-    wce::host::publish(closed);
-    return int(result);
+    wce::host::Event opened;
+    opened.kind = wce::host::Event::Kind::MessageBoxOpen;
+    opened.caption = wce::narrow(box.title.c_str());
+    opened.text = wce::narrow(spec.text);
+    opened.type = type;
+    return int(runReportedModalLoop(window, owner, opened, wce::host::Event::Kind::MessageBoxClosed));
 }
 
 } // extern "C"
