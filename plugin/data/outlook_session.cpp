@@ -7,13 +7,9 @@
 
 bool comInitialised = false;
 
+// Closing logs off and releases the application object if one is held.
 OutlookSession::~OutlookSession() {
     closeOutlook();
-    if (application) {
-        IPOutlookApp* held = application;
-        application = nullptr;
-        held->Release();
-    }
     clearEntries();
 }
 
