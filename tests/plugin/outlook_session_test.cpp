@@ -48,7 +48,6 @@ protected:
         PluginLogFixture::TearDown();
         if (fakeModule) FreeLibrary(fakeModule);
     }
-    static std::vector<int> days(const IntArray& array) { return {array.data, array.data + array.count}; }
 
     HMODULE fakeModule = nullptr;
     FakeStoreControl* store = nullptr;
@@ -73,8 +72,8 @@ TEST_F(ReloadTest, AsksTheFourRangesAndFillsMonthsAndDays) {
                                            u"[Start]>= <39783.000000 AND [Start]< <39814.000000",
                                            u"[Start]>= <39757.000000 AND [Start]< <39758.000000",
                                            u"[Start]>= <39758.000000 AND [Start]< <39759.000000"}));
-    EXPECT_EQ(days(item.thisMonthStartDays), (std::vector<int>{5, 5, 5, 6, 7, 30}));
-    EXPECT_EQ(days(item.nextMonthStartDays), (std::vector<int>{1}));
+    EXPECT_EQ(entries(item.thisMonthStartDays), (std::vector<int>{5, 5, 5, 6, 7, 30}));
+    EXPECT_EQ(entries(item.nextMonthStartDays), (std::vector<int>{1}));
     ASSERT_EQ(item.outlook.appointments.count, 4u);
     const char16_t* subjects[] = {u"Stand-up", u"R&D review", u"", u"Holiday"};
     for (uint32_t i = 0; i < 4; ++i) {

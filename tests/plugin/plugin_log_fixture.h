@@ -4,13 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "data/growable_array.h"
 #include "diagnostics/diagnostic_log.h"
 #include "occurrences.h"
 #include "settings/item_settings.h"
 #include "shell/plugin_state.h"
 #include "temp_device.h"
 #include "wce/host.h"
+
+// The entries of an array, for comparing with a list.
+inline std::vector<int> entries(const IntArray& array) { return {array.data, array.data + array.count}; }
 
 class PluginLogFixture : public ::testing::Test {
 protected:

@@ -66,7 +66,6 @@ protected:
         CoFreeUnusedLibraries();
         PluginLogFixture::TearDown();
     }
-    static std::vector<int> days(const IntArray& array) { return {array.data, array.data + array.count}; }
 
     std::filesystem::path calendarPath;
 };
@@ -76,9 +75,9 @@ TEST_F(RealStoreTest, OccurrencesCountOnceOnTheDayTheyStart) {
     reloadData(&item);
     // November 2008: Mondays and Wednesdays 3, 5, 10, 12, 17, 19, 24, 26; the
     // holiday on the 6th; the night shift on the 30th only.
-    EXPECT_EQ(days(item.thisMonthStartDays), (std::vector<int>{3, 5, 6, 10, 12, 17, 19, 24, 26, 30}));
+    EXPECT_EQ(entries(item.thisMonthStartDays), (std::vector<int>{3, 5, 6, 10, 12, 17, 19, 24, 26, 30}));
     // December: the event at 00:00 on the 1st belongs here, not to November.
-    std::vector<int> december = days(item.nextMonthStartDays);
+    std::vector<int> december = entries(item.nextMonthStartDays);
     EXPECT_EQ(december, (std::vector<int>{1, 1, 3, 8, 10, 15, 17, 22, 24, 29, 31}));
 
     ASSERT_EQ(item.outlook.appointments.count, 2u);
