@@ -69,7 +69,9 @@ function(wce_add_module target)
       COMMAND ${CMAKE_C_COMPILER} -E -x c -DRC_INVOKED -D_WIN32_WCE=0x420 -DUNDER_CE ${cpp_includes}
               -MD -MF ${work}/resources.d -MT ${res} -o ${work}/resources.i ${rc}
       COMMAND wce-modtool rc-filter ${work}/resources.i ${work}/resources.rc
-      COMMAND ${LLVM_RC} /no-preprocess ${rc_includes} /FO ${res} ${work}/resources.rc
+      # "--" ends the options: llvm-rc takes a leading "/" as an option sign,
+      # so an absolute path such as /ci/... or /usr/... would read as one.
+      COMMAND ${LLVM_RC} /no-preprocess ${rc_includes} /FO ${res} -- ${work}/resources.rc
       DEPENDS ${rc_depends}
       DEPFILE ${work}/resources.d
       WORKING_DIRECTORY ${rc_dir}
