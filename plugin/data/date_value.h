@@ -3,6 +3,8 @@
 // Below zero the integer part counts days back while the fraction still runs
 // forward from that day's midnight, so all arithmetic goes through linearDays.
 #pragma once
+#include <stdint.h>
+
 #include <windows.h>
 
 #include "system_string.h"
