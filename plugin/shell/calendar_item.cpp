@@ -27,5 +27,3 @@ CalendarItem::~CalendarItem() {
 }
 
 void CalendarItem::paintContent(HDC dc) { ItemWindow::paintContent(dc); }
-
-LRESULT CalendarItem::onTapUp(WPARAM keys, unsigned x, unsigned y) { return ItemWindow::onTapUp(keys, x, y); }
