@@ -144,9 +144,10 @@ TEST_F(TapTest, TheToggleFlipsTheViewAndStoresIt) {
     item.onTapUp(0, 17, 55);
     EXPECT_EQ(itemSettings.CalendarView, 0);
     EXPECT_EQ(storedView(), 0u);
-    for (auto [x, y] : {std::pair{18u, 45u}, {10u, 56u}, {10u, 39u}, {1u, 45u}})
+    for (auto [x, y] : {std::pair{18u, 45u}, {10u, 56u}, {10u, 39u}, {1u, 45u}}) {
         item.onTapUp(0, x, y);
-    EXPECT_EQ(itemSettings.CalendarView, 0) << "taps beside the toggle icon";
+        EXPECT_EQ(itemSettings.CalendarView, 0) << "tap beside the toggle icon at (" << x << ", " << y << ")";
+    }
     EXPECT_TRUE(launches.empty());
 }
 
