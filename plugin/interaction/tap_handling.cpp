@@ -19,7 +19,7 @@ const WCHAR kCalendarProgram[] = TEXT("poutlook.exe");
 const WCHAR kAboutCaption[] = TEXT("About");
 const WCHAR kAboutText[] = TEXT("Tolvane Today Calendar v1.1\r\n"
                                 "www.example.com\r\n"
-                                "Copyright (c) TolvaneWorks. All rights reserved.");
+                                "Copyright (c) TolvaneWorks");
 constexpr int kFallbackDayKey = 20080101;
 
 struct Span {

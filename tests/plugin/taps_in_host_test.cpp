@@ -2,9 +2,12 @@
 // Settings dialog and the failures that must stay quiet.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
+#include "file_text.h"
 #include "occurrences.h"
 #include "plugin_in_host_fixture.h"
 
@@ -242,5 +245,36 @@ TEST_P(DialogFaultTest, ADialogThatCannotBeMadeStillRereadsTheSettings) {
 INSTANTIATE_TEST_SUITE_P(Faults, DialogFaultTest,
                          ::testing::Values("FindResourceW", "LoadResource", "LockResource",
                                            "DialogBoxIndirectParamW"));
+
+// The demo script as its header tells users to run it, its pictures written
+// into the test's device folder.
+TEST_F(TapsInHostTest, TheTourScriptWalksThroughEveryTarget) {
+    std::string script = readFileText(WCE_SOURCE_DIR "/examples/scripts/item-tour.txt");
+    ASSERT_FALSE(script.empty());
+    script =
+        std::regex_replace(script, std::regex("item-shot "), "item-shot " + device.path().string() + "/");
+    std::vector<std::string> argv = {std::string(WCE_BIN_DIR) + "/today-host",
+                                     "--device",
+                                     device.path().string(),
+                                     "--plugin",
+                                     std::string(WCE_BIN_DIR) + "/VarnoToday.dll",
+                                     "--now",
+                                     "2008-11-05T09:30:00",
+                                     "--tz",
+                                     "UTC",
+                                     "--locale",
+                                     "en-US",
+                                     "-"};
+    ProcessResult result = runProcess(argv, script);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(sequence(result), (Strings{"reply", "dialog open", "dialog closed", "launch", "launch",
+                                         "messagebox open", "messagebox closed"}));
+    EXPECT_EQ(launches(result).at(1), "calendar -vd -d20081105");
+    EXPECT_EQ(storedSettings(),
+              (Strings{"LowLimit=3", "HighLimit=5", "CalendarView=0", "NotesView=0", "Upcoming=0"}));
+    for (const char* shot :
+         {"tour-1-months.png", "tour-2-list.png", "tour-3-settings.png", "tour-4-months.png"})
+        EXPECT_TRUE(std::filesystem::exists(device.path() / shot)) << shot;
+}
 
 } // namespace
