@@ -148,6 +148,15 @@ TEST_F(TapsInHostTest, TheItemAnswersQueriesWhileADialogOrTheAboutBoxIsOpen) {
     expectNoLeaks(result);
 }
 
+TEST_F(TapsInHostTest, TheItemTakesNoTapsWhileTheDialogIsOpen) {
+    ProcessResult result = run({"query", kOpenSettings, "tap 10 45", "tap 30 15", "tap 10 5", "dialog close",
+                                "tap 30 15"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(sequence(result), (Strings{"reply", "dialog open", "dialog closed", "launch"}));
+    EXPECT_EQ(storedSettings().at(2), "CalendarView=0");
+    EXPECT_EQ(occurrences(logText(), "Item clicked"), 1u);
+}
+
 TEST_F(TapsInHostTest, TheLogoShowsAboutInsideItsHalfOpenRectangle) {
     ProcessResult result = run({"query", "tap 17 15", "msgbox ok", "tap 18 15", "tap 2 0", "msgbox ok",
                                 "tap 1 5", "tap 10 16", "tap 17 0", "msgbox ok"});
