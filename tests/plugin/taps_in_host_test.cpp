@@ -149,8 +149,8 @@ TEST_F(TapsInHostTest, TheItemAnswersQueriesWhileADialogOrTheAboutBoxIsOpen) {
 }
 
 TEST_F(TapsInHostTest, TheItemTakesNoTapsWhileTheDialogIsOpen) {
-    ProcessResult result = run({"query", kOpenSettings, "tap 10 45", "tap 30 15", "tap 10 5", "dialog close",
-                                "tap 30 15"});
+    ProcessResult result =
+        run({"query", kOpenSettings, "tap 10 45", "tap 30 15", "tap 10 5", "dialog close", "tap 30 15"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(sequence(result), (Strings{"reply", "dialog open", "dialog closed", "launch"}));
     EXPECT_EQ(storedSettings().at(2), "CalendarView=0");
