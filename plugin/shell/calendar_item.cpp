@@ -1,5 +1,6 @@
 #include "calendar_item.h"
 
+#include "render/paint_layout.h"
 #include "settings/item_settings.h"
 
 CalendarItem::CalendarItem(HINSTANCE instance, const WCHAR* className, const WCHAR* windowName)
@@ -26,6 +27,6 @@ CalendarItem::~CalendarItem() {
     // start-day lists, then the Outlook session (log off, release, entries).
 }
 
-void CalendarItem::paintContent(HDC dc) { ItemWindow::paintContent(dc); }
+void CalendarItem::paintContent(HDC dc) { ::paintContent(this, dc); }
 
 LRESULT CalendarItem::onTapUp(WPARAM keys, unsigned x, unsigned y) { return ItemWindow::onTapUp(keys, x, y); }
