@@ -1,8 +1,10 @@
 #include "options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
-#include <map>
+
+#include "command_table.h"
 
 namespace today {
 
@@ -51,7 +53,33 @@ std::string checkFaultSpec(const std::string& spec, const std::function<bool(con
     }
 }
 
+const OptionSpec kOptions[] = {
+    {"--device", "DIR", "the emulated device (default: $XDG_STATE_HOME/varnotoday/device, created)"},
+    {"--calendar", "PATH", ".ics file or folder of .ics files for the store (default: the sample calendar)"},
+    {"--plugin", "PATH", "the Today plug-in library (default: VarnoToday.dll beside today-host)"},
+    {"--now", "TIME", "freeze the device clock at local TIME, YYYY-MM-DDTHH:MM:SS"},
+    {"--tz", "ZONE", "the device's IANA time zone (default: $TZ, else the system's)"},
+    {"--locale", "TAG", "the user's default locale, en-US, de-DE, sl_SI, ..."},
+    {"--screen", "WxH", "screen size in pixels (default 240x320)"},
+    {"--dpi", "N", "what GetDeviceCaps(LOGPIXELSY) reports (default 96)"},
+    {"--background", "RRGGBB", "a plain background instead of the theme picture"},
+    {"--png", "FILE", "write the whole screen to FILE as PNG at the end of the run"},
+    {"--fail", "SPEC", "platform calls to fail: NAME or NAME:N (only the Nth call), comma-separated"},
+    {"--trace", "store", "report every store query as an event"},
+    {"-e", "COMMAND", "one script command; may repeat; runs before SCRIPT"},
+    {"--help", "", "this text"},
+    {"--version", "", "the host's version, the plug-in it loads and the libraries it uses"},
+};
+
+const OptionSpec* findOption(const std::string& name) {
+    for (const OptionSpec& option : kOptions)
+        if (name == option.name) return &option;
+    return nullptr;
+}
+
 } // namespace
+
+std::string OptionSpec::form() const { return *value ? std::string(name) + " " + value : std::string(name); }
 
 OptionsResult parseOptions(const std::vector<std::string>& arguments,
                            const std::function<bool(const std::string&)>& isPlatformCall) {
@@ -60,12 +88,6 @@ OptionsResult parseOptions(const std::vector<std::string>& arguments,
     auto fail = [&](const std::string& message) {
         result.error = message;
         return result;
-    };
-    const std::map<std::string, bool> takesValue = {
-        {"--device", true},     {"--calendar", true}, {"--plugin", true},   {"--now", true},
-        {"--tz", true},         {"--locale", true},   {"--screen", true},   {"--dpi", true},
-        {"--background", true}, {"--png", true},      {"--fail", true},     {"--trace", true},
-        {"-e", true},           {"--help", false},    {"--version", false},
     };
     bool scriptGiven = false;
     for (size_t i = 0; i < arguments.size(); ++i) {
@@ -82,10 +104,10 @@ OptionsResult parseOptions(const std::vector<std::string>& arguments,
             name = argument.substr(0, eq);
             inlineValue = argument.substr(eq + 1);
         }
-        auto known = takesValue.find(name);
-        if (known == takesValue.end()) return fail("unknown option '" + name + "' (see --help)");
+        const OptionSpec* known = findOption(name);
+        if (!known) return fail("unknown option '" + name + "' (see --help)");
         std::string value;
-        if (known->second) {
+        if (*known->value) {
             if (inlineValue) {
                 value = *inlineValue;
             } else if (i + 1 < arguments.size()) {
@@ -148,32 +170,25 @@ OptionsResult parseOptions(const std::vector<std::string>& arguments,
     return result;
 }
 
+std::span<const OptionSpec> optionTable() { return kOptions; }
+
 std::string usageText() {
-    return R"(usage: today-host [OPTIONS] [SCRIPT]
-Loads a Today plug-in, drives it with the commands of SCRIPT (one a line, # starts
-a comment, - reads standard input) and reports what happens as JSON lines.
-
-  --device DIR        the emulated device (default: $XDG_STATE_HOME/varnotoday/device)
-  --calendar PATH     .ics file or folder of .ics files for the store (default: the sample calendar)
-  --plugin PATH       the Today plug-in library (default: VarnoToday.dll beside today-host)
-  --now TIME          freeze the device clock at local TIME, YYYY-MM-DDTHH:MM:SS
-  --tz ZONE           the device's IANA time zone (default: $TZ, else the system's)
-  --locale TAG        the user's default locale, en-US, de-DE, sl_SI, ...
-  --screen WxH        screen size in pixels (default 240x320)
-  --dpi N             what GetDeviceCaps(LOGPIXELSY) reports (default 96)
-  --background RRGGBB a plain background instead of the theme picture
-  --png FILE          write the whole screen to FILE as PNG at the end of the run
-  --fail SPEC         platform calls to fail: NAME or NAME:N, comma-separated
-  --trace store       report every store query as an event
-  -e COMMAND          one script command; may repeat; runs before SCRIPT
-  --help, --version
-
-Commands: query, clear-cache, tap X Y, down X Y, up X Y, paint, advance N{s,m,h,d},
-set-clock TIME, settings-change, rebuild, screenshot FILE, item-shot FILE,
-dialog click ID, dialog type ID TEXT, dialog done, dialog close, msgbox ok.
-Without commands the host runs 'query' once.
-Exit status: 0 done, 1 the run failed (e.g. the plug-in cannot be loaded), 2 a bad option or command.
-)";
+    std::string text = "usage: today-host [OPTIONS] [SCRIPT]\n"
+                       "Loads a Today plug-in, drives it with the commands of SCRIPT (one a line, # starts\n"
+                       "a comment, - reads standard input) and reports what happens as JSON lines.\n\n";
+    size_t width = 0;
+    for (const OptionSpec& option : kOptions)
+        width = std::max(width, option.form().size());
+    for (const OptionSpec& option : kOptions) {
+        std::string form = "  " + option.form();
+        form.resize(width + 4, ' ');
+        text += form + option.help + "\n";
+    }
+    text += "\nCommands:\n" + commandHelpText() +
+            "Without commands the host runs 'query' once.\n"
+            "Exit status: 0 done, 1 the run failed (e.g. the plug-in cannot be loaded), 2 a bad option or "
+            "command.\n";
+    return text;
 }
 
 std::string versionText() { return "today-host 1.0\n"; }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,17 @@ struct OptionsResult {
 OptionsResult parseOptions(const std::vector<std::string>& arguments,
                            const std::function<bool(const std::string&)>& isPlatformCall);
 
+// One option as --help and the manual page describe it.
+struct OptionSpec {
+    const char* name;  // "--device"
+    const char* value; // "DIR"; "" for a flag
+    const char* help;
+
+    std::string form() const; // "--device DIR"
+};
+std::span<const OptionSpec> optionTable();
+
+// --help: the options and the commands, from their tables.
 std::string usageText();
 std::string versionText();
 
