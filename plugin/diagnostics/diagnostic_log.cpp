@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "data/date_value.h"
+#include "data/platform_error.h"
 
 namespace {
 
@@ -44,7 +45,10 @@ bool toAnsi(const WCHAR* line, size_t n, char* bytes) {
 
 bool writeFormatted(DiagnosticLog* log, const WCHAR* label, const WCHAR* number) {
     if (!log || !log->isOpen) return false;
-    SystemString stamp = DateValue::now().text();
+    // The log is best effort: a timestamp that cannot be made drops the line
+    // instead of ending what the caller was doing.
+    SystemString stamp;
+    if (!endsOnOutOfMemory([&] { stamp = DateValue::now().text(); })) return false;
 
     WCHAR* line = static_cast<WCHAR*>(malloc(kLineCharacters * sizeof(WCHAR)));
     if (!line) return false;

@@ -26,6 +26,9 @@ public:
     HICON toggleIcon = nullptr;
     HICON settingsIcon = nullptr;
     bool settingsUnavailable = false;
+
+private:
+    void releaseToolIcons();
 };
 
 namespace ItemColours {

@@ -1,6 +1,5 @@
 #include "item_window.h"
 
-#include <new>
 #include <string.h>
 
 #include "data/platform_error.h"
@@ -69,7 +68,10 @@ LRESULT ItemWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             heightChanged = 0;
             reply = 1;
         }
-        onQueryRefreshCache(descriptor, &reply);
+        // The height is written and its flag cleared: the host must get the
+        // reply that says so even when the refresh after it runs out of
+        // memory, or it never learns the height of this window.
+        endsOnOutOfMemory([&] { onQueryRefreshCache(descriptor, &reply); });
         return reply;
     }
     default:
@@ -175,13 +177,7 @@ LRESULT CALLBACK itemWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     LRESULT result = 0;
     // An exception must not cross into the host: a text that could not be
     // made ends the message's handling.
-    try {
-        result = item->handleMessage(message, wParam, lParam);
-    } catch (const PlatformError&) {
-        result = 0;
-    } catch (const std::bad_alloc&) {
-        result = 0;
-    }
+    if (!endsOnOutOfMemory([&] { result = item->handleMessage(message, wParam, lParam); })) result = 0;
     item->messageWindow = outer;
     return result;
 }
