@@ -45,7 +45,8 @@ void readValue(HKEY key, const WCHAR* name, int32_t* field) {
     DWORD size = sizeof data;
     DWORD type = 0;
     if (RegQueryValueExW(key, name, nullptr, &type, data, &size) != ERROR_SUCCESS || size != 4) return;
-    *field = int32_t(uint32_t(data[0]) | uint32_t(data[1]) << 8 | uint32_t(data[2]) << 16 | uint32_t(data[3]) << 24);
+    *field = int32_t(uint32_t(data[0]) | uint32_t(data[1]) << 8 | uint32_t(data[2]) << 16 |
+                     uint32_t(data[3]) << 24);
 }
 
 } // namespace

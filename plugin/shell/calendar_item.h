@@ -35,4 +35,3 @@ namespace ItemColours {
 constexpr COLORREF monthText = 0x0076480C;
 constexpr COLORREF otherMonthText = 0x00C78634;
 } // namespace ItemColours
-

@@ -141,7 +141,8 @@ bool ItemWindow::createWindow(HWND parent, DWORD style) {
     heightChanged = 1;
     parentWindow = parent;
     int width = GetSystemMetrics(SM_CXSCREEN);
-    window = CreateWindowExW(0, className, windowName, style, 0, 0, width, 0, parent, nullptr, instance, nullptr);
+    window =
+        CreateWindowExW(0, className, windowName, style, 0, 0, width, 0, parent, nullptr, instance, nullptr);
     onWindowCreated();
     return window != nullptr;
 }
