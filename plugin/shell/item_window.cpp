@@ -9,7 +9,18 @@
 
 namespace {
 constexpr size_t kDescriptorHeightOffset = 72;
-}
+
+// One paint of the window, from BeginPaint to EndPaint.
+struct PaintInProgress {
+    HWND window;
+    PAINTSTRUCT paint;
+    HDC dc;
+    explicit PaintInProgress(HWND painted) : window(painted), paint(), dc(BeginPaint(painted, &paint)) {}
+    PaintInProgress(const PaintInProgress&) = delete;
+    PaintInProgress& operator=(const PaintInProgress&) = delete;
+    ~PaintInProgress() { EndPaint(window, &paint); }
+};
+} // namespace
 
 ItemWindow::ItemWindow(HINSTANCE instance_, const WCHAR* className_, const WCHAR* windowName_)
     : instance(instance_), className(className_), windowName(windowName_) {}
@@ -34,11 +45,13 @@ LRESULT ItemWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         onDestroy();
         return 0;
     case WM_PAINT: {
-        PAINTSTRUCT paint;
-        HDC dc = BeginPaint(window, &paint);
-        paintLogo(dc);
-        paintContent(dc);
-        EndPaint(window, &paint);
+        {
+            // Ended also when the content runs out of memory half way, so
+            // that the next paint finds the window as usual.
+            PaintInProgress paint(window);
+            paintLogo(paint.dc);
+            paintContent(paint.dc);
+        }
         return defaultProcessing(message, wParam, lParam);
     }
     case WM_ERASEBKGND:

@@ -175,4 +175,45 @@ TEST(ItemWindowOutOfMemory, TheHeightReplyOutlivesARefreshThatRunsOutOfMemory) {
     }
 }
 
+// A content paint that runs out of memory on its first paint only.
+class PaintOutOfMemory : public ItemWindow {
+public:
+    using ItemWindow::ItemWindow;
+    void paintContent(HDC) override {
+        if (++paints == 1) raiseOutOfMemory();
+    }
+    int paints = 0;
+};
+
+TEST(ItemWindowOutOfMemory, APaintThatRunsOutOfMemoryIsEndedAndTheNextOnePaints) {
+    TempDevice device;
+    WNDCLASSW plain = {};
+    plain.lpfnWndProc = DefWindowProcW;
+    plain.lpszClassName = TEXT("PaintOutOfMemoryTest");
+    RegisterClassW(&plain);
+    PaintOutOfMemory item(nullptr, TEXT("PaintOutOfMemoryTest"), TEXT("W"));
+    item.window = CreateWindowExW(0, TEXT("PaintOutOfMemoryTest"), TEXT(""), WS_POPUP | WS_VISIBLE, 0, 0, 240,
+                                  85, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(item.window, nullptr);
+    auto liveDcs = [] {
+        size_t n = 0;
+        for (const auto& object : wce::host::liveObjects())
+            if (object.kind == "dc") ++n;
+        return n;
+    };
+    const size_t dcsBefore = liveDcs();
+
+    InvalidateRect(item.window, nullptr, TRUE);
+    EXPECT_THROW(item.handleMessage(WM_PAINT, 0, 0), PlatformError);
+    EXPECT_EQ(liveDcs(), dcsBefore) << "the paint's device context is released";
+    InvalidateRect(item.window, nullptr, TRUE);
+    EXPECT_NO_THROW(item.handleMessage(WM_PAINT, 0, 0));
+    EXPECT_EQ(item.paints, 2);
+    EXPECT_EQ(liveDcs(), dcsBefore);
+
+    DestroyWindow(item.window);
+    item.window = nullptr;
+    UnregisterClassW(TEXT("PaintOutOfMemoryTest"), nullptr);
+}
+
 } // namespace
