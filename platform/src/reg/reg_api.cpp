@@ -165,6 +165,8 @@ LONG WINAPI RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGS
     if (existing < parts.size()) {
         LONG error = ERROR_SUCCESS;
         if (existing == 0 && !resolve(key, KEY_CREATE_SUB_KEY, &error)) return error;
+        if (current->depth() + (parts.size() - existing) > wce::reg::kMaxKeyDepth)
+            return ERROR_INVALID_PARAMETER;
         Key* firstNew = nullptr;
         for (size_t i = existing; i < parts.size(); ++i) {
             Key* made = current->addSubkey(parts[i]);

@@ -52,8 +52,22 @@ void Key::setValue(const std::u16string& name, DWORD type, std::vector<uint8_t> 
 }
 
 std::u16string Key::path() const {
-    auto above = parent.lock();
-    return above ? above->path() + u"\\" + name : name;
+    std::vector<const Key*> chain{this};
+    for (auto above = parent.lock(); above; above = above->parent.lock())
+        chain.push_back(above.get());
+    std::u16string out;
+    for (auto step = chain.rbegin(); step != chain.rend(); ++step) {
+        if (!out.empty()) out += u'\\';
+        out += (*step)->name;
+    }
+    return out;
+}
+
+size_t Key::depth() const {
+    size_t levels = 0;
+    for (auto above = parent.lock(); above; above = above->parent.lock())
+        ++levels;
+    return levels;
 }
 
 Tree::Tree() {
@@ -73,9 +87,14 @@ int rootIndex(const std::u16string& name) {
 }
 
 void markDeleted(Key& key) {
-    key.deleted = true;
-    for (auto& [name, subkey] : key.subkeys)
-        markDeleted(*subkey);
+    std::vector<Key*> pending{&key};
+    while (!pending.empty()) {
+        Key* next = pending.back();
+        pending.pop_back();
+        next->deleted = true;
+        for (auto& [name, subkey] : next->subkeys)
+            pending.push_back(subkey.get());
+    }
 }
 
 } // namespace wce::reg

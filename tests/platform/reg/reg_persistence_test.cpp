@@ -6,6 +6,7 @@
 #include <string>
 
 #include "device_folder_fixture.h"
+#include "reg/registry_tree.h"
 #include "wce/host.h"
 
 namespace {
@@ -169,6 +170,39 @@ TEST(RegistryFile, KeysOfTheDeviceBeforeAreGone) {
     HKEY open = nullptr;
     EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"First", 0, KEY_READ, &open), ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(readBytes(second.registry()), "REGEDIT4\r\n\r\n");
+}
+
+TEST(RegistryFile, CreationStopsAtTheDepthLimitSoTheFileAlwaysLoadsAgain) {
+    wce::test::DeviceFolder device;
+    ASSERT_TRUE(device.use()) << device.error();
+    // 32 levels a call, as Windows allows, down to the deepest key a tree may hold.
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, nullptr, 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
+    std::u16string step = u"L";
+    for (int i = 1; i < 32; ++i)
+        step += u"\\L";
+    for (size_t depth = 0; depth < wce::reg::kMaxKeyDepth; depth += 32) {
+        HKEY below = createKey(key, step.c_str());
+        RegCloseKey(key);
+        key = below;
+    }
+    HKEY refused = nullptr;
+    EXPECT_EQ(RegCreateKeyExW(key, u"OneTooDeep", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &refused, nullptr),
+              ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(refused, nullptr);
+    EXPECT_EQ(setDword(key, u"Deepest", 7), ERROR_SUCCESS);
+    RegCloseKey(key);
+
+    ASSERT_TRUE(device.use()) << "the file written at the limit is refused: " << device.error();
+    std::u16string path = step;
+    for (size_t depth = 32; depth < wce::reg::kMaxKeyDepth; depth += 32)
+        path += u"\\" + step;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &key), ERROR_SUCCESS);
+    DWORD value = 0, size = 4;
+    EXPECT_EQ(RegQueryValueExW(key, u"Deepest", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(value, 7u);
+    RegCloseKey(key);
 }
 
 } // namespace
