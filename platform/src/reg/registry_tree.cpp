@@ -97,4 +97,33 @@ void markDeleted(Key& key) {
     }
 }
 
+void takeContents(Tree& into, Tree& from) {
+    std::vector<std::pair<Key*, Key*>> pending;
+    for (size_t i = 0; i < 4; ++i)
+        pending.push_back({into.roots[i].get(), from.roots[i].get()});
+    while (!pending.empty()) {
+        auto [kept, source] = pending.back();
+        pending.pop_back();
+        kept->name = source->name;
+        kept->values = std::move(source->values);
+        for (auto entry = kept->subkeys.begin(); entry != kept->subkeys.end();) {
+            if (source->subkeys.count(entry->first)) {
+                ++entry;
+                continue;
+            }
+            markDeleted(*entry->second);
+            entry = kept->subkeys.erase(entry);
+        }
+        for (auto& [folded, subkey] : source->subkeys) {
+            auto existing = kept->subkeys.find(folded);
+            if (existing != kept->subkeys.end()) {
+                pending.push_back({existing->second.get(), subkey.get()});
+            } else {
+                subkey->parent = kept->weak_from_this();
+                kept->subkeys.emplace(folded, std::move(subkey));
+            }
+        }
+    }
+}
+
 } // namespace wce::reg

@@ -63,4 +63,10 @@ int rootIndex(const std::u16string& name);
 // Marks a key and everything below it deleted.
 void markDeleted(Key& key);
 
+// Makes `into` hold exactly what `from` holds. Keys of `into` that `from`
+// also has stay the same objects (open handles keep working), with from's
+// values; keys that `from` lacks are marked deleted; from's other keys move
+// over. `from` is left in pieces.
+void takeContents(Tree& into, Tree& from);
+
 } // namespace wce::reg

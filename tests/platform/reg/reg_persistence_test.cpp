@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 
 #include "device_folder_fixture.h"
 #include "reg/registry_tree.h"
@@ -55,8 +56,9 @@ TEST(RegistryFile, EveryChangeIsOnDiskAtOnceAndLoadsAgain) {
                                             "\"Upcoming\"=dword:00000001\r\n"
                                             "\r\n");
     EXPECT_EQ(wce::test::permissions(device.registry()), 0600u);
-    EXPECT_FALSE(std::filesystem::exists(device.folder() / "registry.reg.new"))
-        << "the new file was left behind";
+    for (const auto& entry : std::filesystem::directory_iterator(device.folder()))
+        EXPECT_TRUE(entry.path().filename() == "fs" || entry.path().filename() == "registry.reg")
+            << "left behind: " << entry.path().filename();
 
     // A later run of the device finds it all.
     ASSERT_TRUE(device.use()) << device.error();
@@ -112,7 +114,8 @@ TEST(RegistryFile, AChangeThatCannotBeWrittenIsNotMade) {
     HKEY key = createKey(HKEY_CURRENT_USER, u"Stay\\Leaf");
     ASSERT_EQ(setDword(key, u"Old", 1), ERROR_SUCCESS);
     std::string before = readBytes(device.registry());
-    std::filesystem::create_directory(device.folder() / "registry.reg.new");
+    // Where this process writes its new file, a folder now stands.
+    std::filesystem::create_directory(device.folder() / ("registry.reg.new-" + std::to_string(getpid())));
 
     EXPECT_EQ(setDword(key, u"New", 2), ERROR_CANTWRITE);
     EXPECT_EQ(setDword(key, u"Old", 9), ERROR_CANTWRITE);
