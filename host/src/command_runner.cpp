@@ -55,7 +55,7 @@ void CommandRunner::flushPaints() {
 bool CommandRunner::writeScreen(const std::string& file, std::string* error) {
     flushPaints();
     Picture picture;
-    return captureWindow(nullptr, screenWidth_, screenHeight_, &picture, error) &&
+    return captureWindow(nullptr, screen_.width(), screen_.height(), &picture, error) &&
            writePng(file, picture, error);
 }
 
@@ -130,7 +130,7 @@ bool CommandRunner::itemShot(const Command& c, CommandFailure* failure) {
     flushPaints();
     Picture picture;
     std::string error;
-    if (!captureWindow(item_.window(), screenWidth_, height, &picture, &error) ||
+    if (!captureWindow(item_.window(), screen_.width(), height, &picture, &error) ||
         !writePng(c.file, picture, &error))
         return refuse(failure, 1, "'" + c.source + "': " + error);
     return true;

@@ -20,9 +20,8 @@ struct CommandFailure {
 class CommandRunner {
 public:
     CommandRunner(DeviceServices& services, EventWriter& events, ItemHost& item, HostWindow& screen,
-                  ModalTracker& modals, int screenWidth, int screenHeight, std::FILE* err)
-        : services_(services), events_(events), item_(item), screen_(screen), modals_(modals),
-          screenWidth_(screenWidth), screenHeight_(screenHeight), err_(err) {}
+                  ModalTracker& modals, std::FILE* err)
+        : services_(services), events_(events), item_(item), screen_(screen), modals_(modals), err_(err) {}
 
     // False with the failure filled in.
     bool run(const Command& command, CommandFailure* failure);
@@ -59,8 +58,6 @@ private:
     ItemHost& item_;
     HostWindow& screen_;
     ModalTracker& modals_;
-    int screenWidth_;
-    int screenHeight_;
     std::FILE* err_;
 };
 

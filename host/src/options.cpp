@@ -60,8 +60,9 @@ const OptionSpec kOptions[] = {
     {"--now", "TIME", "freeze the device clock at local TIME, YYYY-MM-DDTHH:MM:SS"},
     {"--tz", "ZONE", "the device's IANA time zone (default: $TZ, else the system's)"},
     {"--locale", "TAG", "the user's default locale, en-US, de-DE, sl_SI, ..."},
-    {"--screen", "WxH", "screen size in pixels (default 240x320)"},
-    {"--dpi", "N", "what GetDeviceCaps(LOGPIXELSY) reports (default 96)"},
+    {"--profile", "NAME", "a device's screen, dpi, title bar and theme; 'list' shows them (default qvga)"},
+    {"--screen", "WxH", "screen size in pixels (default 240x320; overrides the profile's)"},
+    {"--dpi", "N", "what GetDeviceCaps(LOGPIXELSY) reports (default 96; overrides the profile's)"},
     {"--background", "RRGGBB", "a plain background instead of the theme picture"},
     {"--png", "FILE", "write the whole screen to FILE as PNG at the end of the run"},
     {"--fail", "SPEC", "platform calls to fail: NAME or NAME:N (only the Nth call), comma-separated"},
@@ -89,7 +90,7 @@ OptionsResult parseOptions(const std::vector<std::string>& arguments,
         result.error = message;
         return result;
     };
-    bool scriptGiven = false;
+    bool scriptGiven = false, screenGiven = false, dpiGiven = false;
     for (size_t i = 0; i < arguments.size(); ++i) {
         std::string argument = arguments[i];
         if (argument == "-" || argument.empty() || argument[0] != '-') {
@@ -141,11 +142,21 @@ OptionsResult parseOptions(const std::vector<std::string>& arguments,
         } else if (name == "--locale") {
             if (value.empty()) return bad("a locale tag is needed");
             o.locale = value;
+        } else if (name == "--profile") {
+            if (value == "list") {
+                o.listProfiles = true;
+            } else if (!findProfile(value)) {
+                return bad("no such profile; 'today-host --profile list' shows them");
+            } else {
+                o.profile = value;
+            }
         } else if (name == "--screen") {
             if (!parseScreen(value, &o.screenWidth, &o.screenHeight))
                 return bad("expected WxH, e.g. 240x320");
+            screenGiven = true;
         } else if (name == "--dpi") {
             if (!parseInt(value, 1, 2400, &o.dpi)) return bad("expected a number of 1 to 2400");
+            dpiGiven = true;
         } else if (name == "--background") {
             uint32_t colour = 0;
             if (!parseColour(value, &colour)) return bad("expected RRGGBB, e.g. 1F3F7F");
@@ -167,30 +178,53 @@ OptionsResult parseOptions(const std::vector<std::string>& arguments,
             o.version = true;
         }
     }
+    // Without a profile the screen is the default's, except the title bar,
+    // which then stays the system's caption height.
+    const DeviceProfile& profile = o.profile.empty() ? defaultProfile() : *findProfile(o.profile);
+    if (!screenGiven) {
+        o.screenWidth = profile.width;
+        o.screenHeight = profile.height;
+    }
+    if (!dpiGiven) o.dpi = profile.dpi;
+    if (!o.profile.empty()) o.titleBarHeight = profile.titleBarHeight;
+    o.picture = profile.picture;
+    o.themeScale = profile.scale();
     return result;
 }
 
 std::span<const OptionSpec> optionTable() { return kOptions; }
 
-std::string usageText() {
-    std::string text = "usage: today-host [OPTIONS] [SCRIPT]\n"
-                       "Loads a Today plug-in, drives it with the commands of SCRIPT (one a line, # starts\n"
-                       "a comment, - reads standard input) and reports what happens as JSON lines.\n\n";
+std::string optionHelpText() {
     size_t width = 0;
     for (const OptionSpec& option : kOptions)
         width = std::max(width, option.form().size());
+    std::string text;
     for (const OptionSpec& option : kOptions) {
         std::string form = "  " + option.form();
         form.resize(width + 4, ' ');
         text += form + option.help + "\n";
     }
-    text += "\nCommands:\n" + commandHelpText() +
+    return text;
+}
+
+std::string usageText() {
+    std::string text = "usage: today-host [OPTIONS] [SCRIPT]\n"
+                       "Loads a Today plug-in, drives it with the commands of SCRIPT (one a line, # starts\n"
+                       "a comment, - reads standard input) and reports what happens as JSON lines.\n\n";
+    text += optionHelpText() + "\nCommands:\n" + commandHelpText() +
             "Without commands the host runs 'query' once.\n"
             "Exit status: 0 done, 1 the run failed (e.g. the plug-in cannot be loaded), 2 a bad option or "
             "command.\n";
     return text;
 }
 
-std::string versionText() { return "today-host 1.0\n"; }
+std::string versionText(const std::string& plugin, bool pluginFound,
+                        const std::vector<std::pair<std::string, std::string>>& libraries) {
+    std::string text = "today-host " TODAY_HOST_VERSION "\n";
+    text += "plug-in: " + plugin + (pluginFound ? "\n" : " (not found)\n");
+    for (const auto& [name, version] : libraries)
+        text += name + " " + version + "\n";
+    return text;
+}
 
 } // namespace today

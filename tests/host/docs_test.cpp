@@ -56,6 +56,10 @@ TEST(HostDocs, HelpAndReadmeListTheSameCommands) {
     EXPECT_EQ(fromHelp.size(), today::commandTable().size()) << joined(fromHelp);
     EXPECT_EQ(joined(fromReadme), joined(fromHelp)) << "README commands first, --help's second";
 
+    EXPECT_NE(readme.find(today::optionHelpText()), std::string::npos)
+        << "host/README.md's options differ from the host's; replace them with the output of "
+           "'build/bin/today-host-docs readme-options':\n"
+        << today::optionHelpText();
     const std::string table = today::commandMarkdownTable();
     EXPECT_NE(readme.find(table), std::string::npos)
         << "host/README.md's command table differs from the host's; replace it with the output of "
