@@ -8,6 +8,7 @@
 
 #include "data/date_value.h"
 #include "diagnostics/diagnostic_log.h"
+#include "render/paint_layout.h"
 #include "settings/item_settings.h"
 #include "settings/settings_dialog.h"
 #include "shell/calendar_item.h"
@@ -31,8 +32,9 @@ struct Span {
 // taps depend on exactly these bounds.
 constexpr Span kColumns[7] = {{2, 14}, {16, 28}, {30, 42}, {44, 56}, {58, 70}, {72, 84}, {86, 100}};
 constexpr Span kRows[6] = {{13, 22}, {24, 33}, {35, 44}, {46, 55}, {57, 68}, {70, 78}};
-constexpr unsigned kLeftBlockX = 25;
-constexpr unsigned kRightBlockX = 135;
+// The blocks' left edges are where the paint puts them.
+constexpr unsigned kLeftBlockX = PaintLayout::leftBlockX;
+constexpr unsigned kRightBlockX = PaintLayout::rightBlockX;
 constexpr Span kLeftBlockTaps = {27, 125};
 constexpr Span kRightBlockTaps = {137, 235};
 

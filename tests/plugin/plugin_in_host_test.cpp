@@ -5,18 +5,29 @@
 #include <string>
 #include <vector>
 
+#include "item_in_host.h"
 #include "occurrences.h"
-#include "plugin_in_host_fixture.h"
 
 namespace {
+
+class PluginInHostTest : public ::testing::Test {
+protected:
+    ProcessResult run(const std::vector<std::string>& commands,
+                      const std::vector<std::string>& options = {}) {
+        return runItemInHost(device, commands, options);
+    }
+    std::string logText() const { return TempDevice::read(device.file("caltoday.log")); }
+
+    TempDevice device;
+};
 
 TEST_F(PluginInHostTest, FirstRunCreatesTheSettingsKeyAndAnswersTheHeightOnce) {
     ProcessResult result = run({"query", "query"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(replies(result, 1267), (std::vector<long>{1, 0}));
 
-    EXPECT_EQ(storedSettings(), (std::vector<std::string>{"LowLimit=2", "HighLimit=3", "CalendarView=0",
-                                                          "NotesView=1", "Upcoming=1"}));
+    EXPECT_EQ(storedSettings(device), (std::vector<std::string>{"LowLimit=2", "HighLimit=3", "CalendarView=0",
+                                                                "NotesView=1", "Upcoming=1"}));
 
     std::string log = logText();
     EXPECT_EQ(occurrences(log, "Registry initialize"), 1u) << log;

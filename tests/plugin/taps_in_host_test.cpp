@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "file_text.h"
+#include "item_in_host.h"
 #include "occurrences.h"
-#include "plugin_in_host_fixture.h"
 
 namespace {
 
@@ -46,7 +46,32 @@ std::string shownState(const Json& dialog) {
     return state + control(dialog, 1005).value("text", "?") + " " + control(dialog, 1006).value("text", "?");
 }
 
-using TapsInHostTest = PluginInHostTest;
+class TapsInHostTest : public ::testing::Test {
+protected:
+    ProcessResult run(const Strings& commands, const Strings& options = {}) {
+        return runItemInHost(device, commands, options);
+    }
+    std::string logText() const { return TempDevice::read(device.file("caltoday.log")); }
+    Strings storedSettings() const { return ::storedSettings(device); }
+    void storeSettings(int low, int high, int calendarView, int notesView, int upcoming) {
+        ::storeSettings(device, low, high, calendarView, notesView, upcoming);
+    }
+    static std::vector<Json> eventsOf(const ProcessResult& result, const std::string& kind) {
+        std::vector<Json> found;
+        for (const auto& event : result.events())
+            if (event.value("event", "") == kind) found.push_back(event);
+        return found;
+    }
+    // The parameters of every launch, in order.
+    static Strings launches(const ProcessResult& result) {
+        Strings parameters;
+        for (const auto& event : eventsOf(result, "launch"))
+            parameters.push_back(event.value("parameters", ""));
+        return parameters;
+    }
+
+    TempDevice device;
+};
 
 TEST_F(TapsInHostTest, TheSettingsDialogShowsItsControlsInTemplateOrder) {
     ProcessResult result = run({"query", kOpenSettings, "dialog close"});
@@ -82,7 +107,7 @@ struct DoneCase {
 
 void PrintTo(const DoneCase& c, std::ostream* out) { *out << c.name; }
 
-class DialogDoneTest : public PluginInHostTest, public ::testing::WithParamInterface<DoneCase> {};
+class DialogDoneTest : public TapsInHostTest, public ::testing::WithParamInterface<DoneCase> {};
 
 TEST_P(DialogDoneTest, DoneStoresTheFourValuesAndNeverTheView) {
     const DoneCase& c = GetParam();
@@ -200,7 +225,8 @@ TEST_F(TapsInHostTest, TodayAndTheCellsLaunchTheCalendar) {
 }
 
 TEST_F(TapsInHostTest, ACellTappedBeforeAnyPaintOpensTheFallbackDay) {
-    ProcessResult result = run({"query", "tap 30 15", "tap 235 78"}, {"--fail", "BeginPaint"});
+    // Before the first query the item has not painted, so no cell has a date yet.
+    ProcessResult result = run({"tap 30 15", "tap 235 78"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(launches(result), (Strings{"calendar -vd -d20080101", "calendar -vd -d20080101"}));
 }
@@ -239,7 +265,7 @@ TEST_F(TapsInHostTest, AFailedLaunchIsQuiet) {
     EXPECT_EQ(storedSettings().at(2), "CalendarView=1") << "later taps still act";
 }
 
-class DialogFaultTest : public PluginInHostTest, public ::testing::WithParamInterface<const char*> {};
+class DialogFaultTest : public TapsInHostTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(DialogFaultTest, ADialogThatCannotBeMadeStillRereadsTheSettings) {
     ProcessResult result = run({"query", kOpenSettings, "tap 10 45"}, {"--fail", GetParam()});
