@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <vector>
 
+#include <zlib.h>
+
 #include "device_services.h"
 #include "import_redirection.h"
 #include "utf.h"
@@ -170,6 +172,18 @@ public:
         WCHAR path[MAX_PATH] = {};
         const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
         return std::filesystem::path(std::wstring(path, length)).parent_path().string();
+    }
+
+    // The Win32 underneath (Wine says which of its releases it is) and the
+    // PNG writer's zlib.
+    std::vector<std::pair<std::string, std::string>> libraryVersions() override {
+        std::vector<std::pair<std::string, std::string>> versions;
+        using WineVersion = const char*(CDECL*)();
+        const auto wineVersion = reinterpret_cast<WineVersion>(
+            reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(TEXT("ntdll.dll")), "wine_get_version")));
+        if (wineVersion) versions.emplace_back("Wine", wineVersion());
+        versions.emplace_back("zlib", zlibVersion());
+        return versions;
     }
 
     void pluginLoaded(HMODULE module) override;
