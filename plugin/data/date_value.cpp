@@ -2,6 +2,7 @@
 
 #include <math.h>
 #include <oleauto.h>
+#include <time.h>
 
 #include "platform_error.h"
 
