@@ -210,10 +210,10 @@ Glyph SizedFont::load(char16_t c) {
     // them, also at sizes where the drawing uses a bitmap strike.
     if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) == 0)
         glyph.advance = int((face->glyph->advance.x + 32) >> 6);
-    // The same hinting rendered in one bit per pixel matches the reference's
-    // glyph boxes better than the monochrome hinting mode, which also
-    // changes the advances; strikes are taken as they are.
-    if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) == 0) {
+    // Unsmoothed text is hinted for one bit per pixel, as Windows hints
+    // outlines it draws without font smoothing; the pen moves by those
+    // hinted advances. Strikes are taken as they are.
+    if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO) == 0) {
         FT_GlyphSlot slot = face->glyph;
         bool ok = slot->format == FT_GLYPH_FORMAT_BITMAP || FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) == 0;
         if (ok) {
