@@ -1,6 +1,7 @@
 #include "store/series_expansion.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "store/civil_time.h"
 #include "store/recurrence/rule_expander.h"
@@ -47,26 +48,33 @@ void ruleInstances(const Series& series, int64_t from, int64_t to, std::vector<I
 
 std::vector<Instance> expandSeries(const Series& series, int64_t from, int64_t to) {
     const Event& event = *series.event;
+    // The rule's instances come in order with DTSTART first, whether or not
+    // the rule produces it.
     std::vector<Instance> instances;
-    if (event.rule) ruleInstances(series, from, to, instances);
-    // DTSTART is always the first instance, whether or not the rule
-    // produces it.
-    if (event.start.wall >= from && event.start.wall < to) instances.push_back({event.start.wall});
+    if (event.rule)
+        ruleInstances(series, from, to, instances);
+    else if (event.start.wall >= from && event.start.wall < to)
+        instances.push_back({event.start.wall});
+    std::vector<Instance> extras;
     for (const ExtraDate& extra : event.rdates) {
         const int64_t wall = frameWall(event, extra.start);
-        if (wall >= from && wall < to) instances.push_back({wall, &extra});
+        if (wall >= from && wall < to) extras.push_back({wall, &extra});
     }
-    // An RDATE that repeats a rule instance is one instance; its period, if
-    // it has one, wins.
-    std::stable_sort(instances.begin(), instances.end(), [](const Instance& a, const Instance& b) {
-        return a.wall != b.wall ? a.wall < b.wall : (a.extra != nullptr) > (b.extra != nullptr);
-    });
-    instances.erase(std::unique(instances.begin(), instances.end(),
-                                [](const Instance& a, const Instance& b) { return a.wall == b.wall; }),
-                    instances.end());
-    instances.erase(std::remove_if(instances.begin(), instances.end(),
-                                   [&](const Instance& instance) { return excluded(series, instance.wall); }),
-                    instances.end());
+    if (!extras.empty()) {
+        // An RDATE that repeats another instance is one instance; the first
+        // RDATE of the file, with its period if it has one, wins.
+        auto byWall = [](const Instance& a, const Instance& b) { return a.wall < b.wall; };
+        std::stable_sort(extras.begin(), extras.end(), byWall);
+        std::vector<Instance> merged;
+        merged.reserve(instances.size() + extras.size());
+        std::merge(extras.begin(), extras.end(), instances.begin(), instances.end(),
+                   std::back_inserter(merged), byWall);
+        merged.erase(std::unique(merged.begin(), merged.end(),
+                                 [](const Instance& a, const Instance& b) { return a.wall == b.wall; }),
+                     merged.end());
+        instances = std::move(merged);
+    }
+    std::erase_if(instances, [&](const Instance& instance) { return excluded(series, instance.wall); });
     return instances;
 }
 

@@ -54,6 +54,9 @@ public:
     void candidates(int64_t period, Candidates& out) const;
     // The number of candidates of the period, without listing them.
     int64_t countOf(int64_t period);
+    // Whether no period can hold anything (BYSETPOS past every set's end,
+    // say).
+    bool holdsNothing() const { return byDay_ ? times_.empty() : periodOffsets_.empty(); }
     // Whether every period has the same count (then counting is arithmetic).
     bool uniform() const { return uniform_; }
     // Empty periods in a row after which none can follow: the calendar's

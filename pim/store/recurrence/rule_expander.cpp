@@ -63,12 +63,13 @@ void ExpanderState::restart(int64_t from) {
     startDue = start >= from;
     ended = false;
     remaining = parts.count > 0 ? parts.count - 1 : kNoCount;
+    if (sets.holdsNothing()) remaining = 0;
     loaded = false;
     cursor = 0;
     emptyRun = 0;
     const int64_t first = sets.periodOf(start);
     period = from > start ? sets.periodOf(from) : first;
-    if (remaining == kNoCount || period <= first) return;
+    if (remaining == kNoCount || remaining == 0 || period <= first) return;
     // What the periods before from's have already used up of COUNT: the
     // first period only after DTSTART, the others whole.
     Candidates opening;
