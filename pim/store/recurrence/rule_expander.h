@@ -7,7 +7,9 @@
 // DTSTART is always the first instance, and COUNT counts it, whether or not
 // the rule would produce it. Instances come in order, each once, up to the
 // rule's end: COUNT, UNTIL (read as a wall time of the same clock, inclusive;
-// a DATE includes its whole day), or the end of the year 9999.
+// a DATE includes its whole day), or the end of the year 9999. A rule that
+// goes a whole 400-year cycle of the calendar without an instance (the 30th
+// of February, say) has none after it, and ends there.
 #pragma once
 #include <cstdint>
 #include <memory>
