@@ -37,7 +37,7 @@ bool sameProperty(std::u16string_view text, std::u16string_view name) {
 class StoreAppointment final : public ComObject<IAppointment> {
 public:
     explicit StoreAppointment(const Occurrence& occurrence)
-        : ComObject(pim::IID_StoreAppointment), occurrence_(occurrence) {}
+        : ComObject(IID_IAppointment), occurrence_(occurrence) {}
     HRESULT STDMETHODCALLTYPE get_Start(DATE* start) override {
         if (!start) return E_POINTER;
         *start = pim::oleDateFromWall(occurrence_.start);
