@@ -351,11 +351,17 @@ TEST_F(TapsInHostTest, AFailedLaunchIsQuiet) {
 
 class DialogFaultTest : public TapsInHostTest, public ::testing::WithParamInterface<const char*> {};
 
-TEST_P(DialogFaultTest, ADialogThatCannotBeMadeStillRereadsTheSettings) {
-    ProcessResult result = run({"query", kOpenSettings, "tap 10 45"}, {"--fail", GetParam()});
+// A day passes before the tap without a paint: only the item's own repaint
+// after the tap moves today's border.
+TEST_P(DialogFaultTest, ADialogThatCannotBeMadeStillRereadsTheSettingsAndRepaints) {
+    Strings options = busyDays();
+    options.insert(options.end(), {"--fail", GetParam()});
+    ProcessResult result = run(
+        {"query", "advance 1d", kOpenSettings, "item-shot " + shotFile("after.png"), "tap 10 45"}, options);
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(sequence(result), (Strings{"reply"})) << "no dialog";
     EXPECT_EQ(result.err, "");
+    EXPECT_TRUE(todayBorderAt(shot("after.png"), 6)) << "repainted after the tap";
     std::string log = logText();
     EXPECT_EQ(occurrences(log, "Read registry"), 2u) << log;
     EXPECT_EQ(storedSettings().at(2), "CalendarView=1") << "the item goes on working";
