@@ -79,7 +79,8 @@ std::optional<int64_t> writtenDuration(std::string_view text) {
         if (!number(&value) || at >= text.size()) return std::nullopt;
         if (text[at] == 'W') {
             ++at;
-            return at == text.size() ? std::optional<int64_t>(sign * value * 7 * kSecondsPerDay) : std::nullopt;
+            return at == text.size() ? std::optional<int64_t>(sign * value * 7 * kSecondsPerDay)
+                                     : std::nullopt;
         }
         if (text[at++] != 'D') return std::nullopt;
         seconds = value * kSecondsPerDay;

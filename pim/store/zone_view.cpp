@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "store/civil_time.h"
+#include "store/fast_path.h"
 #include "store/series_expansion.h"
 
 namespace pim {
@@ -29,14 +30,21 @@ int64_t plusSlack(int64_t value) {
 void order(std::vector<Occurrence>& items) { std::stable_sort(items.begin(), items.end(), startsBefore); }
 } // namespace
 
-ZoneView::ZoneView(const Calendar& calendar, ZonePtr device) : calendar_(calendar), device_(std::move(device)) {}
+ZoneView::ZoneView(const Calendar& calendar, ZonePtr device)
+    : calendar_(calendar), device_(std::move(device)) {}
 
 void ZoneView::collectSingles(int64_t from, int64_t to, std::vector<Occurrence>& out) const {
     const auto& entries = calendar_.singleEntries();
-    auto first = std::lower_bound(
-        entries.begin(), entries.end(), minusSlack(from),
-        [](const SingleEntry& entry, int64_t value) { return entry.writtenStart < value; });
-    const int64_t last = plusSlack(to);
+    auto first = entries.begin();
+    int64_t last = std::numeric_limits<int64_t>::max();
+    // Worked out afresh, every event is looked at: the reference the start
+    // written in the file is checked against.
+    if (fastPath()) {
+        first = std::lower_bound(
+            entries.begin(), entries.end(), minusSlack(from),
+            [](const SingleEntry& entry, int64_t value) { return entry.writtenStart < value; });
+        last = plusSlack(to);
+    }
     for (auto it = first; it != entries.end() && it->writtenStart < last; ++it) {
         const Event* event = calendar_.eventOf(*it);
         if (!event) continue;
