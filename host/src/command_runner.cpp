@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "command_table.h"
 #include "screen_capture.h"
 #include "utf.h"
 
@@ -40,7 +41,7 @@ bool CommandRunner::needControl(HWND dialog, const Command& command, HWND* contr
                   "'" + command.source + "': the dialog has no control " + std::to_string(command.id));
 }
 
-void CommandRunner::query() {
+void CommandRunner::sendQuery() {
     const LRESULT reply = item_.queryRefresh();
     events_.reply(WM_TODAYCUSTOM_QUERYREFRESHCACHE, reply);
     if (reply) screen_.placeItem(item_.window(), item_.height());
@@ -54,109 +55,138 @@ void CommandRunner::flushPaints() {
 bool CommandRunner::writeScreen(const std::string& file, std::string* error) {
     flushPaints();
     Picture picture;
-    return captureWindow(nullptr, screenWidth_, screenHeight_, &picture, error) &&
+    return captureWindow(nullptr, screen_.width(), screen_.height(), &picture, error) &&
            writePng(file, picture, error);
 }
 
 bool CommandRunner::run(const Command& c, CommandFailure* failure) {
-    using K = Command::Kind;
+    const CommandSpec* spec = findCommand(c.kind);
+    if (!spec) return refuse(failure, 2, "'" + c.source + "': not a command");
+    return (this->*spec->handler)(c, failure);
+}
+
+bool CommandRunner::query(const Command& c, CommandFailure*) {
+    if (haveItem(c)) sendQuery();
+    return true;
+}
+
+bool CommandRunner::clearCache(const Command& c, CommandFailure*) {
+    if (haveItem(c)) events_.reply(WM_TODAYCUSTOM_CLEARCACHE, item_.clearCache());
+    return true;
+}
+
+bool CommandRunner::stylus(const Command& c, CommandFailure*) {
+    if (!haveItem(c)) return true;
+    // A modal dialog disables its owner's window; on the device the stylus
+    // then reaches neither that window nor the item inside it.
+    for (HWND w = item_.window(); w; w = GetParent(w))
+        if (!IsWindowEnabled(w)) return true;
+    if (c.kind != Command::Kind::Up)
+        SendMessageW(item_.window(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(c.x, c.y));
+    if (c.kind != Command::Kind::Down) SendMessageW(item_.window(), WM_LBUTTONUP, 0, MAKELPARAM(c.x, c.y));
+    return true;
+}
+
+bool CommandRunner::paint(const Command& c, CommandFailure*) {
+    if (!haveItem(c)) return true;
+    InvalidateRect(item_.window(), nullptr, TRUE);
+    UpdateWindow(item_.window());
+    return true;
+}
+
+bool CommandRunner::advance(const Command& c, CommandFailure*) {
+    services_.advanceClock(c.seconds);
+    screen_.repaintTitleBar();
+    return true;
+}
+
+bool CommandRunner::setClock(const Command& c, CommandFailure* failure) {
+    std::string error;
+    if (!services_.setClock(c.time, &error)) return refuse(failure, 2, "'" + c.source + "': " + error);
+    screen_.repaintTitleBar();
+    return true;
+}
+
+bool CommandRunner::settingsChange(const Command& c, CommandFailure*) {
+    if (haveItem(c)) SendMessageW(item_.window(), WM_WININICHANGE, 0, 0);
+    return true;
+}
+
+bool CommandRunner::rebuild(const Command& c, CommandFailure* failure) {
+    if (!item_.destroyWindow()) return refuse(failure, 1, "'" + c.source + "': the old item window stays");
+    if (HWND window = item_.create(screen_.handle())) screen_.placeItem(window, 0);
+    return true;
+}
+
+bool CommandRunner::screenshot(const Command& c, CommandFailure* failure) {
+    std::string error;
+    if (!writeScreen(c.file, &error)) return refuse(failure, 1, "'" + c.source + "': " + error);
+    return true;
+}
+
+bool CommandRunner::itemShot(const Command& c, CommandFailure* failure) {
+    if (!item_.window()) return refuse(failure, 2, "'" + c.source + "': the plug-in gave no item window");
+    RECT client{};
+    GetClientRect(item_.window(), &client);
+    const int height = client.bottom - client.top;
+    if (height <= 0)
+        return refuse(failure, 2, "'" + c.source + "': the item has no height yet (run 'query')");
+    flushPaints();
+    Picture picture;
+    std::string error;
+    if (!captureWindow(item_.window(), screen_.width(), height, &picture, &error) ||
+        !writePng(c.file, picture, &error))
+        return refuse(failure, 1, "'" + c.source + "': " + error);
+    return true;
+}
+
+bool CommandRunner::dialogClick(const Command& c, CommandFailure* failure) {
+    HWND modal = nullptr, control = nullptr;
+    if (!needModal(ModalTracker::Kind::Dialog, c, &modal, failure) ||
+        !needControl(modal, c, &control, failure))
+        return false;
+    RECT r{};
+    GetClientRect(control, &r);
+    const LPARAM centre = MAKELPARAM((r.right - r.left) / 2, (r.bottom - r.top) / 2);
+    SendMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, centre);
+    SendMessageW(control, WM_LBUTTONUP, 0, centre);
+    return true;
+}
+
+bool CommandRunner::dialogType(const Command& c, CommandFailure* failure) {
+    HWND modal = nullptr, control = nullptr;
+    if (!needModal(ModalTracker::Kind::Dialog, c, &modal, failure) ||
+        !needControl(modal, c, &control, failure))
+        return false;
+    SetFocus(control);
+    SendMessageW(control, EM_SETSEL, 0, -1);
+    const std::u16string keys = toUtf16(c.text);
+    // Typing nothing over a selection deletes it, as a backspace would.
+    if (keys.empty()) SendMessageW(control, WM_CHAR, 0x08, 1);
+    for (char16_t key : keys)
+        SendMessageW(control, WM_CHAR, WPARAM(key), 1);
+    return true;
+}
+
+bool CommandRunner::dialogDone(const Command& c, CommandFailure* failure) {
     HWND modal = nullptr;
-    HWND control = nullptr;
-    switch (c.kind) {
-    case K::Query:
-        if (haveItem(c)) query();
-        return true;
-    case K::ClearCache:
-        if (haveItem(c)) events_.reply(WM_TODAYCUSTOM_CLEARCACHE, item_.clearCache());
-        return true;
-    case K::Tap:
-    case K::Down:
-    case K::Up:
-        if (!haveItem(c)) return true;
-        if (c.kind != K::Up) SendMessageW(item_.window(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(c.x, c.y));
-        if (c.kind != K::Down) SendMessageW(item_.window(), WM_LBUTTONUP, 0, MAKELPARAM(c.x, c.y));
-        return true;
-    case K::Paint:
-        if (!haveItem(c)) return true;
-        InvalidateRect(item_.window(), nullptr, TRUE);
-        UpdateWindow(item_.window());
-        return true;
-    case K::Advance:
-        services_.advanceClock(c.seconds);
-        screen_.repaintTitleBar();
-        return true;
-    case K::SetClock: {
-        std::string error;
-        if (!services_.setClock(c.time, &error)) return refuse(failure, 2, "'" + c.source + "': " + error);
-        screen_.repaintTitleBar();
-        return true;
-    }
-    case K::SettingsChange:
-        if (haveItem(c)) SendMessageW(item_.window(), WM_WININICHANGE, 0, 0);
-        return true;
-    case K::Rebuild:
-        if (!item_.destroyWindow())
-            return refuse(failure, 1, "'" + c.source + "': the old item window stays");
-        if (HWND window = item_.create(screen_.handle())) screen_.placeItem(window, 0);
-        return true;
-    case K::Screenshot: {
-        std::string error;
-        if (!writeScreen(c.file, &error)) return refuse(failure, 1, "'" + c.source + "': " + error);
-        return true;
-    }
-    case K::ItemShot: {
-        if (!item_.window()) return refuse(failure, 2, "'" + c.source + "': the plug-in gave no item window");
-        RECT client{};
-        GetClientRect(item_.window(), &client);
-        const int height = client.bottom - client.top;
-        if (height <= 0)
-            return refuse(failure, 2, "'" + c.source + "': the item has no height yet (run 'query')");
-        flushPaints();
-        Picture picture;
-        std::string error;
-        if (!captureWindow(item_.window(), screenWidth_, height, &picture, &error) ||
-            !writePng(c.file, picture, &error))
-            return refuse(failure, 1, "'" + c.source + "': " + error);
-        return true;
-    }
-    case K::DialogClick: {
-        if (!needModal(ModalTracker::Kind::Dialog, c, &modal, failure) ||
-            !needControl(modal, c, &control, failure))
-            return false;
-        RECT r{};
-        GetClientRect(control, &r);
-        const LPARAM centre = MAKELPARAM((r.right - r.left) / 2, (r.bottom - r.top) / 2);
-        SendMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, centre);
-        SendMessageW(control, WM_LBUTTONUP, 0, centre);
-        return true;
-    }
-    case K::DialogType: {
-        if (!needModal(ModalTracker::Kind::Dialog, c, &modal, failure) ||
-            !needControl(modal, c, &control, failure))
-            return false;
-        SetFocus(control);
-        SendMessageW(control, EM_SETSEL, 0, -1);
-        const std::u16string keys = toUtf16(c.text);
-        // Typing nothing over a selection deletes it, as a backspace would.
-        if (keys.empty()) SendMessageW(control, WM_CHAR, 0x08, 1);
-        for (char16_t key : keys)
-            SendMessageW(control, WM_CHAR, WPARAM(key), 1);
-        return true;
-    }
-    case K::DialogDone:
-        if (!needModal(ModalTracker::Kind::Dialog, c, &modal, failure)) return false;
-        SendMessageW(modal, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-        return true;
-    case K::DialogClose:
-        if (!needModal(ModalTracker::Kind::Dialog, c, &modal, failure)) return false;
-        SendMessageW(modal, WM_CLOSE, 0, 0);
-        return true;
-    case K::MessageBoxOk:
-        if (!needModal(ModalTracker::Kind::MessageBox, c, &modal, failure)) return false;
-        SendMessageW(modal, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), LPARAM(GetDlgItem(modal, IDOK)));
-        return true;
-    }
-    return refuse(failure, 2, "'" + c.source + "': not a command");
+    if (!needModal(ModalTracker::Kind::Dialog, c, &modal, failure)) return false;
+    SendMessageW(modal, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    return true;
+}
+
+bool CommandRunner::dialogClose(const Command& c, CommandFailure* failure) {
+    HWND modal = nullptr;
+    if (!needModal(ModalTracker::Kind::Dialog, c, &modal, failure)) return false;
+    SendMessageW(modal, WM_CLOSE, 0, 0);
+    return true;
+}
+
+bool CommandRunner::messageBoxOk(const Command& c, CommandFailure* failure) {
+    HWND modal = nullptr;
+    if (!needModal(ModalTracker::Kind::MessageBox, c, &modal, failure)) return false;
+    SendMessageW(modal, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), LPARAM(GetDlgItem(modal, IDOK)));
+    return true;
 }
 
 } // namespace today

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "device_time.h"
@@ -60,6 +61,8 @@ public:
 
     // Where today-host itself lies on the machine, for the files beside it.
     virtual std::string programDirectory() = 0;
+    // (name, version) of the libraries under the platform and the store.
+    virtual std::vector<std::pair<std::string, std::string>> libraryVersions() = 0;
 };
 
 // The services of this build.

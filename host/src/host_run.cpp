@@ -115,6 +115,10 @@ public:
 
 private:
     int setUp(const Options& o, const ScriptResult& script);
+    std::string pluginPath(const Options& o) {
+        return o.plugin.empty() ? (fs::path(services_.programDirectory()) / "VarnoToday.dll").string()
+                                : o.plugin;
+    }
     void onDeviceEvent(const DeviceEvent& e);
     void onStep(size_t index);
     void finish();
@@ -150,7 +154,14 @@ int Run::main(const std::vector<std::string>& arguments, std::istream& in) {
         return 0;
     }
     if (o.version) {
-        std::fputs(versionText().c_str(), out_);
+        const std::string plugin = pluginPath(o);
+        std::error_code ec;
+        const bool found = fs::exists(plugin, ec);
+        std::fputs(versionText(plugin, found, services_.libraryVersions()).c_str(), out_);
+        return 0;
+    }
+    if (o.listProfiles) {
+        std::fputs(profileListText().c_str(), out_);
         return 0;
     }
     ScriptResult script;
@@ -202,11 +213,11 @@ int Run::setUp(const Options& o, const ScriptResult&) {
     }
     prepareStore(calendar, programDirectory, err_);
 
-    if (!theme_.create(o.screenWidth, o.screenHeight, o.background))
+    if (!theme_.create(o.screenWidth, o.screenHeight, o.background, o.picture, o.themeScale))
         return fail(1, "cannot make the screen's background picture");
-    if (!screen_.create(o.screenWidth, o.screenHeight, &theme_, &error)) return fail(1, error);
-    runner_ = std::make_unique<CommandRunner>(services_, events_, item_, screen_, modals_, o.screenWidth,
-                                              o.screenHeight, err_);
+    if (!screen_.create(o.screenWidth, o.screenHeight, o.titleBarHeight, &theme_, &error))
+        return fail(1, error);
+    runner_ = std::make_unique<CommandRunner>(services_, events_, item_, screen_, modals_, err_);
     for (const auto& object : services_.liveObjects())
         aliveBefore_.insert(object.id);
 
@@ -215,9 +226,7 @@ int Run::setUp(const Options& o, const ScriptResult&) {
     if (!o.fail.empty() && !services_.armFaults(o.fail, &error))
         return tearDown(fail(2, "bad value for --fail: " + error));
 
-    const std::string plugin =
-        o.plugin.empty() ? (fs::path(programDirectory) / "VarnoToday.dll").string() : o.plugin;
-    if (!item_.load(plugin, &error)) return tearDown(fail(1, error));
+    if (!item_.load(pluginPath(o), &error)) return tearDown(fail(1, error));
     if (HWND window = item_.create(screen_.handle())) screen_.placeItem(window, 0);
 
     screen_.onStep = [this](size_t index) { onStep(index); };

@@ -11,11 +11,11 @@ HostWindow* current = nullptr;
 
 HostWindow::~HostWindow() { destroy(); }
 
-bool HostWindow::create(int width, int height, const Theme* theme, std::string* error) {
+bool HostWindow::create(int width, int height, int titleBarHeight, const Theme* theme, std::string* error) {
     width_ = width;
     height_ = height;
     theme_ = theme;
-    titleHeight_ = GetSystemMetrics(SM_CYCAPTION);
+    titleHeight_ = titleBarHeight > 0 ? titleBarHeight : GetSystemMetrics(SM_CYCAPTION);
     WNDCLASSW windowClass{};
     windowClass.lpfnWndProc = &HostWindow::windowProc;
     windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));

@@ -18,10 +18,12 @@ public:
     HostWindow& operator=(const HostWindow&) = delete;
     ~HostWindow();
 
-    bool create(int width, int height, const Theme* theme, std::string* error);
+    // titleBarHeight 0 takes the system's caption height.
+    bool create(int width, int height, int titleBarHeight, const Theme* theme, std::string* error);
     void destroy();
     HWND handle() const { return window_; }
     int width() const { return width_; }
+    int height() const { return height_; }
     int titleBarHeight() const { return titleHeight_; }
 
     // The item sits below the title bar at the screen's width.

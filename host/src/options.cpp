@@ -1,8 +1,10 @@
 #include "options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
-#include <map>
+
+#include "command_table.h"
 
 namespace today {
 
@@ -51,7 +53,34 @@ std::string checkFaultSpec(const std::string& spec, const std::function<bool(con
     }
 }
 
+const OptionSpec kOptions[] = {
+    {"--device", "DIR", "the emulated device (default: $XDG_STATE_HOME/varnotoday/device, created)"},
+    {"--calendar", "PATH", ".ics file or folder of .ics files for the store (default: the sample calendar)"},
+    {"--plugin", "PATH", "the Today plug-in library (default: VarnoToday.dll beside today-host)"},
+    {"--now", "TIME", "freeze the device clock at local TIME, YYYY-MM-DDTHH:MM:SS"},
+    {"--tz", "ZONE", "the device's IANA time zone (default: $TZ, else the system's)"},
+    {"--locale", "TAG", "the user's default locale, en-US, de-DE, sl_SI, ..."},
+    {"--profile", "NAME", "a device's screen, dpi, title bar and theme; 'list' shows them (default qvga)"},
+    {"--screen", "WxH", "screen size in pixels (default 240x320; overrides the profile's)"},
+    {"--dpi", "N", "what GetDeviceCaps(LOGPIXELSY) reports (default 96; overrides the profile's)"},
+    {"--background", "RRGGBB", "a plain background instead of the theme picture"},
+    {"--png", "FILE", "write the whole screen to FILE as PNG at the end of the run"},
+    {"--fail", "SPEC", "platform calls to fail: NAME or NAME:N (only the Nth call), comma-separated"},
+    {"--trace", "store", "report every store query as an event"},
+    {"-e", "COMMAND", "one script command; may repeat; runs before SCRIPT"},
+    {"--help", "", "this text"},
+    {"--version", "", "the host's version, the plug-in it loads and the libraries it uses"},
+};
+
+const OptionSpec* findOption(const std::string& name) {
+    for (const OptionSpec& option : kOptions)
+        if (name == option.name) return &option;
+    return nullptr;
+}
+
 } // namespace
+
+std::string OptionSpec::form() const { return *value ? std::string(name) + " " + value : std::string(name); }
 
 OptionsResult parseOptions(const std::vector<std::string>& arguments,
                            const std::function<bool(const std::string&)>& isPlatformCall) {
@@ -61,13 +90,7 @@ OptionsResult parseOptions(const std::vector<std::string>& arguments,
         result.error = message;
         return result;
     };
-    const std::map<std::string, bool> takesValue = {
-        {"--device", true},     {"--calendar", true}, {"--plugin", true},   {"--now", true},
-        {"--tz", true},         {"--locale", true},   {"--screen", true},   {"--dpi", true},
-        {"--background", true}, {"--png", true},      {"--fail", true},     {"--trace", true},
-        {"-e", true},           {"--help", false},    {"--version", false},
-    };
-    bool scriptGiven = false;
+    bool scriptGiven = false, screenGiven = false, dpiGiven = false;
     for (size_t i = 0; i < arguments.size(); ++i) {
         std::string argument = arguments[i];
         if (argument == "-" || argument.empty() || argument[0] != '-') {
@@ -82,10 +105,10 @@ OptionsResult parseOptions(const std::vector<std::string>& arguments,
             name = argument.substr(0, eq);
             inlineValue = argument.substr(eq + 1);
         }
-        auto known = takesValue.find(name);
-        if (known == takesValue.end()) return fail("unknown option '" + name + "' (see --help)");
+        const OptionSpec* known = findOption(name);
+        if (!known) return fail("unknown option '" + name + "' (see --help)");
         std::string value;
-        if (known->second) {
+        if (*known->value) {
             if (inlineValue) {
                 value = *inlineValue;
             } else if (i + 1 < arguments.size()) {
@@ -119,11 +142,21 @@ OptionsResult parseOptions(const std::vector<std::string>& arguments,
         } else if (name == "--locale") {
             if (value.empty()) return bad("a locale tag is needed");
             o.locale = value;
+        } else if (name == "--profile") {
+            if (value == "list") {
+                o.listProfiles = true;
+            } else if (!findProfile(value)) {
+                return bad("no such profile; 'today-host --profile list' shows them");
+            } else {
+                o.profile = value;
+            }
         } else if (name == "--screen") {
             if (!parseScreen(value, &o.screenWidth, &o.screenHeight))
                 return bad("expected WxH, e.g. 240x320");
+            screenGiven = true;
         } else if (name == "--dpi") {
             if (!parseInt(value, 1, 2400, &o.dpi)) return bad("expected a number of 1 to 2400");
+            dpiGiven = true;
         } else if (name == "--background") {
             uint32_t colour = 0;
             if (!parseColour(value, &colour)) return bad("expected RRGGBB, e.g. 1F3F7F");
@@ -145,37 +178,53 @@ OptionsResult parseOptions(const std::vector<std::string>& arguments,
             o.version = true;
         }
     }
+    // Without a profile the screen is the default's, except the title bar,
+    // which then stays the system's caption height.
+    const DeviceProfile& profile = o.profile.empty() ? defaultProfile() : *findProfile(o.profile);
+    if (!screenGiven) {
+        o.screenWidth = profile.width;
+        o.screenHeight = profile.height;
+    }
+    if (!dpiGiven) o.dpi = profile.dpi;
+    if (!o.profile.empty()) o.titleBarHeight = profile.titleBarHeight;
+    o.picture = profile.picture;
+    o.themeScale = profile.scale();
     return result;
 }
 
-std::string usageText() {
-    return R"(usage: today-host [OPTIONS] [SCRIPT]
-Loads a Today plug-in, drives it with the commands of SCRIPT (one a line, # starts
-a comment, - reads standard input) and reports what happens as JSON lines.
+std::span<const OptionSpec> optionTable() { return kOptions; }
 
-  --device DIR        the emulated device (default: $XDG_STATE_HOME/varnotoday/device)
-  --calendar PATH     .ics file or folder of .ics files for the store (default: the sample calendar)
-  --plugin PATH       the Today plug-in library (default: VarnoToday.dll beside today-host)
-  --now TIME          freeze the device clock at local TIME, YYYY-MM-DDTHH:MM:SS
-  --tz ZONE           the device's IANA time zone (default: $TZ, else the system's)
-  --locale TAG        the user's default locale, en-US, de-DE, sl_SI, ...
-  --screen WxH        screen size in pixels (default 240x320)
-  --dpi N             what GetDeviceCaps(LOGPIXELSY) reports (default 96)
-  --background RRGGBB a plain background instead of the theme picture
-  --png FILE          write the whole screen to FILE as PNG at the end of the run
-  --fail SPEC         platform calls to fail: NAME or NAME:N, comma-separated
-  --trace store       report every store query as an event
-  -e COMMAND          one script command; may repeat; runs before SCRIPT
-  --help, --version
-
-Commands: query, clear-cache, tap X Y, down X Y, up X Y, paint, advance N{s,m,h,d},
-set-clock TIME, settings-change, rebuild, screenshot FILE, item-shot FILE,
-dialog click ID, dialog type ID TEXT, dialog done, dialog close, msgbox ok.
-Without commands the host runs 'query' once.
-Exit status: 0 done, 1 the run failed (e.g. the plug-in cannot be loaded), 2 a bad option or command.
-)";
+std::string optionHelpText() {
+    size_t width = 0;
+    for (const OptionSpec& option : kOptions)
+        width = std::max(width, option.form().size());
+    std::string text;
+    for (const OptionSpec& option : kOptions) {
+        std::string form = "  " + option.form();
+        form.resize(width + 4, ' ');
+        text += form + option.help + "\n";
+    }
+    return text;
 }
 
-std::string versionText() { return "today-host 1.0\n"; }
+std::string usageText() {
+    std::string text = "usage: today-host [OPTIONS] [SCRIPT]\n"
+                       "Loads a Today plug-in, drives it with the commands of SCRIPT (one a line, # starts\n"
+                       "a comment, - reads standard input) and reports what happens as JSON lines.\n\n";
+    text += optionHelpText() + "\nCommands:\n" + commandHelpText() +
+            "Without commands the host runs 'query' once.\n"
+            "Exit status: 0 done, 1 the run failed (e.g. the plug-in cannot be loaded), 2 a bad option or "
+            "command.\n";
+    return text;
+}
+
+std::string versionText(const std::string& plugin, bool pluginFound,
+                        const std::vector<std::pair<std::string, std::string>>& libraries) {
+    std::string text = "today-host " TODAY_HOST_VERSION "\n";
+    text += "plug-in: " + plugin + (pluginFound ? "\n" : " (not found)\n");
+    for (const auto& [name, version] : libraries)
+        text += name + " " + version + "\n";
+    return text;
+}
 
 } // namespace today

@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "device_profiles.h"
 #include "device_time.h"
 
 namespace today {
@@ -17,9 +19,15 @@ struct Options {
     std::optional<DeviceTime> now;
     std::string timeZone; // empty: from the environment
     std::string locale;   // empty: from the environment
+    // From --profile (the default profile without it); --screen and --dpi override.
+    std::string profile;
+    bool listProfiles = false; // --profile list
     int screenWidth = 240;
     int screenHeight = 320;
     int dpi = 96;
+    int titleBarHeight = 0; // 0: the system's caption height
+    ThemePicture picture = ThemePicture::Night;
+    int themeScale = 1;
     std::optional<uint32_t> background; // 0xRRGGBB
     std::string png;
     std::string fail;
@@ -40,7 +48,23 @@ struct OptionsResult {
 OptionsResult parseOptions(const std::vector<std::string>& arguments,
                            const std::function<bool(const std::string&)>& isPlatformCall);
 
+// One option as --help and the manual page describe it.
+struct OptionSpec {
+    const char* name;  // "--device"
+    const char* value; // "DIR"; "" for a flag
+    const char* help;
+
+    std::string form() const; // "--device DIR"
+};
+std::span<const OptionSpec> optionTable();
+
+// The options one a line, as --help lists them.
+std::string optionHelpText();
+// --help: the options and the commands, from their tables.
 std::string usageText();
-std::string versionText();
+// --version: the host's version, the plug-in it would load (and whether it is
+// there) and the libraries' versions.
+std::string versionText(const std::string& plugin, bool pluginFound,
+                        const std::vector<std::pair<std::string, std::string>>& libraries);
 
 } // namespace today

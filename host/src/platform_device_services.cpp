@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "device_services.h"
+#include "library_versions.h"
 #include "wce/host.h"
 
 namespace today {
@@ -90,6 +91,9 @@ public:
         std::error_code ec;
         auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
         return ec ? std::string(".") : self.parent_path().string();
+    }
+    std::vector<std::pair<std::string, std::string>> libraryVersions() override {
+        return today::libraryVersions();
     }
 };
 

@@ -1,5 +1,8 @@
 #include "script.h"
 
+#include "command_table.h"
+
+#include <algorithm>
 #include <charconv>
 #include <sstream>
 
@@ -62,32 +65,60 @@ std::string restAfterWords(const std::string& line, int count) {
 
 } // namespace
 
+namespace {
+
+// The table's entry whose words begin the line, the longer verb first; null
+// when none does.
+const CommandSpec* matchVerb(const std::vector<std::string>& words) {
+    const CommandSpec* best = nullptr;
+    size_t bestWords = 0;
+    for (const CommandSpec& spec : commandTable()) {
+        const std::vector<std::string> verb = splitWords(spec.verb);
+        if (verb.size() <= bestWords || verb.size() > words.size()) continue;
+        if (std::equal(verb.begin(), verb.end(), words.begin())) {
+            best = &spec;
+            bestWords = verb.size();
+        }
+    }
+    return best;
+}
+
+// For a first word that starts several commands ("dialog"), all of their forms.
+std::string formsStartingWith(const std::string& first) {
+    std::vector<std::string> forms;
+    for (const CommandSpec& spec : commandTable())
+        if (splitWords(spec.verb).front() == first) forms.push_back("'" + spec.usage() + "'");
+    std::string text;
+    for (size_t i = 0; i < forms.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == forms.size() ? " or " : ", ") + forms[i];
+    return text;
+}
+
+} // namespace
+
 bool parseCommand(const std::string& rawLine, std::vector<Command>* out, std::string* error) {
     const std::string line = trim(stripComment(rawLine));
     const std::vector<std::string> words = splitWords(line);
     if (words.empty()) return true;
-    Command c;
-    c.source = line;
-    const std::string& verb = words[0];
     auto refuse = [&](const std::string& why) {
         *error = why;
         return false;
     };
-    auto expectWords = [&](size_t count, const char* usage) {
-        if (words.size() != count) {
-            *error = "'" + line + "': expected '" + usage + "'";
-            return false;
-        }
-        return true;
-    };
-    auto point = [&](const char* usage) {
-        if (!expectWords(3, usage)) return false;
-        long long x = 0, y = 0;
-        if (!parseNumber(words[1], -32768, 65535, &x) || !parseNumber(words[2], -32768, 65535, &y))
-            return refuse("'" + line + "': X and Y must be whole pixel numbers");
-        c.x = int(x);
-        c.y = int(y);
-        return true;
+    const CommandSpec* spec = matchVerb(words);
+    if (!spec) {
+        const std::string forms = formsStartingWith(words[0]);
+        if (forms.empty()) return refuse("unknown command '" + words[0] + "'");
+        return refuse("'" + line + "': expected " + forms);
+    }
+    Command c;
+    c.source = line;
+    c.kind = spec->kind;
+    const size_t verbWords = splitWords(spec->verb).size();
+    // The arguments' words, after the verb's.
+    const std::vector<std::string> args(words.begin() + long(verbWords), words.end());
+    auto expectArgs = [&](size_t count) {
+        if (args.size() == count) return true;
+        return refuse("'" + line + "': expected '" + spec->usage() + "'");
     };
     auto controlId = [&](const std::string& word) {
         long long id = 0;
@@ -97,22 +128,22 @@ bool parseCommand(const std::string& rawLine, std::vector<Command>* out, std::st
         return true;
     };
 
-    if (verb == "query" || verb == "clear-cache" || verb == "paint" || verb == "settings-change" ||
-        verb == "rebuild") {
-        if (!expectWords(1, verb.c_str())) return false;
-        c.kind = verb == "query"             ? Command::Kind::Query
-                 : verb == "clear-cache"     ? Command::Kind::ClearCache
-                 : verb == "paint"           ? Command::Kind::Paint
-                 : verb == "settings-change" ? Command::Kind::SettingsChange
-                                             : Command::Kind::Rebuild;
-    } else if (verb == "tap" || verb == "down" || verb == "up") {
-        if (!point((verb + " X Y").c_str())) return false;
-        c.kind = verb == "tap"    ? Command::Kind::Tap
-                 : verb == "down" ? Command::Kind::Down
-                                  : Command::Kind::Up;
-    } else if (verb == "advance") {
-        if (!expectWords(2, "advance N{s,m,h,d}")) return false;
-        const std::string& amount = words[1];
+    switch (spec->shape) {
+    case ArgumentShape::None:
+        if (!expectArgs(0)) return false;
+        break;
+    case ArgumentShape::Point: {
+        if (!expectArgs(2)) return false;
+        long long x = 0, y = 0;
+        if (!parseNumber(args[0], -32768, 65535, &x) || !parseNumber(args[1], -32768, 65535, &y))
+            return refuse("'" + line + "': X and Y must be whole pixel numbers");
+        c.x = int(x);
+        c.y = int(y);
+        break;
+    }
+    case ArgumentShape::Duration: {
+        if (!expectArgs(1)) return false;
+        const std::string& amount = args[0];
         static const struct {
             char unit;
             int64_t seconds;
@@ -123,41 +154,28 @@ bool parseCommand(const std::string& rawLine, std::vector<Command>* out, std::st
             if (!amount.empty() && amount.back() == u.unit) scale = u.seconds;
         if (scale == 0 || !parseNumber(amount.substr(0, amount.size() - 1), 0, 100000000, &n))
             return refuse("'" + line + "': expected a whole number with s, m, h or d, e.g. 'advance 5m'");
-        c.kind = Command::Kind::Advance;
         c.seconds = n * scale;
-    } else if (verb == "set-clock") {
-        if (!expectWords(2, "set-clock YYYY-MM-DDTHH:MM:SS")) return false;
-        auto time = parseDeviceTime(words[1]);
+        break;
+    }
+    case ArgumentShape::Time: {
+        if (!expectArgs(1)) return false;
+        auto time = parseDeviceTime(args[0]);
         if (!time) return refuse("'" + line + "': expected a time YYYY-MM-DDTHH:MM:SS");
-        c.kind = Command::Kind::SetClock;
         c.time = *time;
-    } else if (verb == "screenshot" || verb == "item-shot") {
-        c.file = restAfterWords(line, 1);
-        if (c.file.empty()) return refuse("'" + line + "': expected '" + verb + " FILE'");
-        c.kind = verb == "screenshot" ? Command::Kind::Screenshot : Command::Kind::ItemShot;
-    } else if (verb == "dialog") {
-        const std::string what = words.size() > 1 ? words[1] : "";
-        if (what == "click") {
-            if (!expectWords(3, "dialog click ID") || !controlId(words[2])) return false;
-            c.kind = Command::Kind::DialogClick;
-        } else if (what == "type") {
-            if (words.size() < 3) return refuse("'" + line + "': expected 'dialog type ID TEXT'");
-            if (!controlId(words[2])) return false;
-            c.kind = Command::Kind::DialogType;
-            c.text = restAfterWords(line, 3);
-        } else if (what == "done" || what == "close") {
-            if (!expectWords(2, ("dialog " + what).c_str())) return false;
-            c.kind = what == "done" ? Command::Kind::DialogDone : Command::Kind::DialogClose;
-        } else {
-            return refuse("'" + line +
-                          "': expected 'dialog click ID', 'dialog type ID TEXT', 'dialog done' or "
-                          "'dialog close'");
-        }
-    } else if (verb == "msgbox") {
-        if (words.size() != 2 || words[1] != "ok") return refuse("'" + line + "': expected 'msgbox ok'");
-        c.kind = Command::Kind::MessageBoxOk;
-    } else {
-        return refuse("unknown command '" + verb + "'");
+        break;
+    }
+    case ArgumentShape::File:
+        c.file = restAfterWords(line, int(verbWords));
+        if (c.file.empty()) return refuse("'" + line + "': expected '" + spec->usage() + "'");
+        break;
+    case ArgumentShape::ControlId:
+        if (!expectArgs(1) || !controlId(args[0])) return false;
+        break;
+    case ArgumentShape::ControlIdText:
+        if (args.empty()) return refuse("'" + line + "': expected '" + spec->usage() + "'");
+        if (!controlId(args[0])) return false;
+        c.text = restAfterWords(line, int(verbWords) + 1);
+        break;
     }
     out->push_back(std::move(c));
     return true;

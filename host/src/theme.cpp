@@ -11,17 +11,26 @@ uint32_t pixel(int r, int g, int b) {
     return clamp(r) << 16 | clamp(g) << 8 | clamp(b);
 }
 
-// A night-blue gradient with faint diagonal bands, so an item that does not
-// draw its background through the host stands out at once.
-void drawPicture(uint32_t* pixels, int width, int height) {
+struct Gradient {
+    int top[3];
+    int bottom[3];
+};
+
+// A gradient with faint diagonal bands, so an item that does not draw its
+// background through the host stands out at once.
+void drawPicture(uint32_t* pixels, int width, int height, ThemePicture picture, int scale) {
+    static const Gradient night{{46, 92, 168}, {10, 24, 70}};
+    static const Gradient dusk{{28, 44, 110}, {120, 58, 64}};
+    const Gradient& g = picture == ThemePicture::Dusk ? dusk : night;
+    const int period = 16 * scale, width2 = 2 * scale;
     for (int y = 0; y < height; ++y) {
         const int t = height > 1 ? y * 256 / (height - 1) : 0;
-        const int r = 46 + (10 - 46) * t / 256;
-        const int g = 92 + (24 - 92) * t / 256;
-        const int b = 168 + (70 - 168) * t / 256;
+        const int r = g.top[0] + (g.bottom[0] - g.top[0]) * t / 256;
+        const int gr = g.top[1] + (g.bottom[1] - g.top[1]) * t / 256;
+        const int b = g.top[2] + (g.bottom[2] - g.top[2]) * t / 256;
         for (int x = 0; x < width; ++x) {
-            const int band = ((x + y) % 16) < 2 ? 8 : 0;
-            pixels[size_t(y) * width + x] = pixel(r + band, g + band, b + band);
+            const int band = ((x + y) % period) < width2 ? 8 : 0;
+            pixels[size_t(y) * width + x] = pixel(r + band, gr + band, b + band);
         }
     }
 }
@@ -33,15 +42,22 @@ COLORREF textColourOn(uint32_t rgb) {
 
 } // namespace
 
-Theme::~Theme() {
+Theme::~Theme() { release(); }
+
+void Theme::release() {
     if (dc_) {
         SelectObject(dc_, previous_);
         DeleteDC(dc_);
     }
     if (bitmap_) DeleteObject(bitmap_);
+    dc_ = nullptr;
+    bitmap_ = nullptr;
+    previous_ = nullptr;
 }
 
-bool Theme::create(int width, int height, std::optional<uint32_t> plainColour) {
+bool Theme::create(int width, int height, std::optional<uint32_t> plainColour, ThemePicture picture,
+                   int scale) {
+    release();
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = width;
@@ -57,7 +73,7 @@ bool Theme::create(int width, int height, std::optional<uint32_t> plainColour) {
         std::fill(pixels, pixels + size_t(width) * height, *plainColour & 0xFFFFFF);
         textColour_ = textColourOn(*plainColour);
     } else {
-        drawPicture(pixels, width, height);
+        drawPicture(pixels, width, height, picture, scale);
         textColour_ = RGB(255, 255, 255);
     }
     dc_ = CreateCompatibleDC(nullptr);

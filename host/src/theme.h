@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "device_profiles.h"
 #include "windows.h"
 
 namespace today {
@@ -15,9 +16,12 @@ public:
     Theme& operator=(const Theme&) = delete;
     ~Theme();
 
-    // The background for a screen of this size: the host's own picture, or a
-    // plain 0xRRGGBB colour. False when the platform cannot give the bitmap.
-    bool create(int width, int height, std::optional<uint32_t> plainColour);
+    // The background for a screen of this size: one of the host's pictures,
+    // its pattern grown by scale, or a plain 0xRRGGBB colour. A second call
+    // replaces the first (the screen turned). False when the platform cannot
+    // give the bitmap.
+    bool create(int width, int height, std::optional<uint32_t> plainColour,
+                ThemePicture picture = ThemePicture::Night, int scale = 1);
 
     // A memory DC holding the whole screen's background, in screen coordinates.
     HDC background() const { return dc_; }
@@ -29,6 +33,8 @@ public:
     void paintTitleBar(HDC dc, int width, int height) const;
 
 private:
+    void release();
+
     HDC dc_ = nullptr;
     HBITMAP bitmap_ = nullptr;
     HGDIOBJ previous_ = nullptr;

@@ -1,22 +1,13 @@
 #include "host_process.h"
 
+#include "file_text.h"
+
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
-
-namespace {
-
-std::string slurp(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream content;
-    content << file.rdbuf();
-    return content.str();
-}
-
-} // namespace
 
 std::string testPlugin() { return WCE_BIN_DIR "/testplugin.dll"; }
 
@@ -57,7 +48,7 @@ std::string HostRun::writeFile(const std::string& name, const std::string& conte
     return path(name);
 }
 
-std::string HostRun::readFile(const std::string& name) const { return slurp(path(name)); }
+std::string HostRun::readFile(const std::string& name) const { return readFileText(path(name)); }
 
 PngPicture HostRun::picture(const std::string& name) const {
     PngPicture picture;
@@ -104,8 +95,8 @@ HostResult HostRun::runBare(const std::vector<std::string>& arguments, const std
     int status = 0;
     waitpid(child, &status, 0);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    result.out = slurp(out);
-    result.err = slurp(err);
+    result.out = readFileText(out);
+    result.err = readFileText(err);
     if (!events) return result;
     std::istringstream lines(result.out);
     for (std::string line; std::getline(lines, line);) {

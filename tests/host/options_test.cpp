@@ -120,4 +120,41 @@ TEST(HostOptions, HelpNamesEveryOption) {
     EXPECT_TRUE(parse({"--version"}).options.version);
 }
 
+TEST(HostOptions, ProfilesSetTheScreenAndExplicitSizeOrDpiOverrideThem) {
+    struct Case {
+        std::vector<std::string> arguments;
+        int width, height, dpi, titleBar;
+        today::ThemePicture picture;
+        int scale;
+    } cases[] = {
+        {{}, 240, 320, 96, 0, today::ThemePicture::Night, 1},
+        {{"--profile", "qvga"}, 240, 320, 96, 26, today::ThemePicture::Night, 1},
+        {{"--profile", "vga"}, 480, 640, 192, 52, today::ThemePicture::Night, 2},
+        {{"--profile", "wvga-landscape"}, 800, 480, 192, 52, today::ThemePicture::Dusk, 2},
+        {{"--profile", "square"}, 240, 240, 96, 26, today::ThemePicture::Night, 1},
+        {{"--profile", "vga", "--screen", "300x400"}, 300, 400, 192, 52, today::ThemePicture::Night, 2},
+        {{"--dpi", "120", "--profile", "wqvga"}, 240, 400, 120, 26, today::ThemePicture::Dusk, 1},
+        {{"--screen", "320x240"}, 320, 240, 96, 0, today::ThemePicture::Night, 1},
+    };
+    for (const auto& c : cases) {
+        auto result = parse(c.arguments);
+        std::string named;
+        for (const auto& a : c.arguments)
+            named += a + " ";
+        ASSERT_EQ(result.error, "") << named;
+        const auto& o = result.options;
+        EXPECT_EQ(std::to_string(o.screenWidth) + "x" + std::to_string(o.screenHeight),
+                  std::to_string(c.width) + "x" + std::to_string(c.height))
+            << named;
+        EXPECT_EQ(o.dpi, c.dpi) << named;
+        EXPECT_EQ(o.titleBarHeight, c.titleBar) << named;
+        EXPECT_EQ(int(o.picture), int(c.picture)) << named;
+        EXPECT_EQ(o.themeScale, c.scale) << named;
+    }
+    EXPECT_TRUE(parse({"--profile", "list"}).options.listProfiles);
+    auto unknown = parse({"--profile", "iphone"});
+    EXPECT_NE(unknown.error.find("--profile list"), std::string::npos)
+        << "the error should say how to see the profiles: " << unknown.error;
+}
+
 } // namespace

@@ -34,6 +34,26 @@ TEST_F(HostOptionsRun, HelpAndVersionPrintAndExitZero) {
     EXPECT_EQ(version.out.rfind("today-host ", 0), 0u) << version.out;
 }
 
+TEST_F(HostOptionsRun, VersionNamesThePluginAndTheLibraries) {
+    HostResult version = runBare({"--plugin", testPlugin(), "--version"}, "", false);
+    ASSERT_EQ(version.exitCode, 0) << version.err;
+    EXPECT_NE(version.out.find("plug-in: " + testPlugin() + "\n"), std::string::npos) << version.out;
+    for (const char* library : {"\nlibical 3.", "\nICU ", "\nFreeType 2.", "\nlibpng 1."})
+        EXPECT_NE(version.out.find(library), std::string::npos) << library << " missing from:\n"
+                                                                << version.out;
+    HostResult missing = runBare({"--plugin", path("none.dll"), "--version"}, "", false);
+    EXPECT_NE(missing.out.find("none.dll (not found)"), std::string::npos) << missing.out;
+}
+
+TEST_F(HostOptionsRun, ProfileListShowsEveryProfileWithItsScreen) {
+    HostResult list = runBare({"--profile", "list"}, "", false);
+    ASSERT_EQ(list.exitCode, 0) << list.err;
+    for (const char* row :
+         {"\nqvga             240x320  96 ", "\nvga              480x640  192 ", "\nsquare           240x240",
+          "\nwqvga            240x400", "\nwvga             480x800", "\nwvga-landscape   800x480"})
+        EXPECT_NE(list.out.find(row), std::string::npos) << "'" << row + 1 << "' missing from:\n" << list.out;
+}
+
 TEST_F(HostOptionsRun, BadOptionsAndScriptsExitTwoNamingTheCulpritAndTouchNothing) {
     writeFile("bad.txt", "query\n\ntap 1\n");
     struct Case {

@@ -50,6 +50,16 @@ TEST_F(HostScreenRun, ScreenShowsTitleBarThemeAndTheItemOverIt) {
     EXPECT_GT(gaps, 30) << "gaps between the dashes on row " << top + TESTPLUGIN_DASH_Y;
 }
 
+TEST_F(HostScreenRun, AProfileGivesItsScreenTitleBarAndTheItemBelowIt) {
+    HostResult r = run({"--profile", "vga", "--background", "336699", "--png", "vga.png"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    PngPicture p = picture("vga.png");
+    EXPECT_EQ(std::to_string(p.width) + "x" + std::to_string(p.height), "480x640");
+    EXPECT_EQ(titleBarHeight(p), 52) << "title bar rows from the top";
+    EXPECT_EQ(rgbText(p.at(TESTPLUGIN_ICON_X + 8, 52 + TESTPLUGIN_ICON_Y + 8)), rgbText(0xFF0000))
+        << "the icon's red square at (" << TESTPLUGIN_ICON_X + 8 << ", " << 52 + TESTPLUGIN_ICON_Y + 8 << ")";
+}
+
 TEST_F(HostScreenRun, ItemLooksTransparentOverTheThemePicture) {
     HostResult with = run({"--png", "with.png"});
     HostResult without = run({"--fail", "CreateWindowExW:1", "--png", "without.png"});
