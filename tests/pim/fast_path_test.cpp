@@ -107,6 +107,43 @@ TEST(FastPath, GeneratedCalendarsGiveTheSameAnswersBothWays) {
     }
 }
 
+// Series that begin long before the months asked, one for each kind of
+// rule part, counted or not: beginning near the range must give what
+// stepping there from DTSTART gives.
+TEST(FastPath, SeriesOfEveryRulePartGiveTheSameAnswersBothWays) {
+    const char* const rules[] = {
+        "FREQ=YEARLY;BYWEEKNO=1,2,53;BYDAY=MO,TU",
+        "FREQ=YEARLY;BYYEARDAY=-1,100,200;COUNT=20",
+        "FREQ=YEARLY;BYMONTH=11;BYDAY=-1SU,1MO",
+        "FREQ=MONTHLY;BYDAY=FR;BYMONTHDAY=13;COUNT=9",
+        "FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-2;COUNT=40",
+        "FREQ=MONTHLY;INTERVAL=5;BYMONTHDAY=-1,-2,15",
+        "FREQ=WEEKLY;INTERVAL=3;BYDAY=SU,TH,TH;WKST=SU;COUNT=100",
+        "FREQ=DAILY;BYMONTHDAY=-1,-2;COUNT=50",
+        "FREQ=DAILY;INTERVAL=9;BYHOUR=9,18",
+        "FREQ=HOURLY;BYHOUR=3,6;INTERVAL=7",
+        "FREQ=HOURLY;INTERVAL=5;BYMINUTE=0,20,40;BYSETPOS=-2,3;COUNT=9000",
+        "FREQ=MINUTELY;INTERVAL=997;BYDAY=SA",
+        "FREQ=MINUTELY;INTERVAL=1441;COUNT=1500",
+    };
+    std::string text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n";
+    int number = 0;
+    for (const char* rule : rules) {
+        for (const char* start : {"DTSTART:20050302T101500", "DTSTART;TZID=America/New_York:20061231T233000",
+                                  "DTSTART;VALUE=DATE:20070101"}) {
+            ++number;
+            text += "BEGIN:VEVENT\r\nUID:" + std::to_string(number) + "\r\n" + start + "\r\nRRULE:" + rule +
+                    "\r\nSUMMARY:Series " + std::to_string(number) + "\r\nEND:VEVENT\r\n";
+        }
+    }
+    text += "END:VCALENDAR\r\n";
+    for (const char* zone : {"Europe/Berlin", "Asia/Tokyo"}) {
+        SCOPED_TRACE(zone);
+        const Answers answers = expectSameAnswers(text, zone, queriesAround(2008, 11, 5, false));
+        EXPECT_GT(answers.rows[0].size(), 100u);
+    }
+}
+
 // The reading cases' bodies with \n line ends, as a whole file.
 std::string wrapped(const std::string& body) {
     std::string text;
