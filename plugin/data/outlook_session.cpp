@@ -21,6 +21,9 @@ HRESULT OutlookSession::ensureComInitialised() {
 }
 
 void OutlookSession::openOutlook() {
+    // An application object still held by a reload that ended early goes
+    // before a new one takes its place.
+    closeOutlook();
     if (!comInitialised) return;
     CLSID clsid;
     if (FAILED(CLSIDFromProgID(TEXT("PocketOutlook.Application"), &clsid))) return;

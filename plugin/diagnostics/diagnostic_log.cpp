@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "data/date_value.h"
+#include "data/platform_error.h"
 
 namespace {
 
@@ -13,7 +14,8 @@ constexpr size_t kLineCharacters = 1024;
 // end, and returns the new length.
 size_t appendBounded(WCHAR* line, size_t length, const WCHAR* src) {
     const size_t room = kLineCharacters - 3; // CR, LF, terminator
-    while (*src && length < room) line[length++] = *src++;
+    while (*src && length < room)
+        line[length++] = *src++;
     line[length] = 0;
     return length;
 }
@@ -44,7 +46,10 @@ bool toAnsi(const WCHAR* line, size_t n, char* bytes) {
 
 bool writeFormatted(DiagnosticLog* log, const WCHAR* label, const WCHAR* number) {
     if (!log || !log->isOpen) return false;
-    SystemString stamp = DateValue::now().text();
+    // The log is best effort: a timestamp that cannot be made drops the line
+    // instead of ending what the caller was doing.
+    SystemString stamp;
+    if (!endsOnOutOfMemory([&] { stamp = DateValue::now().text(); })) return false;
 
     WCHAR* line = static_cast<WCHAR*>(malloc(kLineCharacters * sizeof(WCHAR)));
     if (!line) return false;
@@ -79,8 +84,8 @@ bool writeFormatted(DiagnosticLog* log, const WCHAR* label, const WCHAR* number)
 
 bool openLog(DiagnosticLog* log, const WCHAR* path) {
     if (log->isOpen) return false;
-    log->handle = CreateFileW(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                              nullptr);
+    log->handle = CreateFileW(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
     if (log->handle != INVALID_HANDLE_VALUE) {
         log->isOpen = true;
         SetFilePointer(log->handle, 0, nullptr, FILE_END);

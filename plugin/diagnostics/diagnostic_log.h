@@ -12,7 +12,8 @@ struct DiagnosticLog {
 // log is left alone (false).
 bool openLog(DiagnosticLog* log, const WCHAR* path);
 // One line "<time>: <label>\r\n" or "<time>: <label> - <number>\r\n" in one
-// write. False when the log is not open or the write failed.
+// write. False when the log is not open, the write failed or the line's text
+// could not be made (the line is then dropped); it never raises.
 bool writeLine(DiagnosticLog* log, const WCHAR* label);
 bool writeLine(DiagnosticLog* log, const WCHAR* label, int number);
 void closeLog(DiagnosticLog* log);

@@ -23,6 +23,15 @@ bool createKey(const WCHAR* path, HKEY* key) {
                            nullptr, key, &disposition) == ERROR_SUCCESS;
 }
 
+// An open key that is closed when the scope that opened it ends.
+struct ClosedAtEnd {
+    HKEY key;
+    explicit ClosedAtEnd(HKEY opened) : key(opened) {}
+    ClosedAtEnd(const ClosedAtEnd&) = delete;
+    ClosedAtEnd& operator=(const ClosedAtEnd&) = delete;
+    ~ClosedAtEnd() { RegCloseKey(key); }
+};
+
 void writeValue(HKEY key, const WCHAR* name, int32_t value) {
     uint32_t bits = uint32_t(value);
     BYTE data[4] = {BYTE(bits), BYTE(bits >> 8), BYTE(bits >> 16), BYTE(bits >> 24)};
@@ -36,7 +45,8 @@ void readValue(HKEY key, const WCHAR* name, int32_t* field) {
     DWORD size = sizeof data;
     DWORD type = 0;
     if (RegQueryValueExW(key, name, nullptr, &type, data, &size) != ERROR_SUCCESS || size != 4) return;
-    *field = int32_t(uint32_t(data[0]) | uint32_t(data[1]) << 8 | uint32_t(data[2]) << 16 | uint32_t(data[3]) << 24);
+    *field = int32_t(uint32_t(data[0]) | uint32_t(data[1]) << 8 | uint32_t(data[2]) << 16 |
+                     uint32_t(data[3]) << 24);
 }
 
 } // namespace
@@ -61,6 +71,8 @@ void ensureSettingsKey(CalendarItem* item) {
         item->settingsUnavailable = true;
         return;
     }
+    // Closed after the log line, also when that line ends in an exception.
+    ClosedAtEnd created{key};
     writeValue(key, TEXT("LowLimit"), itemSettings.LowLimit);
     writeValue(key, TEXT("HighLimit"), itemSettings.HighLimit);
     writeValue(key, TEXT("CalendarView"), itemSettings.CalendarView);
@@ -68,7 +80,6 @@ void ensureSettingsKey(CalendarItem* item) {
     writeValue(key, TEXT("Upcoming"), itemSettings.Upcoming);
     RegFlushKey(key);
     writeLine(pluginState.log, TEXT("Registry initialize"));
-    RegCloseKey(key);
 }
 
 void readSettings(CalendarItem* item) {

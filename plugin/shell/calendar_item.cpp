@@ -1,5 +1,6 @@
 #include "calendar_item.h"
 
+#include "render/paint_layout.h"
 #include "settings/item_settings.h"
 
 CalendarItem::CalendarItem(HINSTANCE instance, const WCHAR* className, const WCHAR* windowName)
@@ -11,14 +12,18 @@ CalendarItem::CalendarItem(HINSTANCE instance, const WCHAR* className, const WCH
     lastReload = 0.0;
     otherMonthTextColour = ItemColours::otherMonthText;
     settingsUnavailable = false;
-    ensureSettingsKey(this);
+    // A constructor that ends in an exception runs no destructor of its own:
+    // the icons it loaded are released here before the exception goes on.
+    try {
+        ensureSettingsKey(this);
+    } catch (...) {
+        releaseToolIcons();
+        throw;
+    }
 }
 
 CalendarItem::~CalendarItem() {
-    for (HICON* icon : {&todayIcon, &toggleIcon, &settingsIcon}) {
-        if (*icon) DestroyIcon(*icon);
-        *icon = nullptr;
-    }
+    releaseToolIcons();
     // The logo belongs to the base part; cleared here so it is released once.
     if (logoIcon) DestroyIcon(logoIcon);
     logoIcon = nullptr;
@@ -26,6 +31,13 @@ CalendarItem::~CalendarItem() {
     // start-day lists, then the Outlook session (log off, release, entries).
 }
 
-void CalendarItem::paintContent(HDC dc) { ItemWindow::paintContent(dc); }
+void CalendarItem::releaseToolIcons() {
+    for (HICON* icon : {&todayIcon, &toggleIcon, &settingsIcon}) {
+        if (*icon) DestroyIcon(*icon);
+        *icon = nullptr;
+    }
+}
+
+void CalendarItem::paintContent(HDC dc) { ::paintContent(this, dc); }
 
 LRESULT CalendarItem::onTapUp(WPARAM keys, unsigned x, unsigned y) { return ItemWindow::onTapUp(keys, x, y); }

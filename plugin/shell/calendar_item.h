@@ -26,10 +26,12 @@ public:
     HICON toggleIcon = nullptr;
     HICON settingsIcon = nullptr;
     bool settingsUnavailable = false;
+
+private:
+    void releaseToolIcons();
 };
 
 namespace ItemColours {
 constexpr COLORREF monthText = 0x0076480C;
 constexpr COLORREF otherMonthText = 0x00C78634;
 } // namespace ItemColours
-

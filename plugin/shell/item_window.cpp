@@ -1,6 +1,5 @@
 #include "item_window.h"
 
-#include <new>
 #include <string.h>
 
 #include "data/platform_error.h"
@@ -10,7 +9,18 @@
 
 namespace {
 constexpr size_t kDescriptorHeightOffset = 72;
-}
+
+// One paint of the window, from BeginPaint to EndPaint.
+struct PaintInProgress {
+    HWND window;
+    PAINTSTRUCT paint;
+    HDC dc;
+    explicit PaintInProgress(HWND painted) : window(painted), paint(), dc(BeginPaint(painted, &paint)) {}
+    PaintInProgress(const PaintInProgress&) = delete;
+    PaintInProgress& operator=(const PaintInProgress&) = delete;
+    ~PaintInProgress() { EndPaint(window, &paint); }
+};
+} // namespace
 
 ItemWindow::ItemWindow(HINSTANCE instance_, const WCHAR* className_, const WCHAR* windowName_)
     : instance(instance_), className(className_), windowName(windowName_) {}
@@ -35,11 +45,13 @@ LRESULT ItemWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         onDestroy();
         return 0;
     case WM_PAINT: {
-        PAINTSTRUCT paint;
-        HDC dc = BeginPaint(window, &paint);
-        paintLogo(dc);
-        paintContent(dc);
-        EndPaint(window, &paint);
+        {
+            // Ended also when the content runs out of memory half way, so
+            // that the next paint finds the window as usual.
+            PaintInProgress paint(window);
+            paintLogo(paint.dc);
+            paintContent(paint.dc);
+        }
         return defaultProcessing(message, wParam, lParam);
     }
     case WM_ERASEBKGND:
@@ -69,7 +81,10 @@ LRESULT ItemWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             heightChanged = 0;
             reply = 1;
         }
-        onQueryRefreshCache(descriptor, &reply);
+        // The height is written and its flag cleared: the host must get the
+        // reply that says so even when the refresh after it runs out of
+        // memory, or it never learns the height of this window.
+        endsOnOutOfMemory([&] { onQueryRefreshCache(descriptor, &reply); });
         return reply;
     }
     default:
@@ -139,7 +154,8 @@ bool ItemWindow::createWindow(HWND parent, DWORD style) {
     heightChanged = 1;
     parentWindow = parent;
     int width = GetSystemMetrics(SM_CXSCREEN);
-    window = CreateWindowExW(0, className, windowName, style, 0, 0, width, 0, parent, nullptr, instance, nullptr);
+    window =
+        CreateWindowExW(0, className, windowName, style, 0, 0, width, 0, parent, nullptr, instance, nullptr);
     onWindowCreated();
     return window != nullptr;
 }
@@ -175,13 +191,7 @@ LRESULT CALLBACK itemWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     LRESULT result = 0;
     // An exception must not cross into the host: a text that could not be
     // made ends the message's handling.
-    try {
-        result = item->handleMessage(message, wParam, lParam);
-    } catch (const PlatformError&) {
-        result = 0;
-    } catch (const std::bad_alloc&) {
-        result = 0;
-    }
+    if (!endsOnOutOfMemory([&] { result = item->handleMessage(message, wParam, lParam); })) result = 0;
     item->messageWindow = outer;
     return result;
 }

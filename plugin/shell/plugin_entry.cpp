@@ -36,13 +36,8 @@ BOOL attach(HINSTANCE instance) {
     pluginState.log = new (std::nothrow) DiagnosticLog;
     if (!pluginState.log) return FALSE;
     openLog(pluginState.log, kLogPath);
-    try {
-        pluginState.item = new CalendarItem(instance, kClassName, kWindowName);
-    } catch (const PlatformError&) {
-        pluginState.item = nullptr;
-    } catch (const std::bad_alloc&) {
-        pluginState.item = nullptr;
-    }
+    // An item that cannot be made has released what its construction took.
+    endsOnOutOfMemory([&] { pluginState.item = new CalendarItem(instance, kClassName, kWindowName); });
     if (!pluginState.item) {
         detach();
         return FALSE;

@@ -71,6 +71,21 @@ TEST_F(DiagnosticLogTest, EachLineIsOneWrite) {
     EXPECT_EQ(logText(), "11/5/2008 10:15:00 AM: first\r\n11/5/2008 10:15:00 AM: third\r\n");
 }
 
+TEST_F(DiagnosticLogTest, ALineWhoseTimestampCannotBeMadeIsDroppedWithoutRaising) {
+    ASSERT_TRUE(openLog(&log, TEXT("\\caltoday.log")));
+    std::string error;
+    ASSERT_TRUE(wce::host::armFaults("VarBstrFromDate,SysAllocString", &error)) << error;
+    bool plain = true, numbered = true;
+    EXPECT_NO_THROW(plain = writeLine(&log, TEXT("dropped")));
+    EXPECT_NO_THROW(numbered = writeLine(&log, TEXT("dropped"), 4));
+    EXPECT_FALSE(plain);
+    EXPECT_FALSE(numbered);
+    wce::host::disarmFaults();
+    EXPECT_TRUE(writeLine(&log, TEXT("kept")));
+    closeLog(&log);
+    EXPECT_EQ(logText(), "11/5/2008 10:15:00 AM: kept\r\n");
+}
+
 TEST_F(DiagnosticLogTest, OverlongAndUnrepresentableLabelsStayWithinTheLine) {
     ASSERT_TRUE(openLog(&log, TEXT("\\caltoday.log")));
     std::u16string longLabel(3000, u'x');

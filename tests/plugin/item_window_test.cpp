@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <new>
 #include <vector>
 
 #include <todaycmn.h>
 
+#include "data/platform_error.h"
 #include "shell/calendar_item.h"
 #include "shell/plugin_state.h"
 #include "temp_device.h"
@@ -37,8 +39,8 @@ protected:
         parentClass.lpfnWndProc = parentProc;
         parentClass.lpszClassName = TEXT("ItemWindowTestHost");
         RegisterClassW(&parentClass);
-        parent = CreateWindowExW(0, TEXT("ItemWindowTestHost"), TEXT(""), WS_POPUP | WS_VISIBLE, 0, 0, 240, 320,
-                                 nullptr, nullptr, nullptr, nullptr);
+        parent = CreateWindowExW(0, TEXT("ItemWindowTestHost"), TEXT(""), WS_POPUP | WS_VISIBLE, 0, 0, 240,
+                                 320, nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(parent, nullptr);
         item = new CalendarItem(nullptr, TEXT("ItemWindowTestItem"), TEXT("TestItem"));
         item->setHeight(85);
@@ -52,7 +54,8 @@ protected:
         UnregisterClassW(TEXT("ItemWindowTestHost"), nullptr);
     }
     LRESULT query(TODAYLISTITEM* descriptor) {
-        return SendMessageW(item->window, WM_TODAYCUSTOM_QUERYREFRESHCACHE, reinterpret_cast<WPARAM>(descriptor), 0);
+        return SendMessageW(item->window, WM_TODAYCUSTOM_QUERYREFRESHCACHE,
+                            reinterpret_cast<WPARAM>(descriptor), 0);
     }
 
     TempDevice device;
@@ -135,6 +138,82 @@ TEST_F(ItemWindowTest, AWindowThatCannotBeCreatedStillAsksForTheColour) {
     EXPECT_EQ(item->window, nullptr);
     EXPECT_EQ(parentRecord.colourQueries.size(), 1u);
     item->show(true); // nothing to show
+}
+
+// A refresh hook that runs out of memory, as a reload does when a text cannot
+// be made.
+class RefreshOutOfMemory : public ItemWindow {
+public:
+    using ItemWindow::ItemWindow;
+    void onQueryRefreshCache(TODAYLISTITEM*, LRESULT*) override {
+        ++refreshes;
+        if (badAlloc) throw std::bad_alloc();
+        throw PlatformError{E_OUTOFMEMORY};
+    }
+    bool badAlloc = false;
+    int refreshes = 0;
+};
+
+TEST(ItemWindowOutOfMemory, TheHeightReplyOutlivesARefreshThatRunsOutOfMemory) {
+    for (bool badAlloc : {false, true}) {
+        RefreshOutOfMemory window(nullptr, TEXT("C"), TEXT("W"));
+        window.badAlloc = badAlloc;
+        window.setHeight(85);
+        window.heightChanged = 1;
+        TODAYLISTITEM descriptor = {};
+        LRESULT reply = -1;
+        EXPECT_NO_THROW(reply = window.handleMessage(WM_TODAYCUSTOM_QUERYREFRESHCACHE,
+                                                     reinterpret_cast<WPARAM>(&descriptor), 0));
+        EXPECT_EQ(reply, 1) << (badAlloc ? "bad_alloc" : "PlatformError");
+        EXPECT_EQ(descriptor.cyp, 85u);
+        EXPECT_EQ(window.heightChanged, 0);
+        EXPECT_EQ(
+            window.handleMessage(WM_TODAYCUSTOM_QUERYREFRESHCACHE, reinterpret_cast<WPARAM>(&descriptor), 0),
+            0)
+            << "the height went out once";
+        EXPECT_EQ(window.refreshes, 2);
+    }
+}
+
+// A content paint that runs out of memory on its first paint only.
+class PaintOutOfMemory : public ItemWindow {
+public:
+    using ItemWindow::ItemWindow;
+    void paintContent(HDC) override {
+        if (++paints == 1) raiseOutOfMemory();
+    }
+    int paints = 0;
+};
+
+TEST(ItemWindowOutOfMemory, APaintThatRunsOutOfMemoryIsEndedAndTheNextOnePaints) {
+    TempDevice device;
+    WNDCLASSW plain = {};
+    plain.lpfnWndProc = DefWindowProcW;
+    plain.lpszClassName = TEXT("PaintOutOfMemoryTest");
+    RegisterClassW(&plain);
+    PaintOutOfMemory item(nullptr, TEXT("PaintOutOfMemoryTest"), TEXT("W"));
+    item.window = CreateWindowExW(0, TEXT("PaintOutOfMemoryTest"), TEXT(""), WS_POPUP | WS_VISIBLE, 0, 0, 240,
+                                  85, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(item.window, nullptr);
+    auto liveDcs = [] {
+        size_t n = 0;
+        for (const auto& object : wce::host::liveObjects())
+            if (object.kind == "dc") ++n;
+        return n;
+    };
+    const size_t dcsBefore = liveDcs();
+
+    InvalidateRect(item.window, nullptr, TRUE);
+    EXPECT_THROW(item.handleMessage(WM_PAINT, 0, 0), PlatformError);
+    EXPECT_EQ(liveDcs(), dcsBefore) << "the paint's device context is released";
+    InvalidateRect(item.window, nullptr, TRUE);
+    EXPECT_NO_THROW(item.handleMessage(WM_PAINT, 0, 0));
+    EXPECT_EQ(item.paints, 2);
+    EXPECT_EQ(liveDcs(), dcsBefore);
+
+    DestroyWindow(item.window);
+    item.window = nullptr;
+    UnregisterClassW(TEXT("PaintOutOfMemoryTest"), nullptr);
 }
 
 } // namespace

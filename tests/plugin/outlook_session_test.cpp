@@ -16,8 +16,8 @@ const char kFakeClsid[] = "{6B0A4C51-2F1E-4C55-9D7B-0F6E2A9C1D01}";
 void setDefaultValue(const std::string& path, const std::string& value) {
     HKEY key;
     std::u16string widePath = wce::widen(path), wideValue = wce::widen(value);
-    ASSERT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, widePath.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                              nullptr),
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, widePath.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                              &key, nullptr),
               ERROR_SUCCESS);
     RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(wideValue.c_str()),
                    DWORD((wideValue.size() + 1) * 2));
@@ -171,19 +171,34 @@ TEST_F(ReloadTest, AnExceptionInTheStepReleasesTheQuerysReferences) {
     EXPECT_EQ(store->liveReferences, 0);
 }
 
+TEST_F(ReloadTest, OpeningAgainReleasesTheApplicationOfAnInterruptedReload) {
+    OutlookSession session;
+    session.ensureComInitialised();
+    session.openOutlook();
+    ASSERT_TRUE(session.loggedOn);
+    ASSERT_EQ(store->liveReferences, 1);
+    session.openOutlook();
+    EXPECT_TRUE(session.loggedOn);
+    EXPECT_EQ(store->liveReferences, 1) << "the first application is released, not overwritten";
+    session.closeOutlook();
+    EXPECT_EQ(store->liveReferences, 0);
+}
+
 TEST(DayClass, GradesCountsAgainstTheLimits) {
     IntArray days;
-    for (int day : {5, 5, 5, 7, 9, 9, -1}) days.append(day);
+    for (int day : {5, 5, 5, 7, 9, 9, -1})
+        days.append(day);
     struct Case {
         int low, high, day, expected;
     } cases[] = {
         {2, 3, 5, 3}, {2, 3, 7, 1}, {2, 3, 9, 2}, {2, 3, 6, -1}, {2, 3, -1, 1},
-        {5, 2, 5, 1}, {5, 2, 9, 1}, {1, 4, 5, 2}, {0, 0, 7, 3}, {2, 3, 0, -1},
+        {5, 2, 5, 1}, {5, 2, 9, 1}, {1, 4, 5, 2}, {0, 0, 7, 3},  {2, 3, 0, -1},
     };
     for (const auto& c : cases) {
         itemSettings.LowLimit = c.low;
         itemSettings.HighLimit = c.high;
-        EXPECT_EQ(dayClass(days, c.day), c.expected) << "low " << c.low << " high " << c.high << " day " << c.day;
+        EXPECT_EQ(dayClass(days, c.day), c.expected)
+            << "low " << c.low << " high " << c.high << " day " << c.day;
     }
     itemSettings = ItemSettings{};
 }

@@ -5,45 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "item_in_host.h"
 #include "occurrences.h"
-#include "process_run.h"
-#include "temp_device.h"
 
 namespace {
 
 class PluginInHostTest : public ::testing::Test {
 protected:
-    ProcessResult run(const std::vector<std::string>& commands, const std::vector<std::string>& options = {}) {
-        std::vector<std::string> argv = {std::string(WCE_BIN_DIR) + "/today-host",
-                                         "--device", device.path().string(),
-                                         "--plugin", std::string(WCE_BIN_DIR) + "/VarnoToday.dll",
-                                         "--now", "2008-11-05T10:00:00",
-                                         "--tz", "UTC",
-                                         "--locale", "en-US"};
-        argv.insert(argv.end(), options.begin(), options.end());
-        for (const auto& command : commands) {
-            argv.push_back("-e");
-            argv.push_back(command);
-        }
-        return runProcess(argv);
+    ProcessResult run(const std::vector<std::string>& commands,
+                      const std::vector<std::string>& options = {}) {
+        return runItemInHost(device, commands, options);
     }
     std::string logText() const { return TempDevice::read(device.file("caltoday.log")); }
-    static std::vector<long> replies(const ProcessResult& result, int message) {
-        std::vector<long> values;
-        for (const auto& event : result.events())
-            if (event.value("event", "") == "reply" && event.value("message", 0) == message)
-                values.push_back(event.value("value", -1L));
-        return values;
-    }
-    static void expectNoLeaks(const ProcessResult& result) {
-        bool reported = false;
-        for (const auto& event : result.events()) {
-            if (event.value("event", "") != "live-objects") continue;
-            reported = true;
-            EXPECT_TRUE(event["objects"].empty()) << event.dump();
-        }
-        EXPECT_TRUE(reported) << result.out;
-    }
 
     TempDevice device;
 };
@@ -55,14 +28,16 @@ TEST_F(PluginInHostTest, FirstRunCreatesTheSettingsKeyAndAnswersTheHeightOnce) {
 
     std::string registry = device.registryText();
     std::smatch section;
-    ASSERT_TRUE(std::regex_search(registry, section,
-                                  std::regex(R"(\[HKEY_CURRENT_USER\\SOFTWARE\\TolvaneWorks\\Today\]\r?\n((?:"[^\n]*\r?\n)*))",
-                                             std::regex::icase)))
+    ASSERT_TRUE(std::regex_search(
+        registry, section,
+        std::regex(R"(\[HKEY_CURRENT_USER\\SOFTWARE\\TolvaneWorks\\Today\]\r?\n((?:"[^\n]*\r?\n)*))",
+                   std::regex::icase)))
         << registry;
     std::string values = section[1];
     std::regex value(R"re("(\w+)"=dword:([0-9a-fA-F]{8}))re");
     std::vector<std::string> found;
-    for (auto it = std::sregex_iterator(values.begin(), values.end(), value); it != std::sregex_iterator(); ++it)
+    for (auto it = std::sregex_iterator(values.begin(), values.end(), value); it != std::sregex_iterator();
+         ++it)
         found.push_back((*it)[1].str() + "=" + std::to_string(std::stoul((*it)[2].str(), nullptr, 16)));
     EXPECT_EQ(found, (std::vector<std::string>{"LowLimit=2", "HighLimit=3", "CalendarView=0", "NotesView=1",
                                                "Upcoming=1"}));
@@ -71,7 +46,8 @@ TEST_F(PluginInHostTest, FirstRunCreatesTheSettingsKeyAndAnswersTheHeightOnce) {
     EXPECT_EQ(occurrences(log, "Registry initialize"), 1u) << log;
     EXPECT_EQ(occurrences(log, "Read registry"), 1u) << log;
     std::regex line(R"(11/5/2008 10:00:00 AM: [^\r\n]+\r\n)");
-    EXPECT_TRUE(std::regex_replace(log, line, "").empty()) << "every line is timestamp, label, CR LF:\n" << log;
+    EXPECT_TRUE(std::regex_replace(log, line, "").empty()) << "every line is timestamp, label, CR LF:\n"
+                                                           << log;
     expectNoLeaks(result);
 }
 
@@ -103,9 +79,8 @@ TEST_F(PluginInHostTest, KeysThatCannotBeCreatedLeaveTheDefaults) {
 }
 
 TEST_F(PluginInHostTest, RefreshQueriesReloadAfterSixMinutesAndAfterTheClockWentBack) {
-    ProcessResult result =
-        run({"query", "advance 5m", "advance 59s", "query", "advance 1s", "query", "set-clock 2008-11-05T09:00:00",
-             "query"});
+    ProcessResult result = run({"query", "advance 5m", "advance 59s", "query", "advance 1s", "query",
+                                "set-clock 2008-11-05T09:00:00", "query"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     std::string log = logText();
     EXPECT_EQ(occurrences(log, "10:00:00 AM: Initialize data"), 1u) << log;
@@ -115,7 +90,8 @@ TEST_F(PluginInHostTest, RefreshQueriesReloadAfterSixMinutesAndAfterTheClockWent
 }
 
 TEST_F(PluginInHostTest, TheFirstReloadWithoutComIsEmptyAndTheNextOneLoads) {
-    ProcessResult result = run({"query", "advance 6m", "query"}, {"--fail", "CoInitializeEx:1", "--trace", "store"});
+    ProcessResult result =
+        run({"query", "advance 6m", "query"}, {"--fail", "CoInitializeEx:1", "--trace", "store"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     std::vector<std::string> restrictions;
     for (const auto& event : result.events())

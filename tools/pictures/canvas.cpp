@@ -36,19 +36,48 @@ void Canvas::fill(int x, int y, int w, int h, Rgb colour) {
             set(column, row, colour);
 }
 
-void Canvas::gradient(int x, int y, int w, int h, Rgb from, Rgb to) {
-    int steps = (w - 1) + (h - 1);
-    for (int dy = 0; dy < h; ++dy)
-        for (int dx = 0; dx < w; ++dx)
-            set(x + dx, y + dy, blend(from, to, dx + dy, steps));
+namespace {
+// Position of (dx, dy) along the direction, out of `steps`.
+int stepOf(int dx, int dy, Canvas::Direction direction) {
+    switch (direction) {
+    case Canvas::Direction::Right:
+        return dx;
+    case Canvas::Direction::Down:
+        return dy;
+    case Canvas::Direction::DownRight:
+        break;
+    }
+    return dx + dy;
 }
 
-void Canvas::border(int x, int y, int w, int h, Rgb from, Rgb to) {
-    int steps = (w - 1) + (h - 1);
+int stepsOf(int w, int h, Canvas::Direction direction) { return stepOf(w - 1, h - 1, direction); }
+} // namespace
+
+void Canvas::gradient(int x, int y, int w, int h, Rgb from, Rgb to, Direction direction) {
+    int steps = stepsOf(w, h, direction);
+    for (int dy = 0; dy < h; ++dy)
+        for (int dx = 0; dx < w; ++dx)
+            set(x + dx, y + dy, blend(from, to, stepOf(dx, dy, direction), steps));
+}
+
+void Canvas::border(int x, int y, int w, int h, Rgb from, Rgb to, Direction direction) {
+    int steps = stepsOf(w, h, direction);
     for (int dy = 0; dy < h; ++dy)
         for (int dx = 0; dx < w; ++dx)
             if (dx == 0 || dy == 0 || dx == w - 1 || dy == h - 1)
-                set(x + dx, y + dy, blend(from, to, dx + dy, steps));
+                set(x + dx, y + dy, blend(from, to, stepOf(dx, dy, direction), steps));
+}
+
+void Canvas::recolourBelowDiagonal(int x, int y, int w, int h, Rgb from, Rgb to) {
+    // The line through (w - 1, 0) and (0, h - 1) is dx * (h - 1) + dy * (w - 1)
+    // = (w - 1) * (h - 1); integers keep pixels on it exactly on it.
+    const long limit = long(w - 1) * (h - 1);
+    for (int dy = 0; dy < h; ++dy)
+        for (int dx = 0; dx < w; ++dx) {
+            if (long(dx) * (h - 1) + long(dy) * (w - 1) <= limit) continue;
+            if (contains(x + dx, y + dy) && at(x + dx, y + dy) == from && !isTransparent(x + dx, y + dy))
+                set(x + dx, y + dy, to);
+        }
 }
 
 } // namespace wce::tools

@@ -31,12 +31,21 @@ struct Canvas {
     Rgb at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
     bool isTransparent(int x, int y) const { return transparent[static_cast<size_t>(y) * width + x]; }
 
+    // Which way a shading runs: from the left column to the right one, from
+    // the top row to the bottom one, or from the top-left pixel to the
+    // bottom-right one (each anti-diagonal then has one colour).
+    enum class Direction { Right, Down, DownRight };
+
     void fill(int x, int y, int w, int h, Rgb colour);
-    // Top-left pixel is `from`, bottom-right `to`; each pixel takes its share
-    // by (dx + dy) / ((w - 1) + (h - 1)), so anti-diagonals have one colour.
-    void gradient(int x, int y, int w, int h, Rgb from, Rgb to);
+    // `from` at the first pixel along the direction, `to` at the last; each
+    // pixel takes its share of the way in between, rounded to nearest.
+    void gradient(int x, int y, int w, int h, Rgb from, Rgb to, Direction direction);
     // The 1-pixel frame of the rectangle, shaded the same way as gradient.
-    void border(int x, int y, int w, int h, Rgb from, Rgb to);
+    void border(int x, int y, int w, int h, Rgb from, Rgb to, Direction direction);
+    // Within the rectangle, every pixel of colour `from` that lies strictly
+    // below the line from its upper-right pixel to its lower-left pixel
+    // becomes `to`; pixels on the line or above it, and other colours, stay.
+    void recolourBelowDiagonal(int x, int y, int w, int h, Rgb from, Rgb to);
 };
 
 Rgb blend(Rgb from, Rgb to, int step, int steps);

@@ -16,6 +16,13 @@ std::optional<Rgb> parseColour(const std::string& text) {
                static_cast<uint8_t>(value)};
 }
 
+std::optional<Canvas::Direction> parseDirection(const std::string& text) {
+    if (text == "right") return Canvas::Direction::Right;
+    if (text == "down") return Canvas::Direction::Down;
+    if (text == "down-right") return Canvas::Direction::DownRight;
+    return std::nullopt;
+}
+
 std::optional<int> parseNumber(const std::string& text) {
     char* end = nullptr;
     long value = std::strtol(text.c_str(), &end, 10);
@@ -119,17 +126,27 @@ private:
         struct Shape {
             int numbers;
             int colours;
+            bool direction; // an optional last word: right, down or down-right
         };
         static const std::map<std::string, Shape> shapes = {
-            {"fill", {4, 1}},  {"gradient", {4, 2}}, {"border", {4, 2}},
-            {"hline", {3, 1}}, {"vline", {3, 1}},    {"pixel", {2, 1}},
+            {"fill", {4, 1, false}},  {"gradient", {4, 2, true}},
+            {"border", {4, 2, true}}, {"recolour-below-diagonal", {4, 2, false}},
+            {"hline", {3, 1, false}}, {"vline", {3, 1, false}},
+            {"pixel", {2, 1, false}},
         };
         auto shape = shapes.find(words[0]);
         if (shape == shapes.end()) return fail("unknown command '" + words[0] + "'");
         size_t expected = 1 + shape->second.numbers + shape->second.colours;
-        if (words.size() != expected)
+        Canvas::Direction direction = Canvas::Direction::DownRight;
+        if (shape->second.direction && words.size() == expected + 1) {
+            auto parsed = parseDirection(words.back());
+            if (!parsed) return fail("bad direction '" + words.back() + "' (right, down or down-right)");
+            direction = *parsed;
+        } else if (words.size() != expected) {
             return fail(words[0] + " needs " + std::to_string(shape->second.numbers) + " numbers and " +
-                        std::to_string(shape->second.colours) + " colour(s)");
+                        std::to_string(shape->second.colours) + " colour(s)" +
+                        (shape->second.direction ? ", then optionally a direction" : ""));
+        }
         int n[4] = {};
         for (int i = 0; i < shape->second.numbers; ++i) {
             auto value = parseNumber(words[1 + i]);
@@ -145,8 +162,10 @@ private:
         Canvas& canvas = *current();
         const std::string& command = words[0];
         if (command == "fill") canvas.fill(n[0], n[1], n[2], n[3], c[0]);
-        if (command == "gradient") canvas.gradient(n[0], n[1], n[2], n[3], c[0], c[1]);
-        if (command == "border") canvas.border(n[0], n[1], n[2], n[3], c[0], c[1]);
+        if (command == "gradient") canvas.gradient(n[0], n[1], n[2], n[3], c[0], c[1], direction);
+        if (command == "border") canvas.border(n[0], n[1], n[2], n[3], c[0], c[1], direction);
+        if (command == "recolour-below-diagonal")
+            canvas.recolourBelowDiagonal(n[0], n[1], n[2], n[3], c[0], c[1]);
         if (command == "hline") canvas.fill(n[0], n[1], n[2], 1, c[0]);
         if (command == "vline") canvas.fill(n[0], n[1], 1, n[2], c[0]);
         if (command == "pixel") canvas.set(n[0], n[1], c[0]);

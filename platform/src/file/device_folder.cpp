@@ -41,18 +41,33 @@ bool makeFolder(const std::filesystem::path& path, std::string* error) {
     return true;
 }
 
+// Another process may be starting on the same device: the file appears whole
+// (written under a name of this process's own, then linked into place) or
+// not at all, never empty.
 bool makeRegistry(const std::string& path, std::string* error) {
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    // Held so that no other start takes this process's new file for one left by a killed writer.
+    reg::FileLock lock(path, true);
+    struct stat info {};
+    if (stat(path.c_str(), &info) == 0) return true;
+    const std::string fresh = path + ".new-" + std::to_string(getpid());
+    int fd = open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) {
-        if (errno == EEXIST) return true;
         if (error) *error = path + ": cannot create the registry file: " + std::strerror(errno);
         return false;
     }
     bool ok = write(fd, kEmptyRegistry, sizeof kEmptyRegistry - 1) ==
               static_cast<ssize_t>(sizeof kEmptyRegistry - 1);
     ok = fsync(fd) == 0 && ok;
-    close(fd);
-    if (!ok && error) *error = path + ": cannot write the registry file";
+    ok = close(fd) == 0 && ok;
+    int cause = 0;
+    if (ok && link(fresh.c_str(), path.c_str()) != 0 && errno != EEXIST) {
+        cause = errno;
+        ok = false;
+    }
+    unlink(fresh.c_str());
+    if (!ok && error)
+        *error = path + ": cannot write the registry file" +
+                 (cause ? std::string(": ") + std::strerror(cause) : "");
     return ok;
 }
 

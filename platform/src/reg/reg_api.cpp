@@ -135,6 +135,30 @@ size_t descend(std::shared_ptr<Key>& current, const std::vector<std::u16string>&
 
 std::lock_guard<std::recursive_mutex> lockRegistry() { return std::lock_guard(wce::reg::store().mutex); }
 
+// The registry locked against this process's other threads and, through the
+// device folder, against other processes, with the tree brought to the
+// file's current contents. Exclusive for a change, which then applies to
+// what the file holds now and is written back before the lock goes.
+class DeviceLock {
+public:
+    explicit DeviceLock(bool exclusive)
+        : guard_(wce::reg::store().mutex), file_(wce::reg::store().file, exclusive) {
+        if (wce::reg::store().file.empty()) return;
+        if (!file_.held())
+            error_ = ERROR_CANTWRITE;
+        else if (!wce::reg::refresh())
+            error_ = ERROR_BADDB;
+    }
+    // Why a change cannot be made: the folder cannot be locked, or the file
+    // has become unreadable or malformed since it was loaded.
+    LONG error() const { return error_; }
+
+private:
+    std::lock_guard<std::recursive_mutex> guard_;
+    wce::reg::FileLock file_;
+    LONG error_ = ERROR_SUCCESS;
+};
+
 } // namespace
 
 extern "C" {
@@ -143,7 +167,9 @@ LONG WINAPI RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD, REGSAM access, PHKEY 
     if (result) *result = nullptr;
     if (WCE_FAULT("RegOpenKeyExW")) return kFaultResult;
     if (!result) return ERROR_INVALID_PARAMETER;
-    auto lock = lockRegistry();
+    // Opening reads what other processes wrote; when the file cannot be read
+    // now, the keys as last read serve.
+    DeviceLock lock(false);
     std::shared_ptr<Key> current;
     std::vector<std::u16string> parts;
     if (LONG error = startPath(key, subKey, &current, &parts)) return error;
@@ -156,15 +182,18 @@ LONG WINAPI RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGS
     if (result) *result = nullptr;
     if (WCE_FAULT("RegCreateKeyExW")) return kFaultResult;
     if (!result || !subKey) return ERROR_INVALID_PARAMETER;
-    auto lock = lockRegistry();
+    DeviceLock lock(true);
     std::shared_ptr<Key> current;
     std::vector<std::u16string> parts;
     if (LONG error = startPath(key, subKey, &current, &parts)) return error;
 
     const size_t existing = descend(current, parts);
     if (existing < parts.size()) {
+        if (lock.error()) return lock.error();
         LONG error = ERROR_SUCCESS;
         if (existing == 0 && !resolve(key, KEY_CREATE_SUB_KEY, &error)) return error;
+        if (current->depth() + (parts.size() - existing) > wce::reg::kMaxKeyDepth)
+            return ERROR_INVALID_PARAMETER;
         Key* firstNew = nullptr;
         for (size_t i = existing; i < parts.size(); ++i) {
             Key* made = current->addSubkey(parts[i]);
@@ -199,7 +228,8 @@ LONG WINAPI RegSetValueExW(HKEY key, LPCWSTR valueName, DWORD, DWORD type, const
     if (!data && dataSize) return ERROR_INVALID_PARAMETER;
     std::u16string name = text(valueName);
     if (name.size() > kMaxValueName || !wce::reg::storableName(name)) return ERROR_INVALID_PARAMETER;
-    auto lock = lockRegistry();
+    DeviceLock lock(true);
+    if (lock.error()) return lock.error();
     LONG error = ERROR_SUCCESS;
     std::shared_ptr<Key> current = resolve(key, KEY_SET_VALUE, &error);
     if (!current) return error;
@@ -220,7 +250,8 @@ LONG WINAPI RegSetValueExW(HKEY key, LPCWSTR valueName, DWORD, DWORD type, const
 
 LONG WINAPI RegDeleteValueW(HKEY key, LPCWSTR valueName) {
     if (WCE_FAULT("RegDeleteValueW")) return kFaultResult;
-    auto lock = lockRegistry();
+    DeviceLock lock(true);
+    if (lock.error()) return lock.error();
     LONG error = ERROR_SUCCESS;
     std::shared_ptr<Key> current = resolve(key, KEY_SET_VALUE, &error);
     if (!current) return error;
@@ -244,7 +275,8 @@ LONG WINAPI RegDeleteKeyW(HKEY key, LPCWSTR subKey) {
     if (WCE_FAULT("RegDeleteKeyW")) return kFaultResult;
     std::vector<std::u16string> parts;
     if (!splitPath(text(subKey), &parts) || parts.empty()) return ERROR_INVALID_PARAMETER;
-    auto lock = lockRegistry();
+    DeviceLock lock(true);
+    if (lock.error()) return lock.error();
     LONG error = ERROR_SUCCESS;
     std::shared_ptr<Key> current = resolve(key, 0, &error);
     if (!current) return error;

@@ -96,15 +96,36 @@ void writeValue(std::string& out, const Value& value) {
     out += kNewline;
 }
 
-void writeKey(std::string& out, const Key& key, bool isRoot) {
-    if (!isRoot || !key.values.empty()) {
-        out += "[" + toUtf8(key.path()) + "]" + kNewline;
-        for (const Value& value : key.values)
-            writeValue(out, value);
-        out += kNewline;
+void writeSection(std::string& out, const Key& key, const std::string& path) {
+    out += "[" + path + "]" + kNewline;
+    for (const Value& value : key.values)
+        writeValue(out, value);
+    out += kNewline;
+}
+
+// Every key below a root in the order RegEnumKeyExW gives them, each before
+// its subkeys. A stack of its own, not the call stack: the depth is the file's.
+void writeTree(std::string& out, const Key& root) {
+    struct Level {
+        const Key* key;
+        std::map<std::u16string, std::shared_ptr<Key>>::const_iterator next;
+        size_t pathLength;
+    };
+    std::string path = toUtf8(root.name);
+    if (!root.values.empty()) writeSection(out, root, path);
+    std::vector<Level> stack{{&root, root.subkeys.begin(), path.size()}};
+    while (!stack.empty()) {
+        Level& level = stack.back();
+        if (level.next == level.key->subkeys.end()) {
+            stack.pop_back();
+            continue;
+        }
+        const Key& key = *(level.next++)->second;
+        path.resize(level.pathLength);
+        path += "\\" + toUtf8(key.name);
+        writeSection(out, key, path);
+        stack.push_back({&key, key.subkeys.begin(), path.size()});
     }
-    for (const auto& [name, subkey] : key.subkeys)
-        writeKey(out, *subkey, false);
 }
 
 } // namespace
@@ -112,7 +133,7 @@ void writeKey(std::string& out, const Key& key, bool isRoot) {
 std::string formatRegedit(const Tree& tree) {
     std::string out = std::string("REGEDIT4") + kNewline + kNewline;
     for (const auto& root : tree.roots)
-        writeKey(out, *root, true);
+        writeTree(out, *root);
     return out;
 }
 

@@ -79,6 +79,10 @@ public:
             return fail(line, "unknown root key \"" + inner.substr(0, inner.find('\\')) +
                                   "\" (expected HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE or "
                                   "HKEY_USERS)");
+        if (parts.size() - 1 > kMaxKeyDepth)
+            return fail(line, "the key lies " + std::to_string(parts.size() - 1) +
+                                  " levels below its root; a registry key lies at most " +
+                                  std::to_string(kMaxKeyDepth) + " levels deep");
         Key* key = tree_.roots[root].get();
         for (size_t i = 1; i < parts.size(); ++i) {
             if (parts[i].empty()) return fail(line, "empty key name in \"" + inner + "\"");

@@ -52,8 +52,22 @@ void Key::setValue(const std::u16string& name, DWORD type, std::vector<uint8_t> 
 }
 
 std::u16string Key::path() const {
-    auto above = parent.lock();
-    return above ? above->path() + u"\\" + name : name;
+    std::vector<const Key*> chain{this};
+    for (auto above = parent.lock(); above; above = above->parent.lock())
+        chain.push_back(above.get());
+    std::u16string out;
+    for (auto step = chain.rbegin(); step != chain.rend(); ++step) {
+        if (!out.empty()) out += u'\\';
+        out += (*step)->name;
+    }
+    return out;
+}
+
+size_t Key::depth() const {
+    size_t levels = 0;
+    for (auto above = parent.lock(); above; above = above->parent.lock())
+        ++levels;
+    return levels;
 }
 
 Tree::Tree() {
@@ -73,9 +87,43 @@ int rootIndex(const std::u16string& name) {
 }
 
 void markDeleted(Key& key) {
-    key.deleted = true;
-    for (auto& [name, subkey] : key.subkeys)
-        markDeleted(*subkey);
+    std::vector<Key*> pending{&key};
+    while (!pending.empty()) {
+        Key* next = pending.back();
+        pending.pop_back();
+        next->deleted = true;
+        for (auto& [name, subkey] : next->subkeys)
+            pending.push_back(subkey.get());
+    }
+}
+
+void takeContents(Tree& into, Tree& from) {
+    std::vector<std::pair<Key*, Key*>> pending;
+    for (size_t i = 0; i < 4; ++i)
+        pending.push_back({into.roots[i].get(), from.roots[i].get()});
+    while (!pending.empty()) {
+        auto [kept, source] = pending.back();
+        pending.pop_back();
+        kept->name = source->name;
+        kept->values = std::move(source->values);
+        for (auto entry = kept->subkeys.begin(); entry != kept->subkeys.end();) {
+            if (source->subkeys.count(entry->first)) {
+                ++entry;
+                continue;
+            }
+            markDeleted(*entry->second);
+            entry = kept->subkeys.erase(entry);
+        }
+        for (auto& [folded, subkey] : source->subkeys) {
+            auto existing = kept->subkeys.find(folded);
+            if (existing != kept->subkeys.end()) {
+                pending.push_back({existing->second.get(), subkey.get()});
+            } else {
+                subkey->parent = kept->weak_from_this();
+                kept->subkeys.emplace(folded, std::move(subkey));
+            }
+        }
+    }
 }
 
 } // namespace wce::reg

@@ -14,6 +14,11 @@ namespace wce::reg {
 // The name a key or value is found by: upper-cased, as the registry compares.
 std::u16string foldName(const std::u16string& name);
 
+// Windows documents a registry tree as at most 512 levels deep; keys below
+// that are refused, by the file's reader and by RegCreateKeyExW alike, so a
+// file this platform writes always loads again.
+constexpr size_t kMaxKeyDepth = 512;
+
 struct Value {
     std::u16string name; // empty: the key's default value
     DWORD type = 0;
@@ -41,6 +46,8 @@ struct Key : std::enable_shared_from_this<Key> {
     void setValue(const std::u16string& name, DWORD type, std::vector<uint8_t> data);
     // "ROOT\A\B" as the file writes it.
     std::u16string path() const;
+    // Levels below the root: 0 for a root, 1 for its subkeys.
+    size_t depth() const;
 };
 
 // The four roots, in the order the file lists them.
@@ -55,5 +62,11 @@ int rootIndex(const std::u16string& name);
 
 // Marks a key and everything below it deleted.
 void markDeleted(Key& key);
+
+// Makes `into` hold exactly what `from` holds. Keys of `into` that `from`
+// also has stay the same objects (open handles keep working), with from's
+// values; keys that `from` lacks are marked deleted; from's other keys move
+// over. `from` is left in pieces.
+void takeContents(Tree& into, Tree& from);
 
 } // namespace wce::reg

@@ -4,8 +4,10 @@
 
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 
 #include "device_folder_fixture.h"
+#include "reg/registry_tree.h"
 #include "wce/host.h"
 
 namespace {
@@ -54,8 +56,9 @@ TEST(RegistryFile, EveryChangeIsOnDiskAtOnceAndLoadsAgain) {
                                             "\"Upcoming\"=dword:00000001\r\n"
                                             "\r\n");
     EXPECT_EQ(wce::test::permissions(device.registry()), 0600u);
-    EXPECT_FALSE(std::filesystem::exists(device.folder() / "registry.reg.new"))
-        << "the new file was left behind";
+    for (const auto& entry : std::filesystem::directory_iterator(device.folder()))
+        EXPECT_TRUE(entry.path().filename() == "fs" || entry.path().filename() == "registry.reg")
+            << "left behind: " << entry.path().filename();
 
     // A later run of the device finds it all.
     ASSERT_TRUE(device.use()) << device.error();
@@ -111,7 +114,8 @@ TEST(RegistryFile, AChangeThatCannotBeWrittenIsNotMade) {
     HKEY key = createKey(HKEY_CURRENT_USER, u"Stay\\Leaf");
     ASSERT_EQ(setDword(key, u"Old", 1), ERROR_SUCCESS);
     std::string before = readBytes(device.registry());
-    std::filesystem::create_directory(device.folder() / "registry.reg.new");
+    // Where this process writes its new file, a folder now stands.
+    std::filesystem::create_directory(device.folder() / ("registry.reg.new-" + std::to_string(getpid())));
 
     EXPECT_EQ(setDword(key, u"New", 2), ERROR_CANTWRITE);
     EXPECT_EQ(setDword(key, u"Old", 9), ERROR_CANTWRITE);
@@ -169,6 +173,39 @@ TEST(RegistryFile, KeysOfTheDeviceBeforeAreGone) {
     HKEY open = nullptr;
     EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"First", 0, KEY_READ, &open), ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(readBytes(second.registry()), "REGEDIT4\r\n\r\n");
+}
+
+TEST(RegistryFile, CreationStopsAtTheDepthLimitSoTheFileAlwaysLoadsAgain) {
+    wce::test::DeviceFolder device;
+    ASSERT_TRUE(device.use()) << device.error();
+    // 32 levels a call, as Windows allows, down to the deepest key a tree may hold.
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, nullptr, 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
+    std::u16string step = u"L";
+    for (int i = 1; i < 32; ++i)
+        step += u"\\L";
+    for (size_t depth = 0; depth < wce::reg::kMaxKeyDepth; depth += 32) {
+        HKEY below = createKey(key, step.c_str());
+        RegCloseKey(key);
+        key = below;
+    }
+    HKEY refused = nullptr;
+    EXPECT_EQ(RegCreateKeyExW(key, u"OneTooDeep", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &refused, nullptr),
+              ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(refused, nullptr);
+    EXPECT_EQ(setDword(key, u"Deepest", 7), ERROR_SUCCESS);
+    RegCloseKey(key);
+
+    ASSERT_TRUE(device.use()) << "the file written at the limit is refused: " << device.error();
+    std::u16string path = step;
+    for (size_t depth = 32; depth < wce::reg::kMaxKeyDepth; depth += 32)
+        path += u"\\" + step;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &key), ERROR_SUCCESS);
+    DWORD value = 0, size = 4;
+    EXPECT_EQ(RegQueryValueExW(key, u"Deepest", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(value, 7u);
+    RegCloseKey(key);
 }
 
 } // namespace

@@ -184,4 +184,41 @@ TEST(RegeditFile, MalformedLinesAreNamed) {
     }
 }
 
+// A key path of `levels` parts below HKEY_CURRENT_USER, on line 3.
+std::string deepFile(size_t levels) {
+    std::string path = "HKEY_CURRENT_USER";
+    for (size_t i = 0; i < levels; ++i)
+        path += "\\K" + std::to_string(i % 10);
+    return "REGEDIT4\r\n\r\n[" + path + "]\r\n\"V\"=dword:00000001\r\n";
+}
+
+TEST(RegeditFile, KeysUpToTheDepthLimitRoundTripAndDeeperOnesAreRefusedAtTheirLine) {
+    Tree deepest;
+    wce::reg::ParseError error;
+    const std::string text = deepFile(wce::reg::kMaxKeyDepth);
+    ASSERT_TRUE(wce::reg::parseRegedit(text, deepest, &error)) << "line " << error.line << ": " << error.what;
+    const std::string written = wce::reg::formatRegedit(deepest);
+    // Every level has a section of its own, the deepest one carries the value.
+    size_t sections = 0;
+    for (size_t at = written.find("\r\n["); at != std::string::npos; at = written.find("\r\n[", at + 1))
+        ++sections;
+    EXPECT_EQ(sections, wce::reg::kMaxKeyDepth);
+    const std::string deepestSection = text.substr(text.find('['));
+    EXPECT_NE(written.find(deepestSection), std::string::npos) << "the deepest key or its value was lost";
+    Tree again;
+    ASSERT_TRUE(wce::reg::parseRegedit(written, again, &error))
+        << "line " << error.line << ": " << error.what;
+    EXPECT_EQ(wce::reg::formatRegedit(again), written);
+
+    // 20,000 levels once overflowed the stack while the path was built.
+    for (size_t levels : {wce::reg::kMaxKeyDepth + 1, size_t{20000}}) {
+        Tree tree;
+        EXPECT_FALSE(wce::reg::parseRegedit(deepFile(levels), tree, &error)) << levels << " levels";
+        EXPECT_EQ(error.line, 3) << levels << " levels: " << error.what;
+        EXPECT_NE(error.what.find(std::to_string(levels) + " levels"), std::string::npos) << error.what;
+        EXPECT_NE(error.what.find("512"), std::string::npos) << error.what;
+        EXPECT_TRUE(tree.roots[1]->subkeys.empty()) << levels << " levels: a refused line added keys";
+    }
+}
+
 } // namespace

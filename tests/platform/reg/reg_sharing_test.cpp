@@ -1,0 +1,193 @@
+// Two processes on one device folder, as two hosts on one device: each change
+// is made to the file's current contents under a lock, so neither undoes the
+// other's, and no start reads a file another process is still making.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "device_folder_fixture.h"
+#include "reg/regedit_format.h"
+#include "wce/host.h"
+
+namespace {
+
+using wce::test::readBytes;
+using wce::test::writeBytes;
+
+LONG setDword(HKEY key, const std::u16string& name, DWORD value) {
+    return RegSetValueExW(key, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), 4);
+}
+
+// Runs each body in a process of its own, all released at the same moment;
+// the exit code of each (0 when its body returned true).
+std::vector<int> runTogether(const std::vector<std::function<bool()>>& bodies) {
+    int gate[2];
+    EXPECT_EQ(pipe(gate), 0);
+    std::vector<pid_t> children;
+    for (const auto& body : bodies) {
+        pid_t child = fork();
+        if (child == 0) {
+            close(gate[1]);
+            char go;
+            _exit(read(gate[0], &go, 1) == 0 && body() ? 0 : 1);
+        }
+        children.push_back(child);
+    }
+    close(gate[0]);
+    close(gate[1]); // every child's read returns now
+    std::vector<int> codes;
+    for (pid_t child : children) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        codes.push_back(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+    }
+    return codes;
+}
+
+// The values of one key as the file on disk holds them.
+std::set<std::string> valuesOnDisk(const std::filesystem::path& file,
+                                   std::initializer_list<const char16_t*> path) {
+    wce::reg::Tree tree;
+    wce::reg::ParseError error;
+    std::string text = readBytes(file);
+    EXPECT_TRUE(wce::reg::parseRegedit(text, tree, &error)) << "line " << error.line << ": " << error.what;
+    wce::reg::Key* key = tree.roots[1].get();
+    for (const char16_t* part : path)
+        key = key ? key->findSubkey(part) : nullptr;
+    std::set<std::string> names;
+    if (key)
+        for (const auto& value : key->values)
+            names.insert(wce::narrow(value.name.c_str()));
+    return names;
+}
+
+// A writer of a device: opens it, then stores `count` values named
+// prefix0, prefix1, ... one call each, opening and closing the key around
+// every write as the plug-in does.
+std::function<bool()> writer(const std::string& folder, const std::string& prefix, int count) {
+    return [=] {
+        std::string error;
+        if (!wce::host::setDevice(folder, &error)) {
+            fprintf(stderr, "%s: %s\n", prefix.c_str(), error.c_str());
+            return false;
+        }
+        for (int i = 0; i < count; ++i) {
+            HKEY key = nullptr;
+            if (RegCreateKeyExW(HKEY_CURRENT_USER, u"SOFTWARE\\Shared", 0, nullptr, 0, KEY_ALL_ACCESS,
+                                nullptr, &key, nullptr) != ERROR_SUCCESS)
+                return false;
+            bool ok =
+                setDword(key, wce::widen(prefix + std::to_string(i)), static_cast<DWORD>(i)) == ERROR_SUCCESS;
+            RegCloseKey(key);
+            if (!ok) return false;
+        }
+        return true;
+    };
+}
+
+TEST(RegistrySharing, TwoProcessesWritingDifferentValuesBothKeepEveryOne) {
+    wce::test::DeviceFolder device;
+    ASSERT_TRUE(device.use()) << device.error();
+    const int kEach = 150;
+    std::vector<int> codes =
+        runTogether({writer(device.folder(), "First", kEach), writer(device.folder(), "Second", kEach)});
+    EXPECT_EQ(codes, (std::vector<int>{0, 0})) << "a writer failed";
+
+    std::set<std::string> expected;
+    for (int i = 0; i < kEach; ++i) {
+        expected.insert("First" + std::to_string(i));
+        expected.insert("Second" + std::to_string(i));
+    }
+    std::set<std::string> found = valuesOnDisk(device.registry(), {u"SOFTWARE", u"Shared"});
+    std::vector<std::string> lost;
+    for (const auto& name : expected)
+        if (!found.count(name)) lost.push_back(name);
+    EXPECT_TRUE(lost.empty()) << lost.size() << " values lost, the first: " << (lost.empty() ? "" : lost[0]);
+    for (const auto& entry : std::filesystem::directory_iterator(device.folder()))
+        EXPECT_TRUE(entry.path().filename() == "fs" || entry.path().filename() == "registry.reg")
+            << "left behind: " << entry.path().filename();
+}
+
+TEST(RegistrySharing, ProcessesStartingTogetherOnAFreshDeviceAllStart) {
+    for (int round = 0; round < 10; ++round) {
+        wce::test::DeviceFolder device;
+        std::vector<std::function<bool()>> starters;
+        for (int i = 0; i < 6; ++i)
+            starters.push_back(writer(device.folder(), "P" + std::to_string(i) + "-", 1));
+        std::vector<int> codes = runTogether(starters);
+        EXPECT_EQ(codes, std::vector<int>(6, 0)) << "round " << round << ": a start was refused";
+        EXPECT_EQ(valuesOnDisk(device.registry(), {u"SOFTWARE", u"Shared"}).size(), 6u) << "round " << round;
+    }
+}
+
+TEST(RegistrySharing, ChangesOfAnotherProcessShowAtTheNextOpenAndItsDeletionsReachOpenHandles) {
+    wce::test::DeviceFolder device;
+    ASSERT_TRUE(device.use()) << device.error();
+    HKEY doomed = nullptr, kept = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, u"Doomed", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &doomed,
+                              nullptr),
+              ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegCreateKeyExW(HKEY_CURRENT_USER, u"Kept", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &kept, nullptr),
+        ERROR_SUCCESS);
+    ASSERT_EQ(setDword(kept, u"Mine", 1), ERROR_SUCCESS);
+
+    const std::string folder = device.folder();
+    std::vector<int> codes = runTogether({[folder] {
+        std::string error;
+        if (!wce::host::setDevice(folder, &error)) return false;
+        HKEY key = nullptr;
+        bool ok = RegOpenKeyExW(HKEY_CURRENT_USER, u"Kept", 0, KEY_ALL_ACCESS, &key) == ERROR_SUCCESS &&
+                  setDword(key, u"Theirs", 2) == ERROR_SUCCESS;
+        RegCloseKey(key);
+        return ok && RegDeleteKeyW(HKEY_CURRENT_USER, u"Doomed") == ERROR_SUCCESS;
+    }});
+    ASSERT_EQ(codes, std::vector<int>{0});
+
+    EXPECT_EQ(setDword(doomed, u"Late", 3), ERROR_KEY_DELETED) << "a key the other process deleted";
+    EXPECT_EQ(setDword(kept, u"MineAgain", 4), ERROR_SUCCESS);
+    HKEY again = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Kept", 0, KEY_READ, &again), ERROR_SUCCESS);
+    DWORD value = 0, size = 4;
+    EXPECT_EQ(RegQueryValueExW(again, u"Theirs", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(value, 2u);
+    EXPECT_EQ(valuesOnDisk(device.registry(), {u"Kept"}),
+              (std::set<std::string>{"Mine", "Theirs", "MineAgain"}));
+    for (HKEY key : {doomed, kept, again})
+        RegCloseKey(key);
+}
+
+TEST(RegistrySharing, AFileSpoiledWhileInUseRefusesChangesAndIsLeftAsItIs) {
+    wce::test::DeviceFolder device;
+    ASSERT_TRUE(device.use()) << device.error();
+    HKEY key = nullptr;
+    ASSERT_EQ(
+        RegCreateKeyExW(HKEY_CURRENT_USER, u"Key", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+        ERROR_SUCCESS);
+    const std::string spoiled = "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Key]\r\n\"V\"=dword:zz\r\n";
+    writeBytes(device.registry(), spoiled);
+
+    EXPECT_EQ(setDword(key, u"V", 1), ERROR_BADDB);
+    EXPECT_EQ(RegDeleteKeyW(HKEY_CURRENT_USER, u"Key"), ERROR_BADDB);
+    HKEY made = nullptr;
+    EXPECT_EQ(
+        RegCreateKeyExW(HKEY_CURRENT_USER, u"New", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &made, nullptr),
+        ERROR_BADDB);
+    EXPECT_EQ(readBytes(device.registry()), spoiled);
+    // Reading goes on from what was last read.
+    HKEY open = nullptr;
+    EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Key", 0, KEY_READ, &open), ERROR_SUCCESS);
+    RegCloseKey(open);
+    RegCloseKey(key);
+}
+
+} // namespace

@@ -1,0 +1,187 @@
+// Every allocation of a text that the item and the store make, failed in turn
+// through today-host: whichever one runs out, the host still learns the item's
+// height, the item keeps drawing, and nothing is left alive at the end.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "item_in_host.h"
+#include "occurrences.h"
+#include "png_reader.h"
+
+namespace {
+
+// Today is Wednesday 5 November 2008, 10:00: a started and a coming
+// appointment today, a timed and an all-day one tomorrow, and a weekly series
+// and a single event that mark both months.
+const char kCalendar[] = R"(BEGIN:VCALENDAR
+VERSION:2.0
+PRODID:-//VarnoToday tests//EN
+BEGIN:VEVENT
+UID:standup@test
+DTSTART:20081105T090000Z
+DTEND:20081105T091500Z
+SUMMARY:Stand-up
+END:VEVENT
+BEGIN:VEVENT
+UID:review@test
+DTSTART:20081105T140000Z
+DTEND:20081105T150000Z
+SUMMARY:Design review
+END:VEVENT
+BEGIN:VEVENT
+UID:dentist@test
+DTSTART:20081106T083000Z
+DTEND:20081106T090000Z
+SUMMARY:Dentist
+END:VEVENT
+BEGIN:VEVENT
+UID:holiday@test
+DTSTART;VALUE=DATE:20081106
+SUMMARY:Holiday
+END:VEVENT
+BEGIN:VEVENT
+UID:choir@test
+DTSTART:20081103T180000Z
+DTEND:20081103T190000Z
+RRULE:FREQ=WEEKLY;COUNT=8
+SUMMARY:Choir
+END:VEVENT
+BEGIN:VEVENT
+UID:concert@test
+DTSTART:20081217T200000Z
+DTEND:20081217T220000Z
+SUMMARY:Concert
+END:VEVENT
+END:VCALENDAR
+)";
+
+constexpr int kItemHeight = 85;
+constexpr int kScreenWidth = 240;
+
+// The shots taken after each paint of the scenario, by name.
+const char* const kShots[] = {"first", "second", "later"};
+
+// What one run of the scenario showed.
+struct Outcome {
+    ProcessResult result;
+    std::string log;
+    std::vector<PngPicture> shots; // in the order of kShots; empty where no shot was written
+
+    bool sameAs(const Outcome& other) const {
+        if (result.exitCode != other.result.exitCode || result.out != other.result.out || log != other.log)
+            return false;
+        for (size_t i = 0; i < shots.size(); ++i)
+            if (shots[i].width != other.shots[i].width || shots[i].height != other.shots[i].height ||
+                shots[i].pixels != other.shots[i].pixels)
+                return false;
+        return true;
+    }
+    size_t storeQueries() const {
+        size_t n = 0;
+        for (const auto& event : result.events())
+            if (event.value("event", "") == "store-query") ++n;
+        return n;
+    }
+    size_t logLines() const { return occurrences(log, "\r\n"); }
+};
+
+// Loads, reloads and paints twice, then reloads again after the refresh
+// interval; a shot follows every paint.
+Outcome runScenario(const std::string& fail) {
+    TempDevice device;
+    const std::string calendar = (device.path() / "calendar.ics").string();
+    std::ofstream(calendar) << kCalendar;
+    auto shotPath = [&](const char* name) { return (device.path() / (std::string(name) + ".png")).string(); };
+    auto shot = [&](const char* name) { return "item-shot \"" + shotPath(name) + "\""; };
+    const std::vector<std::string> commands = {
+        "query", "paint", shot(kShots[0]), "paint", shot(kShots[1]), "advance 6m", "query", shot(kShots[2])};
+    std::vector<std::string> options = {"--calendar", calendar, "--trace", "store"};
+    if (!fail.empty()) options.insert(options.end(), {"--fail", fail});
+    Outcome outcome;
+    outcome.result = runItemInHost(device, commands, options);
+    outcome.log = TempDevice::read(device.file("caltoday.log"));
+    for (const char* name : kShots) {
+        PngPicture picture;
+        std::string error;
+        if (!readPng(shotPath(name), &picture, &error)) picture = PngPicture{};
+        outcome.shots.push_back(std::move(picture));
+    }
+    return outcome;
+}
+
+// What holds wherever the allocation failed.
+void expectTheItemSurvives(const Outcome& outcome) {
+    EXPECT_EQ(outcome.result.exitCode, 0) << outcome.result.err;
+    std::vector<long> heightReplies = replies(outcome.result, 1267);
+    ASSERT_FALSE(heightReplies.empty()) << outcome.result.out;
+    EXPECT_EQ(heightReplies.front(), 1) << "the first query reports the height\n" << outcome.result.out;
+    for (size_t i = 0; i < outcome.shots.size(); ++i)
+        EXPECT_TRUE(outcome.shots[i].width == kScreenWidth && outcome.shots[i].height == kItemHeight)
+            << "item shot '" << kShots[i] << "' is " << outcome.shots[i].width << "x"
+            << outcome.shots[i].height << ", expected " << kScreenWidth << "x" << kItemHeight;
+    expectNoLeaks(outcome.result);
+}
+
+struct SweptCall {
+    const char* name;   // failed once, at its Nth call, for each N in turn
+    const char* always; // failed at every call throughout the run, or empty
+    // The fewest calls of `name` that the unfailed run can have made.
+    size_t (*fewestCalls)(const Outcome& unfailed);
+};
+
+// Two texts for every store query (sort key and restriction).
+size_t textsOfQueries(const Outcome& o) { return 2 * o.storeQueries(); }
+// One date text for every log line.
+size_t datesOfLines(const Outcome& o) { return o.logLines(); }
+// Without date texts every log line makes its fallback text as well.
+size_t textsOfQueriesAndLines(const Outcome& o) { return 2 * o.storeQueries() + o.logLines(); }
+
+void PrintTo(const SweptCall& call, std::ostream* out) {
+    *out << call.name << ":N" << (call.always[0] ? std::string(" with ") + call.always + " failing" : "");
+}
+
+class OutOfMemorySweep : public ::testing::TestWithParam<SweptCall> {};
+
+TEST_P(OutOfMemorySweep, EveryAllocationThatFailsLeavesTheItemWhole) {
+    const SweptCall call = GetParam();
+    const std::string always = call.always;
+    const Outcome unfailed = runScenario(always);
+    {
+        SCOPED_TRACE("--fail " + always);
+        expectTheItemSurvives(unfailed);
+    }
+    ASSERT_FALSE(HasFailure());
+
+    // Past the scenario's last call the fault fails nothing and the run is the
+    // same as the unfailed one: that ends the sweep.
+    constexpr int kLimit = 500;
+    int n = 1;
+    for (; n < kLimit; ++n) {
+        const std::string fail = (always.empty() ? "" : always + ",") + call.name + ":" + std::to_string(n);
+        const Outcome outcome = runScenario(fail);
+        if (outcome.sameAs(unfailed)) break;
+        SCOPED_TRACE("--fail " + fail);
+        expectTheItemSurvives(outcome);
+        if (HasFailure()) return;
+    }
+    ASSERT_LT(n, kLimit) << "every N up to " << kLimit << " changed the run";
+    const size_t swept = size_t(n - 1);
+    EXPECT_GE(swept, call.fewestCalls(unfailed))
+        << "the sweep ended at " << call.name << ":" << n << ", before the calls the scenario must make";
+    RecordProperty("swept", int(swept));
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, OutOfMemorySweep,
+                         ::testing::Values(SweptCall{"SysAllocString", "", textsOfQueries},
+                                           SweptCall{"VarBstrFromDate", "", datesOfLines},
+                                           SweptCall{"SysAllocString", "VarBstrFromDate",
+                                                     textsOfQueriesAndLines}),
+                         [](const auto& info) {
+                             return std::string(info.param.name) +
+                                    (info.param.always[0] ? "WithoutDateTexts" : "");
+                         });
+
+} // namespace
