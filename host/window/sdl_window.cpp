@@ -40,6 +40,10 @@ bool SdlWindow::open(const std::string& title, int width, int height, int scale,
         *error = kNoDisplay;
         return false;
     }
+    // The screen is copied into the window's own surface. SDL would otherwise
+    // put a GL renderer behind that surface, which on a machine without a GPU
+    // starts a software rasteriser with its threads for a few hundred pixels.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         *error = std::string(kNoDisplay) + " (" + SDL_GetError() + ")";
         return false;

@@ -88,6 +88,12 @@ public:
         }
     }
 
+    // False, with the first failure noted, when e is what never came.
+    bool got(const Json& e, const std::string& what) {
+        if (e.is_null() && failure.empty()) failure = "no " + what;
+        return !e.is_null();
+    }
+
     // Reads the rest, to the end of the run.
     void drain() {
         while (readSome(20000)) {
@@ -95,6 +101,7 @@ public:
     }
 
     std::vector<Json> seen;
+    std::string failure;
 
 private:
     bool readSome(int timeoutMs) {
@@ -153,64 +160,103 @@ void quit() {
     push(e);
 }
 
-TEST_F(HostWindowRun, MouseAndKeysReachTheItemItsDialogAndItsMessageBox) {
+// The window's title once it holds text, or the last title seen after a
+// while. The host's only window is SDL's first one. The title changes at
+// launches and refreshes only, so a read between them meets a settled one.
+std::string titleWith(const std::string& text) {
+    std::string title;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        if (SDL_Window* window = SDL_GetWindowFromID(1)) title = SDL_GetWindowTitle(window);
+        if (title.find(text) != std::string::npos) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return title;
+}
+
+struct WindowRun {
+    int exitCode = -1;
+    std::vector<Json> seen;
+    std::string failure;
+
+    std::string names() const {
+        std::string names;
+        for (const auto& e : seen)
+            names += e.value("event", "?") + (e.contains("state") ? ":" + e.value("state", "") : "") + " ";
+        return names;
+    }
+};
+
+// today-host in this process with its window, on the fixture's device with
+// a frozen clock, while act plays the person on a thread of its own. The
+// window is closed when act is done.
+WindowRun runWithPerson(std::vector<std::string> arguments, const std::function<void(Person&)>& act) {
+    WindowRun result;
     int pipeEnds[2];
-    ASSERT_EQ(pipe(pipeEnds), 0);
+    if (pipe(pipeEnds) != 0) return result;
     std::FILE* out = fdopen(pipeEnds[1], "w");
-    ASSERT_NE(out, nullptr);
+    Person person(pipeEnds[0]);
+    std::thread at([&] {
+        act(person);
+        quit();
+    });
+    arguments.insert(arguments.end(),
+                     {"--now", "2008-11-05T09:30:00", "--tz", "UTC", "--locale", "en-US", "--window"});
+    std::istringstream noInput;
+    result.exitCode = today::runHost(arguments, noInput, out, stderr);
+    std::fclose(out);
+    person.drain();
+    at.join();
+    close(pipeEnds[0]);
+    result.seen = std::move(person.seen);
+    result.failure = person.failure;
+    return result;
+}
+
+TEST_F(HostWindowRun, MouseAndKeysReachTheItemItsDialogAndItsMessageBox) {
     const std::string cwd = std::filesystem::current_path().string();
     std::filesystem::current_path(folder); // where Ctrl+S saves
 
     // The item sits below the 26-pixel title bar; a 240x320 screen shows at 2x.
     constexpr int kTop = 26, kScale = 2;
-    Person person(pipeEnds[0]);
-    std::string failure;
-    std::thread at([&] {
-        auto expect = [&](const Json& e, const char* what) {
-            if (e.is_null() && failure.empty()) failure = std::string("no ") + what;
-            return !e.is_null();
-        };
-        if (!expect(person.waitFor("reply"), "reply to the script's query")) return quit();
+    std::string launchTitle, refreshTitle, launched;
+    WindowRun r = runWithPerson({"--device", device, "--plugin", testPlugin(), "-e", "query"}, [&](Person& p) {
+        if (!p.got(p.waitFor("reply"), "reply to the script's query")) return;
         tap(120, kTop + 10, kScale);
-        if (!expect(person.waitFor("launch"), "launch after a tap on the item's right")) return quit();
+        const Json launch = p.waitFor("launch");
+        if (!p.got(launch, "launch after a tap on the item's right")) return;
+        launched = "launched " + launch.value("file", "") + " " + launch.value("parameters", "");
+        launchTitle = titleWith(launched);
         tap(10, kTop + 10, kScale);
-        if (!expect(person.waitFor("dialog", "open"), "dialog after a tap on the item's left")) return quit();
+        if (!p.got(p.waitFor("dialog", "open"), "dialog after a tap on the item's left")) return;
         key(SDLK_BACKSPACE);
         key(SDLK_BACKSPACE);
         text("42");
         key(SDLK_RETURN);
-        if (!expect(person.waitFor("dialog", "closed"), "dialog closed by Enter")) return quit();
+        if (!p.got(p.waitFor("dialog", "closed"), "dialog closed by Enter")) return;
         tap(30, kTop + 10, kScale);
-        if (!expect(person.waitFor("messagebox"), "message box after a tap in the middle")) return quit();
+        if (!p.got(p.waitFor("messagebox"), "message box after a tap in the middle")) return;
         key(SDLK_ESCAPE);
-        if (!expect(person.waitFor("messagebox", "closed"), "message box closed by Escape")) return quit();
+        if (!p.got(p.waitFor("messagebox", "closed"), "message box closed by Escape")) return;
         key(SDLK_F5);
-        if (!expect(person.waitFor("reply"), "reply to F5")) return quit();
+        if (!p.got(p.waitFor("reply"), "reply to F5")) return;
+        refreshTitle = titleWith("refreshed ");
         // Nothing pushed: the shell's own refresh query comes within two seconds.
-        if (!expect(person.waitFor("reply"), "periodic refresh query")) return quit();
+        if (!p.got(p.waitFor("reply"), "periodic refresh query")) return;
         key(SDLK_r);
         key(SDLK_s, KMOD_LCTRL);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        quit();
     });
-    std::istringstream noInput;
-    const int code =
-        today::runHost({"--device", device, "--plugin", testPlugin(), "--now", "2008-11-05T09:30:00", "--tz",
-                        "UTC", "--locale", "en-US", "--window", "-e", "query"},
-                       noInput, out, stderr);
-    std::fclose(out);
-    person.drain();
-    at.join();
-    close(pipeEnds[0]);
     std::filesystem::current_path(cwd);
 
-    EXPECT_EQ(failure, "");
-    EXPECT_EQ(code, 0);
-    std::string names;
-    for (const auto& e : person.seen)
-        names += e.value("event", "?") + (e.contains("state") ? ":" + e.value("state", "") : "") + " ";
-    EXPECT_EQ(person.seen.back().value("event", ""), "live-objects") << names;
-    EXPECT_EQ(person.seen.back()["objects"], Json::array()) << names;
+    EXPECT_EQ(r.failure, "");
+    EXPECT_EQ(r.exitCode, 0);
+    ASSERT_FALSE(r.seen.empty());
+    EXPECT_EQ(r.seen.back().value("event", ""), "live-objects") << r.names();
+    EXPECT_EQ(r.seen.back()["objects"], Json::array()) << r.names();
+    // The title names the last launch, and keeps it once a refresh is shown too.
+    EXPECT_NE(launchTitle.find(launched), std::string::npos) << launchTitle;
+    EXPECT_NE(refreshTitle.find("refreshed "), std::string::npos) << refreshTitle;
+    EXPECT_NE(refreshTitle.find(launched), std::string::npos) << refreshTitle;
     // Where the caret starts in the edit is the dialog manager's business;
     // the typed digits arrive in order and Done saves them.
     const std::string registry = readFile("device/registry.reg");
@@ -228,6 +274,47 @@ TEST_F(HostWindowRun, MouseAndKeysReachTheItemItsDialogAndItsMessageBox) {
     ASSERT_EQ(shots.size(), 1u) << "screenshots saved by Ctrl+S";
     PngPicture turned = picture(shots[0]);
     EXPECT_EQ(std::to_string(turned.width) + "x" + std::to_string(turned.height), "320x240");
+}
+
+std::string calendarWith(const std::vector<std::string>& starts) {
+    std::string text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\n";
+    for (const std::string& start : starts)
+        text += "BEGIN:VEVENT\r\nUID:" + start + "@test\r\nDTSTART:" + start + "Z\r\nDTEND:" + start +
+                "Z\r\nSUMMARY:Review\r\nEND:VEVENT\r\n";
+    return text + "END:VCALENDAR\r\n";
+}
+
+// How many appointments each store query of a reload found, in order.
+std::vector<int> reloadCounts(Person& p, size_t queries) {
+    std::vector<int> counts;
+    while (counts.size() < queries) {
+        const Json e = p.waitFor("store-query");
+        if (e.is_null()) break;
+        counts.push_back(e.value("count", -1));
+    }
+    return counts;
+}
+
+TEST_F(HostWindowRun, TheItemsNextReloadReadsTheCalendarAsChangedOnDisk) {
+    const std::string item = WCE_BIN_DIR "/VarnoToday.dll";
+    if (!std::filesystem::exists(item)) GTEST_SKIP() << "no calendar item built";
+    const std::string calendar = writeFile("week.ics", calendarWith({"20081105T140000"}));
+    std::vector<int> before, after;
+    // Six minutes after its first reload the item reloads at the next refresh
+    // query, which the window sends two seconds after the script is done.
+    WindowRun r = runWithPerson({"--device", device, "--plugin", item, "--calendar", calendar, "--trace", "store",
+                                 "-e", "query", "-e", "advance 6m"},
+                                [&](Person& p) {
+                                    before = reloadCounts(p, 4);
+                                    if (!p.got(p.waitFor("reply"), "reply to the script's query")) return;
+                                    writeFile("week.ics", calendarWith({"20081105T140000", "20081105T160000"}));
+                                    after = reloadCounts(p, 4);
+                                    p.got(after.size() == 4 ? Json(true) : Json(), "reload after the change");
+                                });
+    EXPECT_EQ(r.failure, "") << r.names();
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(before, (std::vector<int>{1, 0, 1, 0})) << r.names();
+    EXPECT_EQ(after, (std::vector<int>{2, 0, 2, 0})) << r.names();
 }
 
 } // namespace
