@@ -1,7 +1,6 @@
 #include "store/zone_view.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "store/civil_time.h"
 #include "store/series_expansion.h"
@@ -48,12 +47,8 @@ void ZoneView::append(size_t index, int64_t from, int64_t to, Window& into) {
 
 void ZoneView::cover(size_t index, int64_t from, int64_t to) {
     Window& window = windows_[index];
-    const Series& series = calendar_.series()[index];
-    if (series.event->rule && series.event->rule->count > 0) {
-        // A counted series is finite: expand it whole, once.
-        from = std::numeric_limits<int64_t>::min();
-        to = std::numeric_limits<int64_t>::max();
-    }
+    // A counted series is expanded by window like any other: the expander
+    // counts the instances before the window without listing them.
     if (window.filled && from >= window.from && to <= window.to) return;
     if (!window.filled || to < window.from - kJoinGap || from > window.to + kJoinGap) {
         window = Window{true, from, to, {}, {}};
