@@ -188,6 +188,17 @@ public:
 
     void pluginLoaded(HMODULE module) override;
 
+    // The Win32 build runs headless under Wine's null display driver.
+    bool openWindow(const std::string&, int, int, int, std::string* error) override {
+        *error = "the Win32 today-host has no --window; use the native today-host for one";
+        return false;
+    }
+    void resizeWindow(int, int) override {}
+    void showScreen(const Picture&) override {}
+    void setWindowTitle(const std::string&) override {}
+    bool nextInput(InputEvent*) override { return false; }
+    void closeWindow() override {}
+
     void publish(const DeviceEvent& event) const {
         if (sink_) sink_(event);
     }
