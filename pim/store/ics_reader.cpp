@@ -5,7 +5,7 @@
 
 #include "store/civil_time.h"
 #include "store/vtimezone_zone.h"
-#include "wce/host.h"
+#include "wce/diagnostics.h"
 
 namespace pim {
 
