@@ -6,6 +6,7 @@
 
 #include "server/appointment.h"
 #include "server/store_ids.h"
+#include "wce/diagnostics.h"
 
 namespace pim {
 
