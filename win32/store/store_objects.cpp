@@ -7,6 +7,7 @@
 #include "server/store_ids.h"
 #include "store/civil_time.h"
 #include "store/restriction.h"
+#include "store_registry.h"
 
 namespace win32store {
 
@@ -165,8 +166,8 @@ private:
 bool occurrenceFile(std::wstring* path) {
     WCHAR value[MAX_PATH * 4] = {};
     DWORD size = sizeof value - sizeof(WCHAR);
-    if (RegGetValueW(HKEY_LOCAL_MACHINE, TEXT("SOFTWARE\\VarnoToday\\Store"), TEXT("Calendar"), RRF_RT_REG_SZ,
-                     nullptr, value, &size) != ERROR_SUCCESS)
+    if (RegGetValueW(HKEY_LOCAL_MACHINE, kStoreKey, kStoreCalendarValue, RRF_RT_REG_SZ, nullptr, value, &size) !=
+        ERROR_SUCCESS)
         return false;
     *path = value;
     return true;
