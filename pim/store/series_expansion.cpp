@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "store/civil_time.h"
+#include "store/fast_path.h"
 #include "store/recurrence/rule_expander.h"
 
 namespace pim {
@@ -35,12 +36,14 @@ bool excluded(const Series& series, int64_t wall) {
 void ruleInstances(const Series& series, int64_t from, int64_t to, std::vector<Instance>& out) {
     const Event& event = *series.event;
     recurrence::RuleExpander expander(*event.rule, event.start.wall, event.allDay());
-    expander.seek(from);
+    // Without the fast path the series is stepped through from DTSTART: the
+    // reference that beginning near the window is checked against.
+    if (fastPath()) expander.seek(from);
     int64_t wall = 0;
     while (expander.next(wall) && wall < to) {
         // DTSTART is an instance whatever UNTIL says.
         if (wall != event.start.wall && pastUntil(event, wall)) break;
-        out.push_back({wall});
+        if (wall >= from) out.push_back({wall});
     }
 }
 
