@@ -78,13 +78,16 @@ void TextCanvas::glyph(const Glyph& glyph, int penX, int baseline, COLORREF colo
     for (const Glyph::Run& run : glyph.runs) {
         if (run.row < y0 || run.row >= y1) continue;
         int from = std::max<int>(run.from, x0), to = std::min<int>(run.to, x1);
+        if (from >= to) continue;
         int sy = int(top + run.row);
+        int sx0 = int(left + from), sx1 = int(left + to);
         uint32_t* row = dc_.surface->row(sy);
-        for (int x = from; x < to; ++x) {
-            int sx = int(left + x);
-            if (excluded && coveredAt(sx, sy)) continue;
-            row[sx] = pixel;
+        if (!excluded) {
+            std::fill(row + sx0, row + sx1, pixel);
+            continue;
         }
+        for (int sx = sx0; sx < sx1; ++sx)
+            if (!coveredAt(sx, sy)) row[sx] = pixel;
     }
 }
 
