@@ -6,6 +6,7 @@
 #include "server/calendar_source.h"
 #include "server/store_ids.h"
 #include "store/calendar_cache.h"
+#include "wce/device_zone.h"
 
 namespace pim {
 

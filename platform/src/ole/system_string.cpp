@@ -40,6 +40,13 @@ std::string describe(const OLECHAR* text, UINT length) {
     return "\"" + shown + (length > kShown ? "...\"" : "\"");
 }
 
+// For the live-object report, which asks while the string is live.
+std::string describeLive(const void* characters) {
+    uint32_t bytes;
+    std::memcpy(&bytes, static_cast<const unsigned char*>(characters) - kPrefix, kPrefix);
+    return describe(static_cast<const OLECHAR*>(characters), bytes / sizeof(OLECHAR));
+}
+
 BSTR allocate(const OLECHAR* text, UINT length) {
     if (length > kMaxLength) {
         SetLastError(ERROR_OUTOFMEMORY);
@@ -63,7 +70,7 @@ BSTR allocate(const OLECHAR* text, UINT length) {
         std::lock_guard lock(liveMutex());
         liveStrings().insert(characters);
     }
-    wce::trackObject(characters, "bstr", describe(characters, length));
+    wce::trackObject(characters, "bstr", describeLive);
     return characters;
 }
 
@@ -78,7 +85,7 @@ uint32_t byteLength(BSTR text) {
 extern "C" {
 
 BSTR WINAPI SysAllocString(const OLECHAR* text) {
-    if (WCE_FAULT("SysAllocString")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_OUTOFMEMORY);
         return nullptr;
     }
@@ -94,7 +101,7 @@ BSTR WINAPI SysAllocString(const OLECHAR* text) {
 }
 
 BSTR WINAPI SysAllocStringLen(const OLECHAR* text, UINT length) {
-    if (WCE_FAULT("SysAllocStringLen")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_OUTOFMEMORY);
         return nullptr;
     }
@@ -104,7 +111,7 @@ BSTR WINAPI SysAllocStringLen(const OLECHAR* text, UINT length) {
 void WINAPI SysFreeString(BSTR text) {
     // Nothing can fail here, so an armed fault only counts the call; the
     // string is still freed and no leak appears that the caller did not make.
-    (void)WCE_FAULT("SysFreeString");
+    (void)WCE_FAULT();
     if (!text) return;
     {
         std::lock_guard lock(liveMutex());
@@ -115,13 +122,13 @@ void WINAPI SysFreeString(BSTR text) {
 }
 
 UINT WINAPI SysStringLen(BSTR text) {
-    if (WCE_FAULT("SysStringLen")) return 0;
+    if (WCE_FAULT()) return 0;
     if (!text || !isLive(text)) return 0;
     return byteLength(text) / sizeof(OLECHAR);
 }
 
 UINT WINAPI SysStringByteLen(BSTR text) {
-    if (WCE_FAULT("SysStringByteLen")) return 0;
+    if (WCE_FAULT()) return 0;
     if (!text || !isLive(text)) return 0;
     return byteLength(text);
 }
