@@ -42,6 +42,11 @@ const ResourceRecord* lookUp(HMODULE module, LPCWSTR name, LPCWSTR type, std::sh
         SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
         return nullptr;
     }
+    if (IS_INTRESOURCE(name) && IS_INTRESOURCE(type)) {
+        auto key = uint32_t(reinterpret_cast<uintptr_t>(type)) << 16 | uint32_t(reinterpret_cast<uintptr_t>(name));
+        auto numbered = (*index)->numbered.find(key);
+        if (numbered != (*index)->numbered.end()) return numbered->second;
+    }
     const ResourceRecord* found = nullptr;
     switch (findResource(records, ResourceId::from(name), ResourceId::from(type), &found)) {
     case Lookup::Found:

@@ -107,6 +107,9 @@ std::shared_ptr<ModuleIndex> moduleIndex(HMODULE module) {
     auto make = [](const unsigned char* bytes, size_t size) -> std::shared_ptr<loader::ResourceCache> {
         auto index = std::make_shared<ModuleIndex>();
         index->records = readResources(bytes, size);
+        for (const ResourceRecord& record : index->records)
+            if (record.type.ordinal && record.name.ordinal)
+                index->numbered.emplace(uint32_t(*record.type.ordinal) << 16 | *record.name.ordinal, &record);
         return index;
     };
     return std::static_pointer_cast<ModuleIndex>(loader::moduleResourceCache(module, make));

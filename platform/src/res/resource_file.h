@@ -49,6 +49,9 @@ Lookup findResource(const std::vector<ResourceRecord>& records, const ResourceId
 // the record's data). Lives as long as the module.
 struct ModuleIndex : loader::ResourceCache {
     std::vector<ResourceRecord> records;
+    // The first record of each numbered type and name, by type << 16 | name:
+    // what nearly every look-up asks for.
+    std::unordered_map<uint32_t, const ResourceRecord*> numbered;
     std::mutex pictureMutex;
     std::unordered_map<const uint8_t*, std::shared_ptr<const DibPixels>> pictures;
 };
