@@ -145,6 +145,23 @@ void thicken(Glyph* glyph) {
     glyph->drawAdvance += 1;
 }
 
+void findRuns(Glyph* glyph) {
+    // Glyph boxes are at most a few hundred pixels wide (em sizes up to 1024).
+    for (int y = 0; y < glyph->rows; ++y) {
+        const uint8_t* row = glyph->ink.data() + size_t(y) * size_t(glyph->width);
+        for (int x = 0; x < glyph->width;) {
+            if (!row[x]) {
+                ++x;
+                continue;
+            }
+            int from = x;
+            while (x < glyph->width && row[x])
+                ++x;
+            glyph->runs.push_back({int16_t(y), int16_t(from), int16_t(x)});
+        }
+    }
+}
+
 } // namespace
 
 int emForHeight(const FontFile& file, int height, int defaultEm) {
@@ -194,11 +211,13 @@ SizedFont::~SizedFont() {
 }
 
 const Glyph& SizedFont::glyph(char16_t c) {
+    if (c < latin_.size())
+        if (const Glyph* known = latin_[c].load(std::memory_order_acquire)) return *known;
     std::lock_guard lock(mutex_);
     auto it = glyphs_.find(c);
-    if (it != glyphs_.end()) return *it->second;
-    auto glyph = std::make_unique<Glyph>(load(c));
-    return *glyphs_.emplace(c, std::move(glyph)).first->second;
+    if (it == glyphs_.end()) it = glyphs_.emplace(c, std::make_unique<Glyph>(load(c))).first;
+    if (c < latin_.size()) latin_[c].store(it->second.get(), std::memory_order_release);
+    return *it->second;
 }
 
 Glyph SizedFont::load(char16_t c) {
@@ -226,6 +245,7 @@ Glyph SizedFont::load(char16_t c) {
         glyph.drawAdvance = glyph.advance;
     }
     if (embolden_) thicken(&glyph);
+    findRuns(&glyph);
     return glyph;
 }
 
