@@ -5,7 +5,7 @@
 
 #include "data/date_value.h"
 
-class CalendarItem;
+class PaintedItem;
 
 namespace MonthFrame {
 constexpr int width = 101;
@@ -18,4 +18,4 @@ constexpr int copyHeight = 85;
 // in dc: a newly created title font selected (the caller puts back the font
 // it had and deletes this one once the paint is done), the transparent
 // background mode, and the month text colour.
-void drawMonthFrame(CalendarItem* item, HDC dc, const DateValue& month, int x, int y);
+void drawMonthFrame(PaintedItem* item, HDC dc, const DateValue& month, int x, int y);
