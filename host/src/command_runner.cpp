@@ -77,6 +77,10 @@ bool CommandRunner::clearCache(const Command& c, CommandFailure*) {
 
 bool CommandRunner::stylus(const Command& c, CommandFailure*) {
     if (!haveItem(c)) return true;
+    // A modal dialog disables its owner's window; on the device the stylus
+    // then reaches neither that window nor the item inside it.
+    for (HWND w = item_.window(); w; w = GetParent(w))
+        if (!IsWindowEnabled(w)) return true;
     if (c.kind != Command::Kind::Up)
         SendMessageW(item_.window(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(c.x, c.y));
     if (c.kind != Command::Kind::Down) SendMessageW(item_.window(), WM_LBUTTONUP, 0, MAKELPARAM(c.x, c.y));

@@ -14,3 +14,11 @@
 #define IDB_TODAY_MID 113
 #define IDB_TODAY_HIGH 114
 #define IDB_TODAY_LOW 115
+
+// Controls of the Settings dialog.
+#define IDC_BRIEF 1003
+#define IDC_EXTENDED 1004
+#define IDC_LOW_LIMIT 1005
+#define IDC_HIGH_LIMIT 1006
+#define IDC_ALL_IN_RANGE 1007
+#define IDC_UPCOMING_ONLY 1008

@@ -39,5 +39,3 @@ void CalendarItem::releaseToolIcons() {
 }
 
 void CalendarItem::paintContent(HDC dc) { ::paintContent(this, dc); }
-
-LRESULT CalendarItem::onTapUp(WPARAM keys, unsigned x, unsigned y) { return ItemWindow::onTapUp(keys, x, y); }

@@ -3,6 +3,9 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -48,4 +51,41 @@ inline void expectNoLeaks(const ProcessResult& result) {
         EXPECT_TRUE(event["objects"].empty()) << event.dump();
     }
     EXPECT_TRUE(reported) << result.out;
+}
+
+// The values of the settings key as "Name=value", in the order the device's
+// registry file holds them; empty when there is no such key.
+inline std::vector<std::string> storedSettings(const TempDevice& device) {
+    std::string registry = device.registryText();
+    std::smatch section;
+    if (!std::regex_search(
+            registry, section,
+            std::regex(R"(\[HKEY_CURRENT_USER\\SOFTWARE\\TolvaneWorks\\Today\]\r?\n((?:"[^\n]*\r?\n)*))",
+                       std::regex::icase)))
+        return {};
+    std::string values = section[1];
+    std::regex value(R"re("(\w+)"=dword:([0-9a-fA-F]{8}))re");
+    std::vector<std::string> found;
+    for (auto it = std::sregex_iterator(values.begin(), values.end(), value); it != std::sregex_iterator();
+         ++it)
+        found.push_back((*it)[1].str() + "=" +
+                        std::to_string(int32_t(uint32_t(std::stoul((*it)[2].str(), nullptr, 16)))));
+    return found;
+}
+
+// Gives the device a settings key holding these five values before the run.
+inline void storeSettings(const TempDevice& device, int low, int high, int calendarView, int notesView,
+                          int upcoming) {
+    std::ofstream out(device.path() / "registry.reg", std::ios::binary | std::ios::trunc);
+    out << "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\SOFTWARE\\TolvaneWorks\\Today]\r\n";
+    const std::pair<const char*, int> values[] = {{"LowLimit", low},
+                                                  {"HighLimit", high},
+                                                  {"CalendarView", calendarView},
+                                                  {"NotesView", notesView},
+                                                  {"Upcoming", upcoming}};
+    for (const auto& [name, number] : values) {
+        char line[64];
+        std::snprintf(line, sizeof line, "\"%s\"=dword:%08x\r\n", name, unsigned(number));
+        out << line;
+    }
 }

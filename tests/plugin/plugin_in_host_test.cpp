@@ -26,21 +26,8 @@ TEST_F(PluginInHostTest, FirstRunCreatesTheSettingsKeyAndAnswersTheHeightOnce) {
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(replies(result, 1267), (std::vector<long>{1, 0}));
 
-    std::string registry = device.registryText();
-    std::smatch section;
-    ASSERT_TRUE(std::regex_search(
-        registry, section,
-        std::regex(R"(\[HKEY_CURRENT_USER\\SOFTWARE\\TolvaneWorks\\Today\]\r?\n((?:"[^\n]*\r?\n)*))",
-                   std::regex::icase)))
-        << registry;
-    std::string values = section[1];
-    std::regex value(R"re("(\w+)"=dword:([0-9a-fA-F]{8}))re");
-    std::vector<std::string> found;
-    for (auto it = std::sregex_iterator(values.begin(), values.end(), value); it != std::sregex_iterator();
-         ++it)
-        found.push_back((*it)[1].str() + "=" + std::to_string(std::stoul((*it)[2].str(), nullptr, 16)));
-    EXPECT_EQ(found, (std::vector<std::string>{"LowLimit=2", "HighLimit=3", "CalendarView=0", "NotesView=1",
-                                               "Upcoming=1"}));
+    EXPECT_EQ(storedSettings(device), (std::vector<std::string>{"LowLimit=2", "HighLimit=3", "CalendarView=0",
+                                                                "NotesView=1", "Upcoming=1"}));
 
     std::string log = logText();
     EXPECT_EQ(occurrences(log, "Registry initialize"), 1u) << log;

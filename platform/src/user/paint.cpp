@@ -50,7 +50,7 @@ void updateTree(HWND hwnd) {
 }
 } // namespace
 
-void invalidate(WindowObject& w, const RECT* rect, bool erase, bool withChildren) {
+void invalidate(WindowObject& w, const RECT* rect, bool erase, bool withChildren, bool uncovered) {
     if (!reallyVisible(w)) return;
     RECT client = clientRectOf(w);
     RECT area = client;
@@ -63,14 +63,14 @@ void invalidate(WindowObject& w, const RECT* rect, bool erase, bool withChildren
     w.hasUpdate = true;
     if (erase) w.erasePending = true;
     wakeMessageLoop();
-    if (!withChildren || (w.style & WS_CLIPCHILDREN)) return;
+    if (!withChildren || (w.style & WS_CLIPCHILDREN && !uncovered)) return;
     for (HWND child : w.children) {
         WindowObject* c = findWindow(child);
         if (!c || !(c->style & WS_VISIBLE)) continue;
         RECT in = nonClientInsets(c->style);
         RECT local = area;
         OffsetRect(&local, -(c->rect.left + in.left), -(c->rect.top + in.top));
-        invalidate(*c, &local, erase, true);
+        invalidate(*c, &local, erase, true, uncovered);
     }
 }
 
@@ -91,7 +91,8 @@ void exposeScreenRect(const RECT& uncovered, HWND above) {
         if (!EqualRect(&frame, &client)) t->framePending = true;
         POINT o = clientOriginOnScreen(*t);
         OffsetRect(&hit, -o.x, -o.y);
-        invalidate(*t, &hit, true);
+        // What was covered is gone from the children too, clipped or not.
+        invalidate(*t, &hit, true, true, true);
     }
 }
 

@@ -6,8 +6,11 @@
 namespace wce::user {
 
 // Adds rect (client coordinates; null = the whole client area) to the
-// window's update region, and to its children's unless it clips them.
-void invalidate(WindowObject& w, const RECT* rect, bool erase, bool withChildren = true);
+// window's update region, and to its children's unless it clips them. An
+// uncovered area reaches the children of a clipping window too: every window
+// under it must draw it again.
+void invalidate(WindowObject& w, const RECT* rect, bool erase, bool withChildren = true,
+                bool uncovered = false);
 // Invalidates, with erasing, what a screen rectangle uncovers in every shown
 // window below `above` (null: every top-level window).
 void exposeScreenRect(const RECT& screenRect, HWND above);

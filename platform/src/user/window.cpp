@@ -115,6 +115,13 @@ std::vector<RECT> coveringWindows(const WindowObject& w) {
         WindowObject* o = findWindow(other);
         if (o && (o->style & WS_VISIBLE)) above.push_back(windowRectOnScreen(*o));
     }
+    // A WS_CLIPCHILDREN window never draws over its children, whichever of
+    // them painted first.
+    if (w.style & WS_CLIPCHILDREN)
+        for (HWND child : w.children) {
+            WindowObject* c = findWindow(child);
+            if (c && (c->style & WS_VISIBLE)) above.push_back(windowRectOnScreen(*c));
+        }
     return above;
 }
 

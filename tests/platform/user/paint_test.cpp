@@ -103,4 +103,39 @@ TEST_F(Painting, InvalidatingAParentReachesItsChildrenAndHidingExposesWhatWasBel
     EXPECT_EQ(rectText(r), rectText(RECT{0, 30, 240, 115}));
 }
 
+TEST_F(Painting, AClippingParentLeavesItsChildrenAloneYetTheyRepaintWhatAPopupUncovered) {
+    constexpr COLORREF kParent = RGB(200, 0, 0), kChild = RGB(0, 0, 200);
+    HWND parent = nullptr, child = nullptr;
+    std::vector<HWND> painted;
+    handler() = [&](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+        if (m != WM_PAINT || (w != parent && w != child)) return DefWindowProcW(w, m, wp, lp);
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(w, &ps);
+        HBRUSH brush = CreateSolidBrush(w == parent ? kParent : kChild);
+        RECT all{0, 0, 240, 320};
+        FillRect(dc, &all, brush);
+        DeleteObject(brush);
+        EndPaint(w, &ps);
+        painted.push_back(w);
+        return 0;
+    };
+    parent = make(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 240, 320);
+    child = make(WS_CHILD | WS_VISIBLE, 0, 30, 240, 85, parent);
+    pump();
+    HWND popup = make(WS_POPUP | WS_VISIBLE, 20, 40, 100, 100);
+    pump();
+    painted.clear();
+    DestroyWindow(popup);
+    RECT r;
+    ASSERT_TRUE(GetUpdateRect(child, &r, FALSE)) << "the popup covered part of the child";
+    EXPECT_EQ(rectText(r), rectText(RECT{20, 10, 120, 85}));
+    // The child draws first, as an item repainting itself at once does.
+    UpdateWindow(child);
+    pump();
+    EXPECT_EQ(painted, (std::vector<HWND>{child, parent}));
+    const wce::gdi::Surface& screen = wce::gdi::screen();
+    EXPECT_EQ(screen.at(60, 60), 0x0000C8u) << "(60, 60) in the child: its blue, not the parent's red";
+    EXPECT_EQ(screen.at(60, 20), 0xC80000u) << "(60, 20) above the child: the parent's red";
+}
+
 } // namespace
