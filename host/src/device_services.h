@@ -36,6 +36,12 @@ struct DeviceObject {
     uint64_t id = 0;
 };
 
+struct FaultCount {
+    std::string name;
+    long calls = 0;
+    long failed = 0;
+};
+
 class DeviceServices {
 public:
     virtual ~DeviceServices() = default;
@@ -52,6 +58,8 @@ public:
 
     virtual bool isPlatformCall(const std::string& name) = 0;
     virtual bool armFaults(const std::string& spec, std::string* error) = 0;
+    // Each armed name with the calls it counted and how many of them failed.
+    virtual std::vector<FaultCount> faultCounts() = 0;
     virtual void disarmFaults() = 0;
     virtual void enableTrace(const std::string& area) = 0;
 

@@ -45,6 +45,19 @@ void disarmFaults();
 // the store) make, not those of the program or of the platform itself.
 void countModuleCallsOnly(bool only);
 bool isPlatformCall(const std::string& name);
+// Every name that fault injection accepts, sorted.
+std::vector<std::string> faultPointNames();
+// The appointment store's object-model methods are fault points as well,
+// named "Interface.Method" (IPOutlookApp.Logon); the store asks here at the
+// start of each, with its own return address as the caller.
+bool methodShouldFail(const char* name, const void* caller);
+// Each armed name with the calls counted since arming and how many failed.
+struct ArmedFault {
+    std::string name;
+    long calls = 0;
+    long failed = 0;
+};
+std::vector<ArmedFault> armedFaults();
 
 // Tracing areas, such as "store".
 void enableTrace(const std::string& area);
