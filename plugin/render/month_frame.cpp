@@ -5,7 +5,7 @@
 #include "resources/resource.h"
 #include "shell/calendar_item.h"
 
-void drawMonthFrame(CalendarItem* item, HDC dc, const DateValue& month, int x, int y) {
+HFONT drawMonthFrame(CalendarItem* item, HDC dc, const DateValue& month, int x, int y) {
     copyResourceBitmap(item->instance, dc, IDB_MONTH, x, y, MonthFrame::width, MonthFrame::copyHeight);
 
     LOGFONTW description = itemFontDescription(dc, 0);
@@ -21,4 +21,5 @@ void drawMonthFrame(CalendarItem* item, HDC dc, const DateValue& month, int x, i
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, item->monthTextColour);
     DrawTextW(dc, name, lstrlenW(name), &title, 0);
+    return font;
 }
