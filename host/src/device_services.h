@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "device_time.h"
+#include "input_event.h"
+#include "png_writer.h"
 #include "windows.h"
 
 namespace today {
@@ -71,6 +73,18 @@ public:
     virtual std::string programDirectory() = 0;
     // (name, version) of the libraries under the platform and the store.
     virtual std::vector<std::pair<std::string, std::string>> libraryVersions() = 0;
+
+    // The desktop window that shows the screen (--window), scale desktop
+    // pixels to a device pixel. False with a message when there is no display
+    // or this build has no window.
+    virtual bool openWindow(const std::string& title, int width, int height, int scale,
+                            std::string* error) = 0;
+    virtual void resizeWindow(int width, int height) = 0;
+    virtual void showScreen(const Picture& screen) = 0;
+    virtual void setWindowTitle(const std::string& title) = 0;
+    // The person's next input, in screen pixels, without waiting; false when there is none.
+    virtual bool nextInput(InputEvent* event) = 0;
+    virtual void closeWindow() = 0;
 };
 
 // The services of this build.

@@ -18,6 +18,7 @@
 #include "script.h"
 #include "theme.h"
 #include "utf.h"
+#include "window_session.h"
 
 namespace today {
 
@@ -122,6 +123,7 @@ private:
     void onDeviceEvent(const DeviceEvent& e);
     void onStep(size_t index);
     void finish();
+    void requestClose();
     int tearDown(int exitCode);
     int fail(int code, const std::string& message) {
         std::fprintf(err_, "today-host: %s\n", message.c_str());
@@ -137,6 +139,9 @@ private:
     ItemHost item_;
     ModalTracker modals_;
     std::unique_ptr<CommandRunner> runner_;
+    std::unique_ptr<WindowSession> window_;
+    bool interactive_ = false; // --window without --exit: the window stays after the script
+    bool closing_ = false;     // the person closed the window
     std::vector<Command> commands_;
     std::set<uint64_t> aliveBefore_;
     bool stopped_ = false;
@@ -180,11 +185,16 @@ int Run::main(const std::vector<std::string>& arguments, std::istream& in) {
         implicit.front().where = "(no commands)";
         commands_ = std::move(implicit);
     }
-    return setUp(o, script);
+    const int code = setUp(o, script);
+    services_.closeWindow();
+    return code;
 }
 
 int Run::setUp(const Options& o, const ScriptResult&) {
     std::string error;
+    // Without a display the run ends here, before the device is touched.
+    if (o.window && !services_.openWindow("today-host", o.screenWidth, o.screenHeight, o.scale, &error))
+        return fail(1, error);
     // Zone and locale are checked before the device is touched.
     if (!o.timeZone.empty()) {
         if (!services_.setTimeZone(o.timeZone, &error)) return fail(2, "bad value for --tz: " + error);
@@ -218,6 +228,19 @@ int Run::setUp(const Options& o, const ScriptResult&) {
     if (!screen_.create(o.screenWidth, o.screenHeight, o.titleBarHeight, &theme_, &error))
         return fail(1, error);
     runner_ = std::make_unique<CommandRunner>(services_, events_, item_, screen_, modals_, err_);
+    if (o.window) {
+        WindowSettings settings;
+        settings.scale = o.scale;
+        settings.background = o.background;
+        settings.picture = o.picture;
+        settings.themeScale = o.themeScale;
+        settings.dpi = o.dpi;
+        settings.pluginName = fs::path(pluginPath(o)).filename().string();
+        window_ = std::make_unique<WindowSession>(settings, services_, *runner_, item_, screen_, modals_,
+                                                  theme_, err_);
+        window_->onClose = [this] { requestClose(); };
+        interactive_ = !o.exitAfterScript;
+    }
     for (const auto& object : services_.liveObjects())
         aliveBefore_.insert(object.id);
 
@@ -230,12 +253,14 @@ int Run::setUp(const Options& o, const ScriptResult&) {
     if (HWND window = item_.create(screen_.handle())) screen_.placeItem(window, 0);
 
     screen_.onStep = [this](size_t index) { onStep(index); };
+    if (window_) window_->start();
     if (!screen_.postStep(0)) return tearDown(fail(1, "cannot post to the screen's message queue"));
     MSG msg{};
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
+    if (window_) window_->stop();
     if (exitCode_ == 0 && !o.png.empty() && !runner_->writeScreen(o.png, &error)) exitCode_ = fail(1, error);
     return tearDown(exitCode_);
 }
@@ -245,6 +270,7 @@ void Run::onDeviceEvent(const DeviceEvent& e) {
     switch (e.kind) {
     case K::Launch:
         events_.launch(e.file, e.parameters, e.ok);
+        if (window_) window_->noteLaunch(e.file, e.parameters);
         break;
     case K::MessageBoxOpen:
         modals_.opened(ModalTracker::Kind::MessageBox, e.window);
@@ -294,6 +320,11 @@ void Run::onStep(size_t index) {
 // A modal left open is closed from inside its own loop; the step comes back
 // once that loop has returned, and the run ends from the outermost loop.
 void Run::finish() {
+    // With the window the device stays in the person's hands, modals and all.
+    if (window_ && interactive_ && !closing_ && !stopped_) {
+        window_->beginInteraction();
+        return;
+    }
     if (!modals_.any()) {
         PostQuitMessage(0);
         return;
@@ -301,8 +332,8 @@ void Run::finish() {
     const ModalTracker::Modal modal = modals_.top();
     const bool dialog = modal.kind == ModalTracker::Kind::Dialog;
     if (closeAttempts_ == 0)
-        std::fprintf(err_, "today-host: the script ended with a %s open; closing it\n",
-                     dialog ? "dialog" : "message box");
+        std::fprintf(err_, "today-host: the %s ended with a %s open; closing it\n",
+                     closing_ ? "window" : "script", dialog ? "dialog" : "message box");
     ++closeAttempts_;
     if (!screen_.postStep(commands_.size())) {
         PostQuitMessage(0);
@@ -323,7 +354,13 @@ void Run::finish() {
     }
 }
 
+void Run::requestClose() {
+    closing_ = true;
+    if (!screen_.postStep(commands_.size())) PostQuitMessage(0);
+}
+
 int Run::tearDown(int exitCode) {
+    if (window_) window_->stop();
     // The item windows go first: their window procedure lives in the plug-in.
     bool destroyed = item_.destroyWindow();
     std::vector<FaultInfo> faults;
@@ -336,13 +373,15 @@ int Run::tearDown(int exitCode) {
     // As the shell does once an item is gone: in-process servers that nobody
     // holds any more (the store) are unloaded, so what stays is a real leak.
     CoFreeUnusedLibraries();
+    // The screen goes before the count: a turned screen made its own picture.
+    screen_.destroy();
+    theme_.release();
     std::vector<LiveObjectInfo> leftOver;
     for (const auto& object : services_.liveObjects())
         if (!aliveBefore_.count(object.id)) leftOver.push_back({object.kind, object.description});
     if (!faults.empty()) events_.faults(faults);
     events_.liveObjects(leftOver);
     services_.setEventSink(nullptr);
-    screen_.destroy();
     return exitCode;
 }
 

@@ -4,6 +4,7 @@ namespace today {
 
 namespace {
 constexpr UINT kStepMessage = WM_APP + 1;
+constexpr UINT kTickMessage = WM_APP + 2;
 const WCHAR kClassName[] = TEXT("TodayHostScreen");
 // One screen per process; the window procedure finds its object here.
 HostWindow* current = nullptr;
@@ -58,6 +59,16 @@ void HostWindow::repaintTitleBar() const {
     UpdateWindow(window_);
 }
 
+void HostWindow::resize(int width, int height) {
+    width_ = width;
+    height_ = height;
+    MoveWindow(window_, 0, 0, width, height, TRUE);
+    InvalidateRect(window_, nullptr, TRUE);
+    UpdateWindow(window_);
+}
+
+bool HostWindow::postTick() const { return PostMessageW(window_, kTickMessage, 0, 0); }
+
 bool HostWindow::postStep(size_t index) const {
     return PostMessageW(window_, kStepMessage, WPARAM(index), 0);
 }
@@ -83,6 +94,9 @@ LRESULT HostWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return drawBackground(reinterpret_cast<const TODAYDRAWWATERMARKINFO*>(lParam));
     case kStepMessage:
         if (onStep) onStep(size_t(wParam));
+        return 0;
+    case kTickMessage:
+        if (onTick) onTick();
         return 0;
     default:
         return DefWindowProcW(window_, message, wParam, lParam);

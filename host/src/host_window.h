@@ -31,10 +31,16 @@ public:
     // After the clock moved: the title bar shows the device's time.
     void repaintTitleBar() const;
 
+    // The screen turned: the window takes the new size; the caller places the item again.
+    void resize(int width, int height);
+
     // Steps arrive one at a time through the message queue, so that a modal
     // loop opened by one step dispatches the next.
     bool postStep(size_t index) const;
     std::function<void(size_t)> onStep;
+    // Ticks of the desktop window; the only call that may come from another thread.
+    bool postTick() const;
+    std::function<void()> onTick;
 
 private:
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -68,6 +68,12 @@ const OptionSpec kOptions[] = {
     {"--fail", "SPEC",
      "platform calls or store methods to fail: NAME or NAME:N (only the Nth call), comma-separated"},
     {"--trace", "store", "report every store query as an event"},
+    {"--window", "",
+     "show the screen in a desktop window: the mouse is the stylus, F5 refreshes, R turns the "
+     "screen, Ctrl+S saves it"},
+    {"--scale", "N",
+     "--window's desktop pixels to a device pixel: 1, 2 or 3 (default 2 up to 400 pixels, else 1)"},
+    {"--exit", "", "with --window: close the window when the script is done"},
     {"-e", "COMMAND", "one script command; may repeat; runs before SCRIPT"},
     {"--help", "", "this text"},
     {"--version", "", "the host's version, the plug-in it loads and the libraries it uses"},
@@ -171,6 +177,12 @@ OptionsResult parseOptions(const std::vector<std::string>& arguments,
         } else if (name == "--trace") {
             if (value != "store") return bad("the only tracing area is 'store'");
             o.traceStore = true;
+        } else if (name == "--window") {
+            o.window = true;
+        } else if (name == "--exit") {
+            o.exitAfterScript = true;
+        } else if (name == "--scale") {
+            if (!parseInt(value, 1, 3, &o.scale)) return bad("expected 1, 2 or 3");
         } else if (name == "-e") {
             o.commands.push_back(value);
         } else if (name == "--help") {
@@ -190,6 +202,11 @@ OptionsResult parseOptions(const std::vector<std::string>& arguments,
     if (!o.profile.empty()) o.titleBarHeight = profile.titleBarHeight;
     o.picture = profile.picture;
     o.themeScale = profile.scale();
+    const int longer = std::max(o.screenWidth, o.screenHeight);
+    if (o.scale == 0) o.scale = longer <= 400 ? 2 : 1;
+    if (o.scale == 3 && longer > 400)
+        return fail("--scale 3 is for screens up to 400 pixels; this one is " +
+                    std::to_string(o.screenWidth) + "x" + std::to_string(o.screenHeight));
     return result;
 }
 

@@ -32,6 +32,9 @@ struct Options {
     std::string png;
     std::string fail;
     bool traceStore = false;
+    bool window = false;               // --window
+    bool exitAfterScript = false;      // --exit
+    int scale = 0;                     // --scale; 0: 2 on small screens, else 1
     std::vector<std::string> commands; // -e, in order
     std::string script;                // a file, "-" for stdin, empty for none
     bool help = false;

@@ -3,6 +3,9 @@
 
 #include "device_services.h"
 #include "library_versions.h"
+#ifdef TODAY_HOST_WINDOW
+#include "sdl_window.h"
+#endif
 #include "wce/host.h"
 
 namespace today {
@@ -99,8 +102,37 @@ public:
         return ec ? std::string(".") : self.parent_path().string();
     }
     std::vector<std::pair<std::string, std::string>> libraryVersions() override {
-        return today::libraryVersions();
+        auto versions = today::libraryVersions();
+#ifdef TODAY_HOST_WINDOW
+        versions.emplace_back("SDL", SdlWindow::libraryVersion());
+#endif
+        return versions;
     }
+
+#ifdef TODAY_HOST_WINDOW
+    bool openWindow(const std::string& title, int width, int height, int scale, std::string* error) override {
+        return window_.open(title, width, height, scale, error);
+    }
+    void resizeWindow(int width, int height) override { window_.resize(width, height); }
+    void showScreen(const Picture& screen) override { window_.show(screen); }
+    void setWindowTitle(const std::string& title) override { window_.setTitle(title); }
+    bool nextInput(InputEvent* event) override { return window_.nextInput(event); }
+    void closeWindow() override { window_.close(); }
+
+private:
+    SdlWindow window_;
+#else
+    bool openWindow(const std::string&, int, int, int, std::string* error) override {
+        *error = "this today-host was built without SDL2, so it has no --window (install libsdl2-dev and "
+                 "build again)";
+        return false;
+    }
+    void resizeWindow(int, int) override {}
+    void showScreen(const Picture&) override {}
+    void setWindowTitle(const std::string&) override {}
+    bool nextInput(InputEvent*) override { return false; }
+    void closeWindow() override {}
+#endif
 };
 
 } // namespace

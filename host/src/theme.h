@@ -32,9 +32,10 @@ public:
     // The title bar, "Start" on the left and the device clock's time on the right.
     void paintTitleBar(HDC dc, int width, int height) const;
 
-private:
+    // Gives the picture back; create makes a new one.
     void release();
 
+private:
     HDC dc_ = nullptr;
     HBITMAP bitmap_ = nullptr;
     HGDIOBJ previous_ = nullptr;

@@ -1,14 +1,12 @@
 #include "server/appointment.h"
 
 #include "server/method_fault.h"
-#include "server/store_ids.h"
 #include "store/civil_time.h"
 
 namespace pim {
 
 Appointment::Appointment(std::shared_ptr<const Calendar> calendar, const Occurrence& occurrence)
-    : ComObject("Appointment", IID_StoreAppointment), calendar_(std::move(calendar)),
-      occurrence_(occurrence) {}
+    : ComObject("Appointment", IID_IAppointment), calendar_(std::move(calendar)), occurrence_(occurrence) {}
 
 HRESULT Appointment::get_Start(DATE* start) {
     if (!start) return E_POINTER;

@@ -14,9 +14,6 @@ inline constexpr IID IID_StoreFolder = {
 // {7D3A9E53-2C64-4B8F-A1D7-5E0C93B46F21}
 inline constexpr IID IID_StoreItems = {
     0x7D3A9E53, 0x2C64, 0x4B8F, {0xA1, 0xD7, 0x5E, 0x0C, 0x93, 0xB4, 0x6F, 0x21}};
-// {7D3A9E54-2C64-4B8F-A1D7-5E0C93B46F21}
-inline constexpr IID IID_StoreAppointment = {
-    0x7D3A9E54, 0x2C64, 0x4B8F, {0xA1, 0xD7, 0x5E, 0x0C, 0x93, 0xB4, 0x6F, 0x21}};
 
 inline constexpr const char16_t* kProgId = u"PocketOutlook.Application";
 

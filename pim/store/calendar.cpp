@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "store/civil_time.h"
+#include "store/fast_path.h"
 #include "store/zone_view.h"
 
 namespace pim {
@@ -91,42 +92,57 @@ Occurrence occurrenceOf(const Event& event, int64_t wall, const Zone& device, co
     return occurrence;
 }
 
-Calendar::Calendar(std::vector<std::shared_ptr<const ParsedFile>> files) : files_(std::move(files)) {
+Calendar::Calendar(std::vector<std::shared_ptr<const CalendarFile>> files) : files_(std::move(files)) {
     std::unordered_map<std::string, size_t> masters;
     uint32_t order = 0;
-    for (const auto& file : files_)
-        for (const Event& event : file->events) {
+    for (const auto& file : files_) {
+        longest_ = std::max(longest_, file->longestSeconds());
+        for (size_t index = 0; index < file->size(); ++index) {
             ++order;
+            if (file->isDeferred(index)) continue;
+            const Event& event = *file->event(index);
             longest_ = std::max(longest_, lengthOf(event));
-            if (event.isOverride) continue;
-            if (event.recurring()) {
-                if (!event.uid.empty()) masters.emplace(event.uid, series_.size());
-                Series series{&event, order, {}, {}};
-                for (const TimePoint& excluded : event.exdates) {
-                    if (excluded.anchor == Anchor::Date && event.start.anchor != Anchor::Date)
-                        series.excludedDays.push_back(floorDiv(excluded.wall, kSecondsPerDay));
-                    else
-                        series.excludedKeys.push_back(pointKey(event, excluded));
-                }
-                series_.push_back(std::move(series));
-            } else {
-                singles_.push_back({&event, nullptr, order});
+            if (event.isOverride || !event.recurring()) continue;
+            if (!event.uid.empty()) masters.emplace(event.uid, series_.size());
+            Series series{&event, order, {}, {}};
+            for (const TimePoint& excluded : event.exdates) {
+                if (excluded.anchor == Anchor::Date && event.start.anchor != Anchor::Date)
+                    series.excludedDays.push_back(floorDiv(excluded.wall, kSecondsPerDay));
+                else
+                    series.excludedKeys.push_back(pointKey(event, excluded));
             }
+            series_.push_back(std::move(series));
         }
+    }
+    // Single appointments first, then the overrides, each in file order.
     order = 0;
-    for (const auto& file : files_)
-        for (const Event& event : file->events) {
+    std::vector<SingleEntry> overrides;
+    for (uint32_t fileIndex = 0; fileIndex < files_.size(); ++fileIndex) {
+        const CalendarFile& file = *files_[fileIndex];
+        for (uint32_t index = 0; index < file.size(); ++index) {
             ++order;
-            if (!event.isOverride) continue;
-            auto master = masters.find(event.uid);
-            if (master == masters.end()) {
-                singles_.push_back({&event, nullptr, order});
+            const SingleEntry entry{file.writtenStart(index), order, fileIndex, index, nullptr};
+            if (file.isDeferred(index)) {
+                entries_.push_back(entry);
                 continue;
             }
+            const Event& event = *file.event(index);
+            if (!event.isOverride) {
+                if (!event.recurring()) entries_.push_back(entry);
+                continue;
+            }
+            overrides.push_back(entry);
+            auto master = masters.find(event.uid);
+            if (master == masters.end()) continue;
             Series& series = series_[master->second];
             series.excludedKeys.push_back(pointKey(*series.event, event.recurrenceId));
-            singles_.push_back({&event, series.event, order});
+            overrides.back().master = series.event;
         }
+    }
+    entries_.insert(entries_.end(), overrides.begin(), overrides.end());
+    std::stable_sort(entries_.begin(), entries_.end(), [](const SingleEntry& a, const SingleEntry& b) {
+        return a.writtenStart < b.writtenStart;
+    });
     for (Series& series : series_) {
         std::sort(series.excludedKeys.begin(), series.excludedKeys.end());
         std::sort(series.excludedDays.begin(), series.excludedDays.end());
@@ -134,6 +150,23 @@ Calendar::Calendar(std::vector<std::shared_ptr<const ParsedFile>> files) : files
 }
 
 Calendar::~Calendar() = default;
+
+const std::vector<Single>& Calendar::singles() const {
+    std::lock_guard lock(viewMutex_);
+    if (singlesListed_) return singles_;
+    std::vector<Single> overrides;
+    std::vector<SingleEntry> listed = entries_;
+    std::sort(listed.begin(), listed.end(),
+              [](const SingleEntry& a, const SingleEntry& b) { return a.order < b.order; });
+    for (const SingleEntry& entry : listed) {
+        const Event* event = eventOf(entry);
+        if (!event) continue;
+        (event->isOverride ? overrides : singles_).push_back({event, entry.master, entry.order});
+    }
+    singles_.insert(singles_.end(), overrides.begin(), overrides.end());
+    singlesListed_ = true;
+    return singles_;
+}
 
 ZoneView& Calendar::view(const ZonePtr& device) const {
     auto& slot = views_[device->name()];
@@ -143,6 +176,7 @@ ZoneView& Calendar::view(const ZonePtr& device) const {
 
 std::vector<Occurrence> Calendar::query(const ZonePtr& device, int64_t from, int64_t to, bool expand) const {
     std::lock_guard lock(viewMutex_);
+    if (!fastPath()) return view(device).compute(from, to, expand);
     return view(device).query(from, to, expand);
 }
 

@@ -31,31 +31,53 @@ struct Series {
     std::vector<int64_t> excludedDays;
 };
 
+// A single appointment or an override by the start its file gives it, which
+// is within a day and a half of its start in any zone; the event itself may
+// not have been parsed yet.
+struct SingleEntry {
+    int64_t writtenStart;
+    uint32_t order;
+    uint32_t file;
+    uint32_t index; // in its file
+    const Event* master;
+};
+
 class Calendar {
 public:
-    explicit Calendar(std::vector<std::shared_ptr<const ParsedFile>> files);
+    explicit Calendar(std::vector<std::shared_ptr<const CalendarFile>> files);
     ~Calendar();
     Calendar(const Calendar&) = delete;
     Calendar& operator=(const Calendar&) = delete;
 
-    const std::vector<Single>& singles() const { return singles_; }
+    // Every single appointment, then the overrides; parses whatever waits
+    // for a query.
+    const std::vector<Single>& singles() const;
     const std::vector<Series>& series() const { return series_; }
+    // By writtenStart.
+    const std::vector<SingleEntry>& singleEntries() const { return entries_; }
+    // Null if the event cannot be read after all.
+    const Event* eventOf(const SingleEntry& entry) const { return files_[entry.file]->event(entry.index); }
     // An upper bound of any occurrence's length in seconds.
     int64_t longestSeconds() const { return longest_; }
 
     // All occurrences whose start lies in [from, to), device wall times, by
     // start. With expand false a series is one item, its first instance.
+    // Each device zone keeps an index of the occurrences of the ranges asked
+    // so far, so an unchanged calendar asked again expands and parses
+    // nothing.
     std::vector<Occurrence> query(const ZonePtr& device, int64_t from, int64_t to, bool expand) const;
 
 private:
     ZoneView& view(const ZonePtr& device) const;
 
-    std::vector<std::shared_ptr<const ParsedFile>> files_;
-    std::vector<Single> singles_;
+    std::vector<std::shared_ptr<const CalendarFile>> files_;
+    std::vector<SingleEntry> entries_;
     std::vector<Series> series_;
     int64_t longest_ = 86400;
     mutable std::mutex viewMutex_;
     mutable std::map<std::string, std::unique_ptr<ZoneView>> views_;
+    mutable std::vector<Single> singles_;
+    mutable bool singlesListed_ = false;
 };
 
 // What identifies an instance of the series: its UTC instant for anchored

@@ -1,8 +1,8 @@
 #include "store/calendar_cache.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <mutex>
@@ -25,7 +25,7 @@ struct Stamp {
 
 struct CachedFile {
     Stamp stamp;
-    std::shared_ptr<const ParsedFile> parsed;
+    std::shared_ptr<const CalendarFile> parsed;
 };
 
 struct CachedSource {
@@ -80,19 +80,29 @@ LoadResult listFiles(const std::string& path, std::vector<Stamp>* stamps) {
     return {};
 }
 
-std::shared_ptr<const ParsedFile> parse(const Stamp& stamp, std::string* problem) {
+bool readWhole(const std::string& path, std::string* text) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    char buffer[1 << 16];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        text->append(buffer, got);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    return !failed;
+}
+
+std::shared_ptr<const CalendarFile> parse(const Stamp& stamp, std::string* problem) {
     auto cached = files.find(stamp.path);
     if (cached != files.end() && cached->second.stamp == stamp) return cached->second.parsed;
-    std::ifstream in(stamp.path, std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
-    if (!in || in.bad()) {
+    std::string text;
+    if (!readWhole(stamp.path, &text)) {
         *problem = stamp.path + ": cannot be read";
         return nullptr;
     }
     ++parses;
     std::ostringstream warnings;
-    auto parsed = readCalendarText(text.str(), stamp.path, warnings);
+    auto parsed = readCalendarText(std::move(text), stamp.path, warnings);
     if (!warnings.str().empty()) std::cerr << warnings.str() << std::flush;
     files[stamp.path] = CachedFile{stamp, parsed};
     return parsed;
@@ -109,7 +119,7 @@ LoadResult loadCalendar(const std::string& path) {
     auto cached = sources.find(path);
     if (cached != sources.end() && cached->second.stamps == stamps)
         return {cached->second.calendar, LoadError::None, {}};
-    std::vector<std::shared_ptr<const ParsedFile>> parsed;
+    std::vector<std::shared_ptr<const CalendarFile>> parsed;
     for (const Stamp& stamp : stamps) {
         std::string problem;
         auto file = parse(stamp, &problem);

@@ -1,9 +1,15 @@
 #include "store/ics_reader.h"
 
+#include <iostream>
 #include <map>
 #include <string_view>
 
 #include "store/civil_time.h"
+#include "store/component_scan.h"
+#include "store/content_lines.h"
+#include "store/event_facts.h"
+#include "store/fast_path.h"
+#include "store/file_warnings.h"
 #include "store/vtimezone_zone.h"
 #include "wce/host.h"
 
@@ -11,156 +17,93 @@ namespace pim {
 
 namespace {
 
-struct Block {
-    std::string_view text;
-    int line = 0;
-};
+// Longer names are no zone's; they are neither looked up nor quoted whole.
+constexpr size_t kLongestZoneName = 256;
 
-struct Blocks {
-    std::vector<Block> events;
-    std::vector<Block> zones;
-};
-
-bool sameWord(std::string_view line, std::string_view word) {
-    while (!line.empty() && (line.back() == ' ' || line.back() == '\t'))
-        line.remove_suffix(1);
-    if (line.size() != word.size()) return false;
-    for (size_t i = 0; i < line.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(line[i])) != word[i]) return false;
-    return true;
-}
-
-// Folded lines start with a blank, so only unfolded lines can open or close a
-// component. Components other than VEVENT and VTIMEZONE are passed over.
-Blocks splitComponents(const std::string& text, const std::string& fileName, std::ostream& warnings) {
-    Blocks blocks;
-    std::vector<Block>* target = nullptr; // where the open component goes
-    std::string_view closer;
-    Block current;
-    int depth = 0;
-    size_t openedAt = 0;
-    auto unterminated = [&] {
-        warnings << fileName << ":" << current.line << ": skipping an unterminated component\n";
-        target = nullptr;
-    };
-    size_t begin = 0;
-    int line = 0;
-    while (begin < text.size()) {
-        size_t end = text.find('\n', begin);
-        if (end == std::string::npos) end = text.size();
-        std::string_view row(text.data() + begin, end - begin);
-        if (!row.empty() && row.back() == '\r') row.remove_suffix(1);
-        ++line;
-        const bool opens = row.size() > 6 && sameWord(row.substr(0, 6), "BEGIN:");
-        const bool closes = row.size() > 4 && sameWord(row.substr(0, 4), "END:");
-        const bool opensEvent = opens && sameWord(row, "BEGIN:VEVENT");
-        const bool opensZone = opens && sameWord(row, "BEGIN:VTIMEZONE");
-        if (target) {
-            if (opensEvent || opensZone || (closes && sameWord(row, "END:VCALENDAR"))) {
-                unterminated();
-            } else if (closes && depth == 0 && sameWord(row, closer)) {
-                current.text = std::string_view(text.data() + openedAt, end - openedAt);
-                target->push_back(current);
-                target = nullptr;
-            } else if (opens) {
-                ++depth;
-            } else if (closes && depth > 0) {
-                --depth;
-            }
-        }
-        if (!target && (opensEvent || opensZone)) {
-            target = opensEvent ? &blocks.events : &blocks.zones;
-            closer = opensEvent ? "END:VEVENT" : "END:VTIMEZONE";
-            current = Block{{}, line};
-            depth = 0;
-            openedAt = begin;
-        }
-        begin = end + 1;
-    }
-    if (target) unterminated();
-    return blocks;
-}
-
-std::string firstError(icalcomponent* component) {
-    for (icalproperty* property = icalcomponent_get_first_property(component, ICAL_XLICERROR_PROPERTY);
-         property; property = icalcomponent_get_next_property(component, ICAL_XLICERROR_PROPERTY))
-        return icalproperty_get_xlicerror(property);
-    for (icalcomponent* inner = icalcomponent_get_first_component(component, ICAL_ANY_COMPONENT); inner;
-         inner = icalcomponent_get_next_component(component, ICAL_ANY_COMPONENT)) {
-        std::string error = firstError(inner);
-        if (!error.empty()) return error;
+// Depth first without recursion: components can nest as deep as the
+// splitter lets them.
+std::string firstError(icalcomponent* root) {
+    std::vector<icalcomponent*> pending{root};
+    while (!pending.empty()) {
+        icalcomponent* component = pending.back();
+        pending.pop_back();
+        if (icalproperty* property = icalcomponent_get_first_property(component, ICAL_XLICERROR_PROPERTY))
+            return icalproperty_get_xlicerror(property);
+        std::vector<icalcomponent*> inner;
+        for (icalcomponent* child = icalcomponent_get_first_component(component, ICAL_ANY_COMPONENT); child;
+             child = icalcomponent_get_next_component(component, ICAL_ANY_COMPONENT))
+            inner.push_back(child);
+        pending.insert(pending.end(), inner.rbegin(), inner.rend());
     }
     return {};
 }
 
-icalcomponent* parseBlock(const Block& block) {
-    std::string text(block.text);
-    return icalparser_parse_string(text.c_str());
+std::string quotedZone(const std::string& name) {
+    if (name.size() <= kLongestZoneName) return "\"" + name + "\"";
+    return "\"" + name.substr(0, 40) + "...\" (" + std::to_string(name.size()) + " characters)";
 }
 
-class EventReader {
-public:
-    EventReader(ParsedFile& file, const std::string& fileName, std::ostream& warnings)
-        : file_(file), fileName_(fileName), warnings_(warnings) {}
+} // namespace
 
-    void addZone(const Block& block) {
-        icalcomponent* component = parseBlock(block);
+// Reads the components of one file; kept with the file while some of its
+// events wait to be parsed, for the zones they name.
+struct CalendarFile::Reader {
+    CalendarFile& file;
+    std::map<std::string, const Zone*> zones;
+
+    explicit Reader(CalendarFile& owner) : file(owner) {}
+
+    void addZone(const ComponentText& block, FileWarnings& warnings) {
+        icalcomponent* component = parseComponentText(block.text);
         if (!component || icalcomponent_isa(component) != ICAL_VTIMEZONE_COMPONENT) {
             if (component) icalcomponent_free(component);
-            warn(block, "not a time zone libical can read");
+            warnings.at(block.line, "skipping VTIMEZONE: not a time zone libical can read");
             return;
         }
         icalproperty* tzidProperty = icalcomponent_get_first_property(component, ICAL_TZID_PROPERTY);
         const char* tzid = tzidProperty ? icalproperty_get_tzid(tzidProperty) : nullptr;
         if (!tzid || !*tzid) {
             icalcomponent_free(component);
-            warn(block, "VTIMEZONE without TZID");
+            warnings.at(block.line, "skipping VTIMEZONE: no TZID");
             return;
         }
         std::string name = tzid;
         ZonePtr zone = zoneFromVtimezone(component, name);
         if (!zone) {
-            warn(block, "VTIMEZONE libical cannot use");
+            warnings.at(block.line, "skipping VTIMEZONE: not a zone libical can use");
             return;
         }
-        file_.zones.push_back(zone);
-        zones_[name] = zone.get();
+        file.zones_.push_back(zone);
+        zones[name] = zone.get();
     }
 
-    void addEvent(const Block& block) {
-        icalcomponent* component = parseBlock(block);
+    // Empty text when the event was read, else what is wrong with it.
+    std::string readEvent(std::string_view text, Event& event) {
+        icalcomponent* component = parseComponentText(text);
         if (!component || icalcomponent_isa(component) != ICAL_VEVENT_COMPONENT) {
             if (component) icalcomponent_free(component);
-            warn(block, "not a VEVENT libical can read");
-            return;
+            return "not a VEVENT libical can read";
         }
         std::string problem = firstError(component);
-        Event event;
-        if (problem.empty()) problem = read(component, event, block);
+        if (problem.empty()) problem = read(component, event);
         icalcomponent_free(component);
-        if (!problem.empty()) {
-            warn(block, problem);
-            return;
-        }
-        file_.events.push_back(std::move(event));
-    }
-
-private:
-    void warn(const Block& block, const std::string& problem) {
-        warnings_ << fileName_ << ":" << block.line << ": skipping VEVENT: " << problem << "\n";
+        return problem;
     }
 
     const Zone* zoneNamed(const std::string& tzid) {
-        auto found = zones_.find(tzid);
-        if (found != zones_.end()) return found->second;
-        ZonePtr zone = systemZone(tzid);
-        // Some producers prefix the database name with a path of their own,
-        // as in "/freeassociation.sourceforge.net/Tzfile/Europe/Ljubljana".
-        for (size_t slash = tzid.find('/'); !zone && slash != std::string::npos;
-             slash = tzid.find('/', slash + 1))
-            zone = systemZone(tzid.substr(slash + 1));
-        if (zone) file_.zones.push_back(zone);
-        zones_[tzid] = zone.get();
+        auto found = zones.find(tzid);
+        if (found != zones.end()) return found->second;
+        ZonePtr zone;
+        if (tzid.size() <= kLongestZoneName) {
+            zone = systemZone(tzid);
+            // Some producers prefix the database name with a path of their own,
+            // as in "/freeassociation.sourceforge.net/Tzfile/Europe/Ljubljana".
+            for (size_t slash = tzid.find('/'); !zone && slash != std::string::npos;
+                 slash = tzid.find('/', slash + 1))
+                zone = systemZone(tzid.substr(slash + 1));
+        }
+        if (zone) file.zones_.push_back(zone);
+        zones[tzid] = zone.get();
         return zone.get();
     }
 
@@ -185,14 +128,13 @@ private:
             return {};
         }
         const Zone* zone = zoneNamed(name);
-        if (!zone) return std::string("unknown time zone \"") + name + "\"";
+        if (!zone) return "unknown time zone " + quotedZone(name);
         point->anchor = Anchor::Zoned;
         point->zone = zone;
         return {};
     }
 
-    std::string read(icalcomponent* component, Event& event, const Block& block) {
-        (void)block;
+    std::string read(icalcomponent* component, Event& event) {
         icalproperty* start = icalcomponent_get_first_property(component, ICAL_DTSTART_PROPERTY);
         if (!start) return "no DTSTART";
         if (auto problem = timePoint(start, icalproperty_get_dtstart(start), &event.start); !problem.empty())
@@ -264,25 +206,73 @@ private:
         }
         return {};
     }
-
-    ParsedFile& file_;
-    const std::string& fileName_;
-    std::ostream& warnings_;
-    std::map<std::string, const Zone*> zones_;
 };
 
-} // namespace
+const Event* CalendarFile::event(size_t index) const {
+    std::lock_guard lock(mutex_);
+    Entry& entry = entries_[index];
+    if (entry.event || !entry.deferred) return entry.event;
+    Event parsed;
+    const std::string problem =
+        reader_->readEvent(std::string_view(text_).substr(entry.offset, entry.length), parsed);
+    entry.deferred = false;
+    if (!problem.empty()) {
+        FileWarnings late(fileName_, std::cerr);
+        late.at(entry.line, "skipping VEVENT: " + problem);
+        return nullptr;
+    }
+    events_.push_back(std::move(parsed));
+    entry.event = &events_.back();
+    return entry.event;
+}
 
-std::shared_ptr<const ParsedFile> readCalendarText(const std::string& text, const std::string& fileName,
-                                                   std::ostream& warnings) {
-    auto file = std::make_shared<ParsedFile>();
-    Blocks blocks = splitComponents(text, fileName, warnings);
-    EventReader reader(*file, fileName, warnings);
-    for (const Block& block : blocks.zones)
-        reader.addZone(block);
-    file->events.reserve(blocks.events.size());
-    for (const Block& block : blocks.events)
-        reader.addEvent(block);
+std::shared_ptr<const CalendarFile> readCalendarText(std::string text, const std::string& fileName,
+                                                     std::ostream& out) {
+    auto file = std::make_shared<CalendarFile>();
+    file->fileName_ = fileName;
+    file->text_ = std::move(text);
+    file->reader_ = std::make_shared<CalendarFile::Reader>(*file);
+    CalendarFile::Reader& reader = *file->reader_;
+    FileWarnings warnings(fileName, out);
+    ComponentList components = splitComponents(file->text_, warnings);
+    for (const ComponentText& block : components.zones)
+        reader.addZone(block, warnings);
+    const bool defer = fastPath();
+    auto knownZone = [&](const std::string& tzid) { return reader.zoneNamed(tzid) != nullptr; };
+    file->entries_.reserve(components.events.size());
+    bool anyDeferred = false;
+    for (const ComponentText& block : components.events) {
+        CalendarFile::Entry entry;
+        entry.line = block.line;
+        if (defer) {
+            const EventFacts facts = eventFacts(block.text, knownZone);
+            if (facts.plain) {
+                entry.deferred = true;
+                entry.writtenStart = facts.writtenStart;
+                entry.offset = size_t(block.text.data() - file->text_.data());
+                entry.length = block.text.size();
+                file->longest_ = std::max(file->longest_, facts.longest);
+                file->entries_.push_back(entry);
+                anyDeferred = true;
+                continue;
+            }
+        }
+        Event event;
+        const std::string problem = reader.readEvent(block.text, event);
+        if (!problem.empty()) {
+            warnings.at(block.line, "skipping VEVENT: " + problem);
+            continue;
+        }
+        file->events_.push_back(std::move(event));
+        entry.event = &file->events_.back();
+        entry.writtenStart = entry.event->start.wall;
+        file->entries_.push_back(entry);
+    }
+    warnings.finish();
+    if (!anyDeferred) {
+        file->text_ = std::string();
+        file->reader_.reset();
+    }
     return file;
 }
 

@@ -2,9 +2,15 @@
 // line first, so that a component libical cannot make sense of is skipped
 // with a warning naming the file and the line it starts on, and the rest of
 // the file still loads.
+//
+// Zones, recurring events, overrides and every event a first look cannot
+// vouch for are parsed when the file is read. A plain single event (see
+// event_facts.h) is kept as its place in the text and the time it starts,
+// and parsed only when a query first reaches it; it stays parsed.
 #pragma once
 #include <deque>
 #include <memory>
+#include <mutex>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -13,14 +19,45 @@
 
 namespace pim {
 
-struct ParsedFile {
-    std::vector<Event> events;
-    // Zones of the file's VTIMEZONE components and of the system database
-    // that its events point at; they live as long as the events.
-    std::vector<ZonePtr> zones;
+class CalendarFile {
+public:
+    struct Entry {
+        const Event* event = nullptr; // null until a deferred event is parsed
+        int64_t writtenStart = 0;     // DTSTART's wall time as written
+        size_t offset = 0;            // of the component's text, deferred events only
+        size_t length = 0;
+        int line = 0;
+        bool deferred = false;
+    };
+
+    // The file's events in the order they are written, but for those that
+    // could not be read.
+    size_t size() const { return entries_.size(); }
+    bool isDeferred(size_t index) const { return entries_[index].deferred; }
+    int64_t writtenStart(size_t index) const { return entries_[index].writtenStart; }
+    // Parses the event if it has not been parsed yet; null if it cannot be
+    // read after all (then with a warning on standard error).
+    const Event* event(size_t index) const;
+    // An upper bound of any occurrence's length of the file's events.
+    int64_t longestSeconds() const { return longest_; }
+
+    struct Reader;
+
+private:
+    friend std::shared_ptr<const CalendarFile> readCalendarText(std::string text, const std::string& fileName,
+                                                                std::ostream& warnings);
+
+    std::string text_; // kept while events are deferred
+    std::string fileName_;
+    std::vector<ZonePtr> zones_;
+    mutable std::deque<Event> events_;
+    mutable std::vector<Entry> entries_;
+    int64_t longest_ = 0;
+    mutable std::mutex mutex_;
+    std::shared_ptr<Reader> reader_;
 };
 
-std::shared_ptr<const ParsedFile> readCalendarText(const std::string& text, const std::string& fileName,
-                                                   std::ostream& warnings);
+std::shared_ptr<const CalendarFile> readCalendarText(std::string text, const std::string& fileName,
+                                                     std::ostream& warnings);
 
 } // namespace pim

@@ -1,36 +1,15 @@
 #include "store/series_expansion.h"
 
 #include <algorithm>
-#include <limits>
+#include <iterator>
 
 #include "store/civil_time.h"
+#include "store/fast_path.h"
+#include "store/recurrence/rule_expander.h"
 
 namespace pim {
 
 namespace {
-
-// A guard against a rule that would never reach the window.
-constexpr long kMaxSteps = 5'000'000;
-
-icaltimetype icalTime(int64_t wall, bool isDate) {
-    const CivilTime civil = civilFromWall(wall);
-    icaltimetype time = icaltime_null_time();
-    time.year = static_cast<int>(civil.year);
-    time.month = civil.month;
-    time.day = civil.day;
-    time.is_date = isDate;
-    if (!isDate) {
-        time.hour = civil.hour;
-        time.minute = civil.minute;
-        time.second = civil.second;
-    }
-    return time;
-}
-
-int64_t wallOf(const icaltimetype& time) {
-    return wallSeconds(time.year, time.month, time.day, time.is_date ? 0 : time.hour,
-                       time.is_date ? 0 : time.minute, time.is_date ? 0 : time.second);
-}
 
 bool pastUntil(const Event& event, int64_t wall) {
     if (!event.hasUntil) return false;
@@ -56,59 +35,49 @@ bool excluded(const Series& series, int64_t wall) {
 
 void ruleInstances(const Series& series, int64_t from, int64_t to, std::vector<Instance>& out) {
     const Event& event = *series.event;
-    const bool isDate = event.allDay();
-    icalrecur_iterator* iterator = icalrecur_iterator_new(*event.rule, icalTime(event.start.wall, isDate));
-    if (!iterator) return;
-    if (from > event.start.wall && seriesCanStartAnywhere(series))
-        icalrecur_iterator_set_start(iterator, icalTime(from, isDate));
-    for (long step = 0; step < kMaxSteps; ++step) {
-        icaltimetype next = icalrecur_iterator_next(iterator);
-        if (icaltime_is_null_time(next)) break;
-        const int64_t wall = wallOf(next);
-        if (wall >= to || pastUntil(event, wall)) break;
+    recurrence::RuleExpander expander(*event.rule, event.start.wall, event.allDay());
+    // Without the fast path the series is stepped through from DTSTART: the
+    // reference that beginning near the window is checked against.
+    if (fastPath()) expander.seek(from);
+    int64_t wall = 0;
+    while (expander.next(wall) && wall < to) {
+        // DTSTART is an instance whatever UNTIL says.
+        if (wall != event.start.wall && pastUntil(event, wall)) break;
         if (wall >= from) out.push_back({wall});
     }
-    icalrecur_iterator_free(iterator);
 }
 
 } // namespace
 
-bool seriesCanStartAnywhere(const Series& series) {
-    const icalrecurrencetype* rule = series.event->rule.get();
-    if (!rule || rule->count > 0) return false;
-    switch (rule->freq) {
-    case ICAL_DAILY_RECURRENCE:
-    case ICAL_WEEKLY_RECURRENCE:
-    case ICAL_MONTHLY_RECURRENCE:
-    case ICAL_YEARLY_RECURRENCE:
-        return true;
-    default:
-        return false;
-    }
-}
-
 std::vector<Instance> expandSeries(const Series& series, int64_t from, int64_t to) {
     const Event& event = *series.event;
+    // The rule's instances come in order with DTSTART first, whether or not
+    // the rule produces it.
     std::vector<Instance> instances;
-    if (event.rule) ruleInstances(series, from, to, instances);
-    // DTSTART is always the first instance, whether or not the rule
-    // produces it.
-    if (event.start.wall >= from && event.start.wall < to) instances.push_back({event.start.wall});
+    if (event.rule)
+        ruleInstances(series, from, to, instances);
+    else if (event.start.wall >= from && event.start.wall < to)
+        instances.push_back({event.start.wall});
+    std::vector<Instance> extras;
     for (const ExtraDate& extra : event.rdates) {
         const int64_t wall = frameWall(event, extra.start);
-        if (wall >= from && wall < to) instances.push_back({wall, &extra});
+        if (wall >= from && wall < to) extras.push_back({wall, &extra});
     }
-    // An RDATE that repeats a rule instance is one instance; its period, if
-    // it has one, wins.
-    std::stable_sort(instances.begin(), instances.end(), [](const Instance& a, const Instance& b) {
-        return a.wall != b.wall ? a.wall < b.wall : (a.extra != nullptr) > (b.extra != nullptr);
-    });
-    instances.erase(std::unique(instances.begin(), instances.end(),
-                                [](const Instance& a, const Instance& b) { return a.wall == b.wall; }),
-                    instances.end());
-    instances.erase(std::remove_if(instances.begin(), instances.end(),
-                                   [&](const Instance& instance) { return excluded(series, instance.wall); }),
-                    instances.end());
+    if (!extras.empty()) {
+        // An RDATE that repeats another instance is one instance; the first
+        // RDATE of the file, with its period if it has one, wins.
+        auto byWall = [](const Instance& a, const Instance& b) { return a.wall < b.wall; };
+        std::stable_sort(extras.begin(), extras.end(), byWall);
+        std::vector<Instance> merged;
+        merged.reserve(instances.size() + extras.size());
+        std::merge(extras.begin(), extras.end(), instances.begin(), instances.end(),
+                   std::back_inserter(merged), byWall);
+        merged.erase(std::unique(merged.begin(), merged.end(),
+                                 [](const Instance& a, const Instance& b) { return a.wall == b.wall; }),
+                     merged.end());
+        instances = std::move(merged);
+    }
+    std::erase_if(instances, [&](const Instance& instance) { return excluded(series, instance.wall); });
     return instances;
 }
 

@@ -1,6 +1,7 @@
 // The instances of a recurring series within a window of its own wall clock:
-// RRULE through libical's iterator, DTSTART and RDATEs added, UNTIL applied
-// to the instants, EXDATEs and overridden instances left out.
+// the RRULE's from the rule expander (which begins near the window), DTSTART
+// and RDATEs added, UNTIL applied to the instants, EXDATEs and overridden
+// instances left out.
 #pragma once
 #include <vector>
 
@@ -15,10 +16,5 @@ struct Instance {
 
 // Instances whose frame wall time lies in [from, to), in order.
 std::vector<Instance> expandSeries(const Series& series, int64_t from, int64_t to);
-
-// Whether libical can start the iteration anywhere; otherwise it has to run
-// from DTSTART (COUNT needs every instance before the window, and sub-daily
-// steps do not line up with an arbitrary start).
-bool seriesCanStartAnywhere(const Series& series);
 
 } // namespace pim

@@ -4,107 +4,133 @@
 #include <limits>
 
 #include "store/civil_time.h"
+#include "store/fast_path.h"
 #include "store/series_expansion.h"
 
 namespace pim {
 
 namespace {
-// Frame and device wall clocks differ by less than this.
+// Frame, written and device wall clocks differ by less than this.
 constexpr int64_t kZoneSlack = 2 * kSecondsPerDay;
-// Windows that far apart are not worth joining.
-constexpr int64_t kJoinGap = 62 * kSecondsPerDay;
-// Open-ended questions are answered within these years.
+// Open-ended questions about series are answered within these years.
 const int64_t kEarliest = wallSeconds(1900, 1, 1, 0, 0, 0);
 const int64_t kLatest = wallSeconds(2100, 1, 1, 0, 0, 0);
+
+int64_t minusSlack(int64_t value) {
+    return value < std::numeric_limits<int64_t>::min() + kZoneSlack ? std::numeric_limits<int64_t>::min()
+                                                                    : value - kZoneSlack;
+}
+int64_t plusSlack(int64_t value) {
+    return value > std::numeric_limits<int64_t>::max() - kZoneSlack ? std::numeric_limits<int64_t>::max()
+                                                                    : value + kZoneSlack;
+}
+
+// Ties of start keep the order in which they were found: a series' own
+// instances in the order of its frame.
+void order(std::vector<Occurrence>& items) { std::stable_sort(items.begin(), items.end(), startsBefore); }
 } // namespace
 
 ZoneView::ZoneView(const Calendar& calendar, ZonePtr device)
-    : calendar_(calendar), device_(std::move(device)) {
-    singles_.reserve(calendar.singles().size());
-    for (const Single& single : calendar.singles()) {
-        Occurrence occurrence =
-            occurrenceOf(*single.event, single.event->start.wall, *device_, nullptr, single.master);
-        occurrence.order = single.order;
-        singles_.push_back(occurrence);
-    }
-    std::sort(singles_.begin(), singles_.end(), startsBefore);
-    for (const Series& series : calendar.series()) {
-        Occurrence first = occurrenceOf(*series.event, series.event->start.wall, *device_);
-        first.order = series.order;
-        firsts_.push_back(first);
-    }
-    windows_.resize(calendar.series().size());
-}
+    : calendar_(calendar), device_(std::move(device)) {}
 
-void ZoneView::append(size_t index, int64_t from, int64_t to, Window& into) {
-    const Series& series = calendar_.series()[index];
-    for (const Instance& instance : expandSeries(series, from, to)) {
-        Occurrence occurrence = occurrenceOf(*series.event, instance.wall, *device_, instance.extra);
-        occurrence.order = series.order;
-        into.walls.push_back(instance.wall);
-        into.items.push_back(occurrence);
+void ZoneView::collectSingles(int64_t from, int64_t to, std::vector<Occurrence>& out) const {
+    const auto& entries = calendar_.singleEntries();
+    auto first = entries.begin();
+    int64_t last = std::numeric_limits<int64_t>::max();
+    // Worked out afresh, every event is looked at: the reference the start
+    // written in the file is checked against.
+    if (fastPath()) {
+        first = std::lower_bound(
+            entries.begin(), entries.end(), minusSlack(from),
+            [](const SingleEntry& entry, int64_t value) { return entry.writtenStart < value; });
+        last = plusSlack(to);
+    }
+    for (auto it = first; it != entries.end() && it->writtenStart < last; ++it) {
+        const Event* event = calendar_.eventOf(*it);
+        if (!event) continue;
+        Occurrence occurrence = occurrenceOf(*event, event->start.wall, *device_, nullptr, it->master);
+        if (occurrence.start < from || occurrence.start >= to) continue;
+        occurrence.order = it->order;
+        out.push_back(occurrence);
     }
 }
 
-void ZoneView::cover(size_t index, int64_t from, int64_t to) {
-    Window& window = windows_[index];
-    const Series& series = calendar_.series()[index];
-    if (series.event->rule && series.event->rule->count > 0) {
-        // A counted series is finite: expand it whole, once.
-        from = std::numeric_limits<int64_t>::min();
-        to = std::numeric_limits<int64_t>::max();
-    }
-    if (window.filled && from >= window.from && to <= window.to) return;
-    if (!window.filled || to < window.from - kJoinGap || from > window.to + kJoinGap) {
-        window = Window{true, from, to, {}, {}};
-        append(index, from, to, window);
-        return;
-    }
-    if (from < window.from) {
-        Window before{true, from, window.from, {}, {}};
-        append(index, from, window.from, before);
-        before.walls.insert(before.walls.end(), window.walls.begin(), window.walls.end());
-        before.items.insert(before.items.end(), window.items.begin(), window.items.end());
-        before.to = window.to;
-        window = std::move(before);
-    }
-    if (to > window.to) {
-        append(index, window.to, to, window);
-        window.to = to;
-    }
-}
-
-std::vector<Occurrence> ZoneView::query(int64_t from, int64_t to, bool expand) {
-    std::vector<Occurrence> result;
-    auto first = std::lower_bound(singles_.begin(), singles_.end(), from,
-                                  [](const Occurrence& item, int64_t value) { return item.start < value; });
-    for (auto it = first; it != singles_.end() && it->start < to; ++it)
-        result.push_back(*it);
-
+void ZoneView::collectInstances(int64_t from, int64_t to, std::vector<Occurrence>& out) const {
     const int64_t frameFrom = std::max(from, kEarliest) - kZoneSlack;
     const int64_t frameTo = std::min(to, kLatest) + kZoneSlack;
-    const auto& allSeries = calendar_.series();
-    for (size_t index = 0; index < allSeries.size(); ++index) {
-        if (!expand) {
-            if (firsts_[index].start >= from && firsts_[index].start < to) result.push_back(firsts_[index]);
-            continue;
-        }
-        const Event& event = *allSeries[index].event;
+    if (frameFrom >= frameTo) return;
+    for (const Series& series : calendar_.series()) {
+        const Event& event = *series.event;
         int64_t earliest = event.start.wall;
         for (const ExtraDate& extra : event.rdates)
             earliest = std::min(earliest, frameWall(event, extra.start));
         if (earliest >= frameTo) continue;
-        cover(index, frameFrom, frameTo);
-        const Window& window = windows_[index];
-        auto begin = std::lower_bound(window.walls.begin(), window.walls.end(), frameFrom);
-        for (size_t at = static_cast<size_t>(begin - window.walls.begin());
-             at < window.walls.size() && window.walls[at] < frameTo; ++at) {
-            const Occurrence& item = window.items[at];
-            if (item.start >= from && item.start < to) result.push_back(item);
+        for (const Instance& instance : expandSeries(series, frameFrom, frameTo)) {
+            Occurrence occurrence = occurrenceOf(event, instance.wall, *device_, instance.extra);
+            if (occurrence.start < from || occurrence.start >= to) continue;
+            occurrence.order = series.order;
+            out.push_back(occurrence);
         }
     }
-    std::sort(result.begin(), result.end(), startsBefore);
-    return result;
+}
+
+std::vector<Occurrence> ZoneView::collect(int64_t from, int64_t to) const {
+    std::vector<Occurrence> items;
+    collectSingles(from, to, items);
+    collectInstances(from, to, items);
+    order(items);
+    return items;
+}
+
+std::vector<Occurrence> ZoneView::compute(int64_t from, int64_t to, bool expand) const {
+    if (from >= to) return {};
+    if (expand) return collect(from, to);
+    std::vector<Occurrence> items;
+    collectSingles(from, to, items);
+    for (const Series& series : calendar_.series()) {
+        Occurrence first = occurrenceOf(*series.event, series.event->start.wall, *device_);
+        first.order = series.order;
+        if (first.start >= from && first.start < to) items.push_back(first);
+    }
+    order(items);
+    return items;
+}
+
+const ZoneView::Segment& ZoneView::cover(int64_t from, int64_t to) {
+    // The segments that overlap or touch [from, to), and the gaps between them.
+    auto first = std::lower_bound(segments_.begin(), segments_.end(), from,
+                                  [](const Segment& segment, int64_t value) { return segment.to < value; });
+    if (first != segments_.end() && first->from <= from && first->to >= to) return *first;
+    auto last = first;
+    Segment joined{from, to, {}};
+    int64_t at = from;
+    for (; last != segments_.end() && last->from <= to; ++last) {
+        if (last->from > at) {
+            std::vector<Occurrence> gap = collect(at, last->from);
+            joined.items.insert(joined.items.end(), gap.begin(), gap.end());
+        }
+        joined.from = std::min(joined.from, last->from);
+        joined.items.insert(joined.items.end(), last->items.begin(), last->items.end());
+        at = std::max(at, last->to);
+    }
+    if (at < to) {
+        std::vector<Occurrence> gap = collect(at, to);
+        joined.items.insert(joined.items.end(), gap.begin(), gap.end());
+    }
+    joined.to = std::max(to, at);
+    auto slot = segments_.erase(first, last);
+    return *segments_.insert(slot, std::move(joined));
+}
+
+std::vector<Occurrence> ZoneView::query(int64_t from, int64_t to, bool expand) {
+    if (from >= to) return {};
+    if (!expand) return compute(from, to, false);
+    const Segment& segment = cover(from, to);
+    auto begin = std::lower_bound(segment.items.begin(), segment.items.end(), from,
+                                  [](const Occurrence& item, int64_t value) { return item.start < value; });
+    auto end = std::lower_bound(begin, segment.items.end(), to,
+                                [](const Occurrence& item, int64_t value) { return item.start < value; });
+    return std::vector<Occurrence>(begin, end);
 }
 
 } // namespace pim

@@ -1,6 +1,7 @@
-// The calendar seen from one device zone: single appointments converted and
-// ordered once, and for each series the instances of the windows asked so
-// far, so that the reload of an unchanged calendar expands nothing again.
+// The calendar seen from one device zone. Its index holds, sorted by start,
+// every occurrence of the ranges asked so far, so that the reload of an
+// unchanged calendar neither expands nor parses anything again; a range
+// beyond them adds only what it does not already hold.
 #pragma once
 #include <vector>
 
@@ -11,24 +12,26 @@ namespace pim {
 class ZoneView {
 public:
     ZoneView(const Calendar& calendar, ZonePtr device);
+    // Answered from the index, which it extends as needed.
     std::vector<Occurrence> query(int64_t from, int64_t to, bool expand);
+    // Worked out afresh, keeping nothing.
+    std::vector<Occurrence> compute(int64_t from, int64_t to, bool expand) const;
 
 private:
-    struct Window {
-        bool filled = false;
+    // A range of device wall times and every occurrence starting in it.
+    struct Segment {
         int64_t from = 0;
         int64_t to = 0;
-        std::vector<int64_t> walls; // frame wall times, parallel to items
-        std::vector<Occurrence> items;
+        std::vector<Occurrence> items; // by start
     };
-    void cover(size_t seriesIndex, int64_t from, int64_t to);
-    void append(size_t seriesIndex, int64_t from, int64_t to, Window& into);
+    void collectSingles(int64_t from, int64_t to, std::vector<Occurrence>& out) const;
+    void collectInstances(int64_t from, int64_t to, std::vector<Occurrence>& out) const;
+    std::vector<Occurrence> collect(int64_t from, int64_t to) const;
+    const Segment& cover(int64_t from, int64_t to);
 
     const Calendar& calendar_;
     ZonePtr device_;
-    std::vector<Occurrence> singles_; // by start
-    std::vector<Occurrence> firsts_;  // each series' first instance, by series
-    std::vector<Window> windows_;     // by series
+    std::vector<Segment> segments_; // disjoint, by from
 };
 
 } // namespace pim

@@ -23,6 +23,10 @@ enum OlDefaultFolders {
 struct IFolder;
 struct IPOutlookItemCollection;
 
+// {5B43F691-202C-11D2-8F18-0000F87A4335}
+inline constexpr IID IID_IAppointment = {
+    0x5B43F691, 0x202C, 0x11D2, {0x8F, 0x18, 0x00, 0x00, 0xF8, 0x7A, 0x43, 0x35}};
+
 // One appointment, or one occurrence of a recurring appointment.
 struct IAppointment : public IDispatch {
     // Start and end as day numbers in the device's local time.
@@ -42,8 +46,9 @@ struct IPOutlookItemCollection : public IDispatch {
     // be parsed fails with an error code.
     virtual HRESULT STDMETHODCALLTYPE Restrict(BSTR restriction, IPOutlookItemCollection** items) = 0;
     virtual HRESULT STDMETHODCALLTYPE get_Count(int* count) = 0;
-    // 1-based; fails past the last item. The item is an IAppointment in a
-    // calendar collection.
+    // 1-based; fails past the last item. In a calendar collection the item
+    // answers QueryInterface for IID_IAppointment; the IDispatch pointer itself
+    // need not be that interface.
     virtual HRESULT STDMETHODCALLTYPE Item(int index, IDispatch** item) = 0;
 };
 

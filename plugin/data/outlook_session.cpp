@@ -71,7 +71,14 @@ void OutlookSession::rangeQuery(const DateValue& from, const DateValue& to,
     for (int index = 1;; ++index) {
         ComReference<IDispatch> item;
         if (FAILED(matching->Item(index, item.out())) || !item) break;
-        step(static_cast<IAppointment*>(item.get()));
+        // The collection hands out IDispatch; the appointment's own interface
+        // may sit elsewhere in the object, so it is asked for. An item that is
+        // no appointment is passed over.
+        ComReference<IAppointment> appointment;
+        if (FAILED(item->QueryInterface(IID_IAppointment, reinterpret_cast<void**>(appointment.out()))) ||
+            !appointment)
+            continue;
+        step(appointment.get());
     }
 }
 

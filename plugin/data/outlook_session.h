@@ -24,7 +24,8 @@ public:
     void closeOutlook();
 
     // Runs step for every occurrence whose start lies in [from, to), in start
-    // order. Runs only while logged on; a failing step ends the query early.
+    // order; an item that is no appointment is passed over. Runs only while
+    // logged on; a failing step ends the query early.
     // Every interface the query holds is released before an exception of the
     // step leaves it.
     void rangeQuery(const DateValue& from, const DateValue& to, const std::function<void(IAppointment*)>& step);

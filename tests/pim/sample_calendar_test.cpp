@@ -26,13 +26,19 @@ TEST(SampleCalendar, EveryMonthHasAllKindsOfDays) {
                 allDay = allDay || occurrence.allDay;
                 multiDay = multiDay || occurrence.end - occurrence.start > pim::kSecondsPerDay;
             }
-            int busyDays = 0;
-            for (const auto& [day, count] : perDay)
+            // With the default limits (2 and 3) the month shows marks of every colour.
+            int busyDays = 0, singleDays = 0, doubleDays = 0;
+            for (const auto& [day, count] : perDay) {
                 busyDays += count >= 3;
+                singleDays += count == 1;
+                doubleDays += count == 2;
+            }
             SCOPED_TRACE(std::to_string(year) + "-" + std::to_string(month));
             EXPECT_GE(found.size(), 40u);
             EXPECT_GE(perDay.size(), 25u) << "days with something on";
             EXPECT_GE(busyDays, 4) << "days with three or more";
+            EXPECT_GE(singleDays, 1) << "days with exactly one";
+            EXPECT_GE(doubleDays, 1) << "days with exactly two";
             EXPECT_TRUE(allDay);
             EXPECT_TRUE(multiDay);
         }

@@ -4,9 +4,11 @@
 // the item show.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "data/platform_error.h"
 #include "render/appointment_list.h"
 #include "render_fixture.h"
 
@@ -149,6 +151,46 @@ TEST_F(AppointmentListTest, ExtendedLinesWithAndWithoutUpcomingOnly) {
                                                       {82, u"Tomorrow", true, white, true},
                                                       {92, u"Dentist", true},
                                                       {102, u"8:00 AM - 9:00 AM"}})));
+}
+
+// Each text of the list's lines failed in turn: the paint ends where the
+// text could not be made, with the fonts and the pen it made released and
+// the device context's own put back, and the next paint is whole.
+TEST_F(AppointmentListTest, APaintOutOfMemoryMidListReleasesWhatItMadeAndTheNextOneIsWhole) {
+    setTheDaysEntries();
+    itemSettings.Upcoming = 0;
+    for (int notesView : {1, 0}) {
+        SCOPED_TRACE(notesView ? "brief" : "extended");
+        itemSettings.NotesView = notesView;
+        const auto whole = paintList();
+        int failedPaints = 0;
+        for (int n = 1; n < 100; ++n) {
+            Surface surface(240, surfaceHeight, background);
+            const HGDIOBJ font = GetCurrentObject(surface.dc, OBJ_FONT);
+            const HGDIOBJ pen = GetCurrentObject(surface.dc, OBJ_PEN);
+            const auto before = liveIds();
+            std::string error;
+            ASSERT_TRUE(wce::host::armFaults("SysAllocString:" + std::to_string(n), &error)) << error;
+            bool ranOut = false;
+            try {
+                paintContent(item.get(), surface.dc);
+            } catch (const PlatformError&) {
+                ranOut = true;
+            }
+            wce::host::disarmFaults();
+            if (!ranOut) break;
+            ++failedPaints;
+            SCOPED_TRACE("SysAllocString:" + std::to_string(n));
+            EXPECT_EQ(GetCurrentObject(surface.dc, OBJ_FONT), font);
+            EXPECT_EQ(GetCurrentObject(surface.dc, OBJ_PEN), pen);
+            EXPECT_EQ(liveSince(before), "");
+            const auto next = paintList();
+            EXPECT_TRUE(std::equal(next->bits, next->bits + 240 * surfaceHeight, whole->bits))
+                << "the paint after the failed one";
+        }
+        // One text for each time of a brief line, two for an extended one.
+        EXPECT_EQ(failedPaints, notesView ? 4 : 8);
+    }
 }
 
 struct HeaderCase {

@@ -1,6 +1,7 @@
-// Every allocation of a text that the item and the store make, failed in turn
-// through today-host: whichever one runs out, the host still learns the item's
-// height, the item keeps drawing, and nothing is left alive at the end.
+// Every allocation of a text that the item and the store make, and every font,
+// pen and icon the item makes, failed in turn through today-host: whichever
+// one runs out, the host still learns the item's height, the item keeps
+// drawing both views, and nothing is left alive at the end.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -61,8 +62,13 @@ END:VCALENDAR
 constexpr int kItemHeight = 85;
 constexpr int kScreenWidth = 240;
 
-// The shots taken after each paint of the scenario, by name.
-const char* const kShots[] = {"first", "second", "later"};
+// The shots the scenario takes, by name: each view twice, with a paint between
+// the two, and the list once more after the second reload.
+const char* const kShots[] = {"months-1",   "months-2",   "brief-1", "brief-2",
+                              "extended-1", "extended-2", "later"};
+constexpr size_t kListShots = 5;
+// Indexes of the shots taken twice of one view with nothing but a paint between.
+constexpr std::pair<size_t, size_t> kRepaintedPairs[] = {{0, 1}, {2, 3}, {4, 5}};
 
 // What one run of the scenario showed.
 struct Outcome {
@@ -74,9 +80,7 @@ struct Outcome {
         if (result.exitCode != other.result.exitCode || events() != other.events() || log != other.log)
             return false;
         for (size_t i = 0; i < shots.size(); ++i)
-            if (shots[i].width != other.shots[i].width || shots[i].height != other.shots[i].height ||
-                shots[i].pixels != other.shots[i].pixels)
-                return false;
+            if (!sameShot(i, other)) return false;
         return true;
     }
     // The events without the report of the armed faults, whose counts differ
@@ -87,6 +91,11 @@ struct Outcome {
             if (event.value("event", "") != "faults") kept.push_back(std::move(event));
         return kept;
     }
+    bool sameShot(size_t i, const Outcome& other) const { return sameShot(i, other, i); }
+    bool sameShot(size_t i, const Outcome& other, size_t j) const {
+        return shots[i].width == other.shots[j].width && shots[i].height == other.shots[j].height &&
+               shots[i].pixels == other.shots[j].pixels;
+    }
     size_t storeQueries() const {
         size_t n = 0;
         for (const auto& event : result.events())
@@ -96,16 +105,30 @@ struct Outcome {
     size_t logLines() const { return occurrences(log, "\r\n"); }
 };
 
-// Loads, reloads and paints twice, then reloads again after the refresh
-// interval; a shot follows every paint.
+// Loads and paints the next month, toggles to the brief list, makes it the
+// extended one through Settings, and reloads after the refresh interval; a
+// shot follows every paint.
 Outcome runScenario(const std::string& fail) {
     TempDevice device;
     const std::string calendar = (device.path() / "calendar.ics").string();
     std::ofstream(calendar) << kCalendar;
     auto shotPath = [&](const char* name) { return (device.path() / (std::string(name) + ".png")).string(); };
-    auto shot = [&](const char* name) { return "item-shot \"" + shotPath(name) + "\""; };
-    const std::vector<std::string> commands = {
-        "query", "paint", shot(kShots[0]), "paint", shot(kShots[1]), "advance 6m", "query", shot(kShots[2])};
+    std::vector<std::string> commands;
+    auto shot = [&](const char* name) { commands.push_back("item-shot \"" + shotPath(name) + "\""); };
+    commands.push_back("query");
+    shot("months-1");
+    commands.push_back("paint");
+    shot("months-2");
+    commands.push_back("tap 10 45");
+    shot("brief-1");
+    commands.push_back("paint");
+    shot("brief-2");
+    commands.insert(commands.end(), {"tap 10 65", "dialog click 1004", "dialog done"});
+    shot("extended-1");
+    commands.push_back("paint");
+    shot("extended-2");
+    commands.insert(commands.end(), {"advance 6m", "query", "paint"});
+    shot("later");
     std::vector<std::string> options = {"--calendar", calendar, "--trace", "store"};
     if (!fail.empty()) options.insert(options.end(), {"--fail", fail});
     Outcome outcome;
@@ -120,16 +143,25 @@ Outcome runScenario(const std::string& fail) {
     return outcome;
 }
 
-// What holds wherever the allocation failed.
-void expectTheItemSurvives(const Outcome& outcome) {
+// What holds wherever the allocation failed. A failed paint spoils that
+// paint alone: of two shots of a view with a repaint between, either both
+// show the same (the failure, if any, was in what they draw) or one of them
+// is what the run without the failure showed.
+void expectTheItemSurvives(const Outcome& outcome, const Outcome& unfailed) {
     EXPECT_EQ(outcome.result.exitCode, 0) << outcome.result.err;
     std::vector<long> heightReplies = replies(outcome.result, 1267);
-    ASSERT_FALSE(heightReplies.empty()) << outcome.result.out;
+    ASSERT_EQ(heightReplies.size(), 2u) << "both queries answered\n" << outcome.result.out;
     EXPECT_EQ(heightReplies.front(), 1) << "the first query reports the height\n" << outcome.result.out;
     for (size_t i = 0; i < outcome.shots.size(); ++i)
         EXPECT_TRUE(outcome.shots[i].width == kScreenWidth && outcome.shots[i].height == kItemHeight)
             << "item shot '" << kShots[i] << "' is " << outcome.shots[i].width << "x"
             << outcome.shots[i].height << ", expected " << kScreenWidth << "x" << kItemHeight;
+    if (&outcome != &unfailed)
+        for (auto [first, second] : kRepaintedPairs)
+            EXPECT_TRUE(outcome.sameShot(first, outcome, second) || outcome.sameShot(first, unfailed) ||
+                        outcome.sameShot(second, unfailed))
+                << "the shots '" << kShots[first] << "' and '" << kShots[second]
+                << "' differ from each other and from the run without the failure";
     expectNoLeaks(outcome.result);
 }
 
@@ -146,6 +178,12 @@ size_t textsOfQueries(const Outcome& o) { return 2 * o.storeQueries(); }
 size_t datesOfLines(const Outcome& o) { return o.logLines(); }
 // Without date texts every log line makes its fallback text as well.
 size_t textsOfQueriesAndLines(const Outcome& o) { return 2 * o.storeQueries() + o.logLines(); }
+// At least one month title's font for every shot.
+size_t onePerShot(const Outcome&) { return std::size(kShots); }
+// The dashed line above "Tomorrow" in every shot of the list.
+size_t onePerListShot(const Outcome&) { return kListShots; }
+// The three tool icons, loaded once.
+size_t toolIcons(const Outcome&) { return 3; }
 
 void PrintTo(const SweptCall& call, std::ostream* out) {
     *out << call.name << ":N" << (call.always[0] ? std::string(" with ") + call.always + " failing" : "");
@@ -159,37 +197,54 @@ TEST_P(OutOfMemorySweep, EveryAllocationThatFailsLeavesTheItemWhole) {
     const Outcome unfailed = runScenario(always);
     {
         SCOPED_TRACE("--fail " + always);
-        expectTheItemSurvives(unfailed);
+        expectTheItemSurvives(unfailed, unfailed);
     }
     ASSERT_FALSE(HasFailure());
 
     // Past the scenario's last call the fault fails nothing and the run is the
-    // same as the unfailed one: that ends the sweep.
-    constexpr int kLimit = 500;
-    int n = 1;
+    // same as the unfailed one: that ends the sweep. A failure can also change
+    // nothing the run shows (a title font the previous title left selected, a
+    // string of the store the item never asks for), so the end is taken only
+    // after a few such runs in a row, where failing every call from N on
+    // changes nothing either.
+    constexpr int kLimit = 500, kQuietRunsBeforeTheEnd = 4;
+    auto failing = [&](int from, int to) {
+        std::string spec = always;
+        for (int i = from; i <= to; ++i)
+            spec += (spec.empty() ? "" : ",") + std::string(call.name) + ":" + std::to_string(i);
+        return spec;
+    };
+    int n = 1, quietRuns = 0;
     for (; n < kLimit; ++n) {
-        const std::string fail = (always.empty() ? "" : always + ",") + call.name + ":" + std::to_string(n);
+        const std::string fail = failing(n, n);
         const Outcome outcome = runScenario(fail);
-        if (outcome.sameAs(unfailed)) break;
+        if (outcome.sameAs(unfailed)) {
+            if (++quietRuns < kQuietRunsBeforeTheEnd) continue;
+            if (runScenario(failing(n - kQuietRunsBeforeTheEnd + 1, kLimit)).sameAs(unfailed)) break;
+            quietRuns = 0;
+            continue;
+        }
+        quietRuns = 0;
         SCOPED_TRACE("--fail " + fail);
-        expectTheItemSurvives(outcome);
+        expectTheItemSurvives(outcome, unfailed);
         if (HasFailure()) return;
     }
     ASSERT_LT(n, kLimit) << "every N up to " << kLimit << " changed the run";
-    const size_t swept = size_t(n - 1);
-    EXPECT_GE(swept, call.fewestCalls(unfailed))
-        << "the sweep ended at " << call.name << ":" << n << ", before the calls the scenario must make";
+    const size_t swept = size_t(n - kQuietRunsBeforeTheEnd);
+    EXPECT_GE(swept, call.fewestCalls(unfailed)) << "the sweep ended at " << call.name << ":" << swept + 1
+                                                 << ", before the calls the scenario must make";
     RecordProperty("swept", int(swept));
 }
 
-INSTANTIATE_TEST_SUITE_P(Calls, OutOfMemorySweep,
-                         ::testing::Values(SweptCall{"SysAllocString", "", textsOfQueries},
-                                           SweptCall{"VarBstrFromDate", "", datesOfLines},
-                                           SweptCall{"SysAllocString", "VarBstrFromDate",
-                                                     textsOfQueriesAndLines}),
-                         [](const auto& info) {
-                             return std::string(info.param.name) +
-                                    (info.param.always[0] ? "WithoutDateTexts" : "");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Calls, OutOfMemorySweep,
+    ::testing::Values(SweptCall{"SysAllocString", "", textsOfQueries},
+                      SweptCall{"VarBstrFromDate", "", datesOfLines},
+                      SweptCall{"SysAllocString", "VarBstrFromDate", textsOfQueriesAndLines},
+                      SweptCall{"CreateFontIndirectW", "", onePerShot},
+                      SweptCall{"CreatePen", "", onePerListShot}, SweptCall{"LoadIconW", "", toolIcons}),
+    [](const auto& info) {
+        return std::string(info.param.name) + (info.param.always[0] ? "WithoutDateTexts" : "");
+    });
 
 } // namespace

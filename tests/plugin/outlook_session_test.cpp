@@ -105,6 +105,26 @@ TEST_F(ReloadTest, AsksTheFourRangesAndFillsMonthsAndDays) {
     }
 }
 
+// The store's items hand out an IDispatch at another address than their
+// IAppointment; one of them is no appointment at all.
+TEST_F(ReloadTest, ItemsAreAskedForTheirAppointmentInterface) {
+    store->appointments = {
+        {kNov5 + 9 / 24.0, kNov5 + 10 / 24.0, u"Stand-up", 0},
+        {kNov5 + 10 / 24.0, kNov5 + 11 / 24.0, u"Not an appointment", 0, true, false},
+        {kNov5 + 11 / 24.0, kNov5 + 12 / 24.0, u"Lunch", 0},
+    };
+    CalendarItem item(nullptr, TEXT("C"), TEXT("W"));
+    reloadData(&item);
+
+    EXPECT_EQ(store->dispatchTakenForAppointment, 0);
+    EXPECT_EQ(entries(item.thisMonthStartDays), (std::vector<int>{5, 5}));
+    ASSERT_EQ(item.outlook.appointments.count, 2u) << "the item that is no appointment is passed over";
+    EXPECT_EQ(item.outlook.appointments[0].subject, u"Stand-up");
+    EXPECT_EQ(item.outlook.appointments[1].subject, u"Lunch");
+    EXPECT_DOUBLE_EQ(item.outlook.appointments[1].end.dayNumber, kNov5 + 12 / 24.0);
+    EXPECT_EQ(store->liveReferences, 0) << "both faces' references released";
+}
+
 TEST_F(ReloadTest, AStoreThatCannotBeOpenedEmptiesTheMonthsButKeepsTheList) {
     store->appointments = {{kNov5 + 9 / 24.0, kNov5 + 10 / 24.0, u"Stand-up", 0}};
     CalendarItem item(nullptr, TEXT("C"), TEXT("W"));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "file_text.h"
 #include "item_in_host.h"
 #include "occurrences.h"
+#include "png_reader.h"
 
 namespace {
 
@@ -46,12 +48,63 @@ std::string shownState(const Json& dialog) {
     return state + control(dialog, 1005).value("text", "?") + " " + control(dialog, 1006).value("text", "?");
 }
 
+// Three appointments start on 20 November 2008 and five on the 24th; nothing
+// else in the two months.
+std::string busyDaysCalendar() {
+    std::string text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//VarnoToday tests//EN\r\n";
+    const std::pair<int, int> days[] = {{20, 3}, {24, 5}};
+    for (const auto& [day, count] : days)
+        for (int i = 0; i < count; ++i) {
+            const std::string start = "200811" + std::to_string(day) + "T" + std::to_string(10 + i) + "0000Z";
+            text += "BEGIN:VEVENT\r\nUID:busy-" + std::to_string(day) + "-" + std::to_string(i) +
+                    "@test\r\nDTSTART:" + start + "\r\nSUMMARY:Busy\r\nEND:VEVENT\r\n";
+        }
+    return text + "END:VCALENDAR\r\n";
+}
+
+// Colours of the marks and of today's border, RRGGBB.
+constexpr uint32_t kMarkLow = 0xFFE62E, kMarkMid = 0xF8A746, kMarkHigh = 0xF05B45;
+constexpr uint32_t kTodayBorders[] = {0x447296, 0x3B6392}; // a day without and with starts
+
+// Top-left pixel of the mark of a day of November 2008 in the left grid (en-US:
+// the 1st is in the last column of the first row).
+struct Pixel {
+    int x, y;
+};
+Pixel novemberMark(int day) {
+    const int cell = 5 + day;
+    return {25 + 14 * (cell % 7) + 2, 14 + 11 * (cell / 7)};
+}
+
+bool todayBorderAt(const PngPicture& shot, int day) {
+    const Pixel mark = novemberMark(day);
+    const uint32_t border = shot.at(mark.x - 1, mark.y - 1);
+    return border == kTodayBorders[0] || border == kTodayBorders[1];
+}
+
+PngPicture picture(const std::filesystem::path& file) {
+    PngPicture read;
+    std::string error;
+    if (!readPng(file.string(), &read, &error)) ADD_FAILURE() << file << ": " << error;
+    return read;
+}
+
 class TapsInHostTest : public ::testing::Test {
 protected:
     ProcessResult run(const Strings& commands, const Strings& options = {}) {
         return runItemInHost(device, commands, options);
     }
     std::string logText() const { return TempDevice::read(device.file("caltoday.log")); }
+    // Options that give the run the calendar of busy days instead of the sample.
+    Strings busyDays() const {
+        const std::string file = (device.path() / "busy.ics").string();
+        std::ofstream(file, std::ios::binary) << busyDaysCalendar();
+        return {"--calendar", file};
+    }
+    std::string shotFile(const std::string& name) const {
+        return "\"" + (device.path() / name).string() + "\"";
+    }
+    PngPicture shot(const std::string& name) const { return picture(device.path() / name); }
     Strings storedSettings() const { return ::storedSettings(device); }
     void storeSettings(int low, int high, int calendarView, int notesView, int upcoming) {
         ::storeSettings(device, low, high, calendarView, notesView, upcoming);
@@ -163,14 +216,45 @@ TEST_F(TapsInHostTest, ClosingTheDialogChangesNothing) {
               (Strings{"LowLimit=4", "HighLimit=6", "CalendarView=0", "NotesView=1", "Upcoming=0"}));
 }
 
-TEST_F(TapsInHostTest, TheItemAnswersQueriesWhileADialogOrTheAboutBoxIsOpen) {
-    ProcessResult result = run({"query", kOpenSettings, "advance 6m", "query", "paint", "dialog close",
-                                "tap 10 5", "advance 6m", "query", "paint", "msgbox ok"});
+// A day passes while each modal is open: the query reloads and the paint
+// moves today's border, the one under the dialog without showing through it.
+TEST_F(TapsInHostTest, TheItemAnswersQueriesAndPaintsWhileADialogOrTheAboutBoxIsOpen) {
+    ProcessResult result =
+        run({"query", kOpenSettings, "screenshot " + shotFile("dialog-1.png"), "advance 1d", "query", "paint",
+             "screenshot " + shotFile("dialog-2.png"), "dialog close",
+             "item-shot " + shotFile("after-dialog.png"), "tap 10 5", "advance 1d", "query", "paint",
+             "item-shot " + shotFile("during-about.png"), "msgbox ok"},
+            busyDays());
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(sequence(result), (Strings{"reply", "dialog open", "reply", "dialog closed", "messagebox open",
                                          "reply", "messagebox closed"}));
     EXPECT_EQ(occurrences(logText(), "Initialize data"), 3u) << "each query reloaded:\n" << logText();
+    EXPECT_EQ(shot("dialog-2.png").pixels, shot("dialog-1.png").pixels)
+        << "the item painted over the open dialog";
+    PngPicture afterDialog = shot("after-dialog.png");
+    EXPECT_TRUE(todayBorderAt(afterDialog, 6) && !todayBorderAt(afterDialog, 5))
+        << "the reload during the dialog moved today to the 6th";
+    PngPicture duringAbout = shot("during-about.png");
+    EXPECT_TRUE(todayBorderAt(duringAbout, 7) && !todayBorderAt(duringAbout, 6))
+        << "the item, uncovered above the About box, shows today on the 7th";
     expectNoLeaks(result);
+}
+
+// The limits act when the item is drawn: the repaint after Done shows the new
+// classes without a reload.
+TEST_F(TapsInHostTest, NewLimitsFromTheDialogChangeTheMarksAtTheRepaint) {
+    ProcessResult result =
+        run({"query", "item-shot " + shotFile("before.png"), kOpenSettings, "dialog type 1005 4",
+             "dialog type 1006 6", "dialog done", "item-shot " + shotFile("after.png")},
+            busyDays());
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const Pixel threeStarts = novemberMark(20), fiveStarts = novemberMark(24);
+    PngPicture before = shot("before.png"), after = shot("after.png");
+    EXPECT_EQ(rgbText(before.at(threeStarts.x, threeStarts.y)), rgbText(kMarkHigh)) << "3 starts, above 3";
+    EXPECT_EQ(rgbText(before.at(fiveStarts.x, fiveStarts.y)), rgbText(kMarkHigh)) << "5 starts, above 3";
+    EXPECT_EQ(rgbText(after.at(threeStarts.x, threeStarts.y)), rgbText(kMarkLow)) << "3 starts, below 4";
+    EXPECT_EQ(rgbText(after.at(fiveStarts.x, fiveStarts.y)), rgbText(kMarkMid)) << "5 starts, from 4 to 6";
+    EXPECT_EQ(occurrences(logText(), "Initialize data"), 1u) << "no reload:\n" << logText();
 }
 
 TEST_F(TapsInHostTest, TheItemTakesNoTapsWhileTheDialogIsOpen) {
@@ -267,11 +351,17 @@ TEST_F(TapsInHostTest, AFailedLaunchIsQuiet) {
 
 class DialogFaultTest : public TapsInHostTest, public ::testing::WithParamInterface<const char*> {};
 
-TEST_P(DialogFaultTest, ADialogThatCannotBeMadeStillRereadsTheSettings) {
-    ProcessResult result = run({"query", kOpenSettings, "tap 10 45"}, {"--fail", GetParam()});
+// A day passes before the tap without a paint: only the item's own repaint
+// after the tap moves today's border.
+TEST_P(DialogFaultTest, ADialogThatCannotBeMadeStillRereadsTheSettingsAndRepaints) {
+    Strings options = busyDays();
+    options.insert(options.end(), {"--fail", GetParam()});
+    ProcessResult result = run(
+        {"query", "advance 1d", kOpenSettings, "item-shot " + shotFile("after.png"), "tap 10 45"}, options);
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(sequence(result), (Strings{"reply"})) << "no dialog";
     EXPECT_EQ(result.err, "");
+    EXPECT_TRUE(todayBorderAt(shot("after.png"), 6)) << "repainted after the tap";
     std::string log = logText();
     EXPECT_EQ(occurrences(log, "Read registry"), 2u) << log;
     EXPECT_EQ(storedSettings().at(2), "CalendarView=1") << "the item goes on working";

@@ -46,9 +46,27 @@ private:
     ULONG references_ = 1;
 };
 
+// An appointment whose IDispatch is a separate face of the object, at another
+// address than its IAppointment, as in a store whose objects implement several
+// interfaces: only QueryInterface leads from one to the other. The face's slots
+// past IDispatch catch a caller that takes it for an IAppointment anyway.
 class Appointment : public Counted<IAppointment> {
 public:
     explicit Appointment(const FakeAppointment& data) : data_(data) {}
+    IDispatch* dispatch() { return &dispatch_; }
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+        if (iid == IID_IAppointment && data_.isAppointment) {
+            *object = static_cast<IAppointment*>(this);
+        } else if (iid == IID_IDispatch || iid == IID_IUnknown) {
+            *object = &dispatch_;
+        } else {
+            *object = nullptr;
+            return E_NOINTERFACE;
+        }
+        AddRef();
+        return S_OK;
+    }
     HRESULT STDMETHODCALLTYPE get_Start(DATE* start) override {
         *start = data_.start;
         return S_OK;
@@ -67,7 +85,39 @@ public:
     }
 
 private:
+    class Dispatch : public IDispatch {
+    public:
+        explicit Dispatch(Appointment& owner) : owner_(owner) {}
+        HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+            return owner_.QueryInterface(iid, object);
+        }
+        ULONG STDMETHODCALLTYPE AddRef() override { return owner_.AddRef(); }
+        ULONG STDMETHODCALLTYPE Release() override { return owner_.Release(); }
+        HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
+        HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+        HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
+            return E_NOTIMPL;
+        }
+        HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*,
+                                         UINT*) override {
+            return E_NOTIMPL;
+        }
+        // Where get_Start, get_End, get_Subject and get_AllDayEvent would be.
+        virtual HRESULT STDMETHODCALLTYPE misused1(void*) { return misused(); }
+        virtual HRESULT STDMETHODCALLTYPE misused2(void*) { return misused(); }
+        virtual HRESULT STDMETHODCALLTYPE misused3(void*) { return misused(); }
+        virtual HRESULT STDMETHODCALLTYPE misused4(void*) { return misused(); }
+
+    private:
+        static HRESULT misused() {
+            ++control.dispatchTakenForAppointment;
+            return E_UNEXPECTED;
+        }
+        Appointment& owner_;
+    };
+
     FakeAppointment data_;
+    Dispatch dispatch_{*this};
 };
 
 class Items : public Counted<IPOutlookItemCollection> {
@@ -106,7 +156,7 @@ public:
     HRESULT STDMETHODCALLTYPE Item(int index, IDispatch** item) override {
         *item = nullptr;
         if (index < 1 || size_t(index) > items_.size()) return DISP_E_BADINDEX;
-        *item = new Appointment(items_[index - 1]);
+        *item = (new Appointment(items_[index - 1]))->dispatch();
         return S_OK;
     }
 

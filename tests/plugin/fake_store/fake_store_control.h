@@ -11,6 +11,8 @@ struct FakeAppointment {
     std::u16string subject;
     short allDay;
     bool hasSubject = true;
+    // False: the item refuses QueryInterface for IID_IAppointment.
+    bool isAppointment = true;
 };
 
 struct FakeStoreControl {
@@ -22,6 +24,8 @@ struct FakeStoreControl {
     std::vector<std::u16string> restrictions;
     std::vector<std::u16string> calls;
     int liveReferences = 0;
+    // Calls that reached an item's IDispatch as though it were its IAppointment.
+    int dispatchTakenForAppointment = 0;
 
     void reset() { *this = FakeStoreControl{}; }
 };

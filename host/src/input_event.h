@@ -1,0 +1,24 @@
+// What the person at the desktop window did, in device screen pixels.
+#pragma once
+#include <string>
+
+namespace today {
+
+struct InputEvent {
+    enum class Kind {
+        StylusDown,
+        StylusMove, // only while the stylus is down
+        StylusUp,
+        Key,  // one of the keys below
+        Text, // typed characters, UTF-8
+        Close,
+    };
+    enum class Key { None, Enter, Escape, Backspace, Tab, Refresh, Rotate, SaveScreenshot };
+    Kind kind = Kind::Close;
+    int x = 0;
+    int y = 0;
+    Key key = Key::None;
+    std::string text;
+};
+
+} // namespace today

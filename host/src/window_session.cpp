@@ -1,0 +1,259 @@
+#include "window_session.h"
+
+#include <ctime>
+
+#include "screen_capture.h"
+#include "utf.h"
+
+namespace today {
+
+namespace {
+
+constexpr auto kTickPeriod = std::chrono::milliseconds(33);
+// The Today shell asks its items whether to refresh this often.
+constexpr auto kRefreshPeriod = std::chrono::seconds(2);
+
+// The deepest visible child of top under the screen point, or top itself.
+HWND windowAt(HWND top, POINT point) {
+    HWND window = top;
+    for (;;) {
+        HWND found = nullptr;
+        for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            RECT r{};
+            if (IsWindowVisible(child) && GetWindowRect(child, &r) && PtInRect(&r, point)) {
+                found = child;
+                break;
+            }
+        }
+        if (!found) return window;
+        window = found;
+    }
+}
+
+LPARAM clientPoint(HWND window, POINT screen) {
+    ScreenToClient(window, &screen);
+    return MAKELPARAM(screen.x, screen.y);
+}
+
+Command commandOf(Command::Kind kind, const char* source) {
+    Command c;
+    c.kind = kind;
+    c.source = source;
+    c.where = "the window";
+    return c;
+}
+
+// The desktop's time, not the device's: when the item was last asked.
+std::string clockText() {
+    const std::time_t now = std::time(nullptr);
+    char text[16];
+    std::strftime(text, sizeof text, "%H:%M:%S", std::localtime(&now));
+    return text;
+}
+
+} // namespace
+
+void WindowSession::start() {
+    if (running_) return;
+    running_ = true;
+    screen_.onTick = [this] { tick(); };
+    // Only posting crosses threads; everything else happens on the loop's thread.
+    pacer_ = std::thread([this] {
+        while (running_) {
+            std::this_thread::sleep_for(kTickPeriod);
+            if (running_ && !tickPending_.exchange(true) && !screen_.postTick()) tickPending_ = false;
+        }
+    });
+}
+
+void WindowSession::beginInteraction() {
+    if (interacting_) return;
+    interacting_ = true;
+    nextRefresh_ = std::chrono::steady_clock::now() + kRefreshPeriod;
+    updateTitle();
+}
+
+void WindowSession::stop() {
+    running_ = false;
+    if (pacer_.joinable()) pacer_.join();
+    screen_.onTick = nullptr;
+    services_.closeWindow();
+}
+
+void WindowSession::noteLaunch(const std::string& file, const std::string& parameters) {
+    lastLaunch_ = parameters.empty() ? file : file + " " + parameters;
+}
+
+void WindowSession::tick() {
+    tickPending_ = false;
+    if (closed_) return;
+    if (interacting_) {
+        InputEvent input;
+        while (!closed_ && services_.nextInput(&input))
+            handle(input);
+        if (closed_) return;
+        if (std::chrono::steady_clock::now() >= nextRefresh_) {
+            nextRefresh_ = std::chrono::steady_clock::now() + kRefreshPeriod;
+            refresh();
+        }
+    }
+    // The title bar shows the device's minutes; a running clock moves them.
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    if (now.wMinute != lastMinute_) {
+        if (lastMinute_ >= 0) screen_.repaintTitleBar();
+        lastMinute_ = now.wMinute;
+    }
+    show();
+    updateTitle();
+}
+
+void WindowSession::handle(const InputEvent& input) {
+    using K = InputEvent::Kind;
+    switch (input.kind) {
+    case K::StylusDown:
+    case K::StylusMove:
+    case K::StylusUp:
+        stylus(input);
+        break;
+    case K::Key:
+        key(input.key);
+        break;
+    case K::Text:
+        typeText(input.text);
+        break;
+    case K::Close:
+        closed_ = true;
+        if (onClose) onClose();
+        break;
+    }
+}
+
+// Input is posted, as the device's touch driver does, so a tap that opens a
+// modal runs the modal's loop from the queue rather than inside this tick.
+void WindowSession::stylus(const InputEvent& input) {
+    const POINT point{input.x, input.y};
+    if (input.kind == InputEvent::Kind::StylusDown) {
+        HWND top = nullptr;
+        if (modals_.any()) {
+            top = modals_.top().window;
+        } else if (item_.window()) {
+            RECT r{};
+            if (GetWindowRect(item_.window(), &r) && PtInRect(&r, point)) top = item_.window();
+        }
+        capture_ = top ? windowAt(top, point) : nullptr;
+        if (capture_) PostMessageW(capture_, WM_LBUTTONDOWN, MK_LBUTTON, clientPoint(capture_, point));
+        return;
+    }
+    // Moves and the lift go to the window that took the stylus down.
+    if (!capture_ || !IsWindow(capture_)) {
+        capture_ = nullptr;
+        return;
+    }
+    if (input.kind == InputEvent::Kind::StylusMove) {
+        PostMessageW(capture_, WM_MOUSEMOVE, MK_LBUTTON, clientPoint(capture_, point));
+    } else {
+        PostMessageW(capture_, WM_LBUTTONUP, 0, clientPoint(capture_, point));
+        capture_ = nullptr;
+    }
+}
+
+void WindowSession::key(InputEvent::Key key) {
+    using Key = InputEvent::Key;
+    using CK = Command::Kind;
+    CommandFailure ignored;
+    const bool dialog = modals_.any() && modals_.top().kind == ModalTracker::Kind::Dialog;
+    const bool messageBox = modals_.any() && !dialog;
+    HWND modal = modals_.any() ? modals_.top().window : nullptr;
+    // Posted like the typing before them, so Done sees every character typed.
+    switch (key) {
+    case Key::Enter:
+        if (modal)
+            PostMessageW(modal, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), LPARAM(GetDlgItem(modal, IDOK)));
+        break;
+    case Key::Escape:
+        if (dialog) PostMessageW(modal, WM_CLOSE, 0, 0);
+        if (messageBox)
+            PostMessageW(modal, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), LPARAM(GetDlgItem(modal, IDOK)));
+        break;
+    case Key::Backspace:
+        if (dialog && GetFocus()) PostMessageW(GetFocus(), WM_CHAR, 0x08, 1);
+        break;
+    case Key::Tab:
+        if (dialog && GetFocus()) PostMessageW(GetFocus(), WM_KEYDOWN, 0x09, 1);
+        break;
+    case Key::Refresh:
+        runner_.run(commandOf(CK::Query, "F5"), &ignored);
+        lastRefresh_ = clockText();
+        break;
+    case Key::Rotate:
+        // In a dialog the letter is typing, not a turn of the screen.
+        if (!modals_.any()) rotate();
+        break;
+    case Key::SaveScreenshot:
+        saveScreenshot();
+        break;
+    case Key::None:
+        break;
+    }
+}
+
+void WindowSession::typeText(const std::string& text) {
+    HWND focus = GetFocus();
+    if (!modals_.any() || !focus) return;
+    for (char16_t unit : toUtf16(text))
+        PostMessageW(focus, WM_CHAR, WPARAM(unit), 1);
+}
+
+// Portrait becomes landscape and back: the device's screen, the theme and
+// the window take the turned size, and the item is laid out again at the
+// new width, so its next paint follows.
+void WindowSession::rotate() {
+    const int width = screen_.height(), height = screen_.width();
+    services_.setScreen(width, height, settings_.dpi);
+    if (!theme_.create(width, height, settings_.background, settings_.picture, settings_.themeScale)) {
+        std::fprintf(err_, "today-host: cannot make the turned screen's background; the screen stays\n");
+        services_.setScreen(height, width, settings_.dpi);
+        theme_.create(height, width, settings_.background, settings_.picture, settings_.themeScale);
+        return;
+    }
+    screen_.resize(width, height);
+    if (item_.window()) screen_.placeItem(item_.window(), item_.height());
+    services_.resizeWindow(width, height);
+}
+
+void WindowSession::saveScreenshot() {
+    const std::time_t now = std::time(nullptr);
+    char name[64];
+    std::strftime(name, sizeof name, "today-%Y%m%d-%H%M%S.png", std::localtime(&now));
+    std::string error;
+    if (runner_.writeScreen(name, &error))
+        std::fprintf(err_, "today-host: the screen is in %s\n", name);
+    else
+        std::fprintf(err_, "today-host: cannot save the screen: %s\n", error.c_str());
+}
+
+void WindowSession::refresh() {
+    CommandFailure ignored;
+    runner_.run(commandOf(Command::Kind::Query, "refresh"), &ignored);
+    lastRefresh_ = clockText();
+}
+
+void WindowSession::show() {
+    Picture picture;
+    std::string error;
+    if (captureWindow(nullptr, screen_.width(), screen_.height(), &picture, &error))
+        services_.showScreen(picture);
+}
+
+void WindowSession::updateTitle() {
+    std::string title = "today-host: " + settings_.pluginName;
+    if (!lastRefresh_.empty()) title += " | refreshed " + lastRefresh_;
+    if (!lastLaunch_.empty()) title += " | launched " + lastLaunch_;
+    if (title != title_) {
+        title_ = title;
+        services_.setWindowTitle(title);
+    }
+}
+
+} // namespace today

@@ -1,0 +1,91 @@
+// today-host --window: the screen shown live on the desktop. A pacing thread
+// posts a tick to the screen's queue, so every message loop (the host's own,
+// a dialog's, a message box's) carries the window along: each tick shows the
+// screen, and once the script is done it turns the person's input into the
+// stylus and key messages a device would send, and sends the shell's refresh
+// query every two seconds.
+#pragma once
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "command_runner.h"
+#include "device_services.h"
+#include "host_window.h"
+#include "input_event.h"
+#include "item_host.h"
+#include "modal_tracker.h"
+#include "theme.h"
+
+namespace today {
+
+struct WindowSettings {
+    int scale = 1;
+    std::optional<uint32_t> background;
+    ThemePicture picture = ThemePicture::Night;
+    int themeScale = 1;
+    int dpi = 96;
+    std::string pluginName; // for the title
+};
+
+class WindowSession {
+public:
+    // The desktop window is open already (DeviceServices::openWindow).
+    WindowSession(const WindowSettings& settings, DeviceServices& services, CommandRunner& runner,
+                  ItemHost& item, HostWindow& screen, ModalTracker& modals, Theme& theme, std::FILE* err)
+        : services_(services), runner_(runner), item_(item), screen_(screen), modals_(modals), theme_(theme),
+          err_(err), settings_(settings) {}
+    WindowSession(const WindowSession&) = delete;
+    WindowSession& operator=(const WindowSession&) = delete;
+    ~WindowSession() { stop(); }
+
+    // Starts the ticks; the screen window must exist.
+    void start();
+    // From now on input reaches the device and the refresh queries run.
+    void beginInteraction();
+    bool interacting() const { return interacting_; }
+    // Ends the ticks; the window closes with the session.
+    void stop();
+
+    void noteLaunch(const std::string& file, const std::string& parameters);
+    // Called, from a tick, when the person closes the window.
+    std::function<void()> onClose;
+
+private:
+    void tick();
+    void handle(const InputEvent& input);
+    void stylus(const InputEvent& input);
+    void key(InputEvent::Key key);
+    void typeText(const std::string& text);
+    void rotate();
+    void saveScreenshot();
+    void refresh();
+    void show();
+    void updateTitle();
+
+    DeviceServices& services_;
+    CommandRunner& runner_;
+    ItemHost& item_;
+    HostWindow& screen_;
+    ModalTracker& modals_;
+    Theme& theme_;
+    std::FILE* err_;
+    WindowSettings settings_;
+
+    std::thread pacer_;
+    std::atomic<bool> running_{false};
+    std::atomic<bool> tickPending_{false};
+    bool interacting_ = false;
+    bool closed_ = false;
+    std::chrono::steady_clock::time_point nextRefresh_;
+    HWND capture_ = nullptr; // the window that took the stylus down
+    int lastMinute_ = -1;
+    std::string lastLaunch_;
+    std::string lastRefresh_;
+    std::string title_;
+};
+
+} // namespace today

@@ -1,0 +1,180 @@
+#include "sdl_window.h"
+
+#include <SDL2/SDL.h>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace today {
+
+namespace {
+
+bool set(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+// SDL falls back to a window nobody can see when there is no display; that
+// is only wanted when SDL_VIDEODRIVER asks for it (the tests run that way).
+bool withoutDisplay(const char* driver) {
+    if (set("SDL_VIDEODRIVER")) return false;
+    return !driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+}
+
+const char kNoDisplay[] = "--window needs a display, and there is none (neither DISPLAY nor WAYLAND_DISPLAY "
+                          "leads to one); run without --window for the pictures and events alone";
+
+} // namespace
+
+SdlWindow::~SdlWindow() { close(); }
+
+std::string SdlWindow::libraryVersion() {
+    SDL_version v{};
+    SDL_GetVersion(&v);
+    return std::to_string(v.major) + "." + std::to_string(v.minor) + "." + std::to_string(v.patch);
+}
+
+bool SdlWindow::open(const std::string& title, int width, int height, int scale, std::string* error) {
+    // Asking SDL with nothing to find only adds its own complaints.
+    if (!set("SDL_VIDEODRIVER") && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
+        *error = kNoDisplay;
+        return false;
+    }
+    // The screen is copied into the window's own surface. SDL would otherwise
+    // put a GL renderer behind that surface, which on a machine without a GPU
+    // starts a software rasteriser with its threads for a few hundred pixels.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        *error = std::string(kNoDisplay) + " (" + SDL_GetError() + ")";
+        return false;
+    }
+    startedVideo_ = true;
+    if (withoutDisplay(SDL_GetCurrentVideoDriver())) {
+        *error = kNoDisplay;
+        close();
+        return false;
+    }
+    scale_ = scale;
+    width_ = width;
+    height_ = height;
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale,
+                               height * scale, 0);
+    if (!window_) {
+        *error = std::string("cannot open the window: ") + SDL_GetError();
+        close();
+        return false;
+    }
+    SDL_StartTextInput();
+    return true;
+}
+
+void SdlWindow::close() {
+    if (window_) {
+        SDL_StopTextInput();
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+    }
+    if (startedVideo_) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_Quit();
+        startedVideo_ = false;
+    }
+}
+
+void SdlWindow::resize(int width, int height) {
+    if (!window_) return;
+    width_ = width;
+    height_ = height;
+    SDL_SetWindowSize(window_, width * scale_, height * scale_);
+}
+
+void SdlWindow::show(const Picture& screen) {
+    if (!window_ || screen.pixels.empty()) return;
+    SDL_Surface* target = SDL_GetWindowSurface(window_);
+    if (!target) return;
+    // The picture's words are 0x00RRGGBB, which is SDL's RGB888.
+    SDL_Surface* source =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(screen.pixels.data()), screen.width,
+                                           screen.height, 32, screen.width * 4, SDL_PIXELFORMAT_RGB888);
+    if (!source) return;
+    SDL_Rect to{0, 0, screen.width * scale_, screen.height * scale_};
+    SDL_BlitScaled(source, nullptr, target, &to);
+    SDL_FreeSurface(source);
+    SDL_UpdateWindowSurface(window_);
+}
+
+void SdlWindow::setTitle(const std::string& title) {
+    if (window_) SDL_SetWindowTitle(window_, title.c_str());
+}
+
+bool SdlWindow::nextInput(InputEvent* event) {
+    if (!window_) return false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        if (translate(&e, event)) return true;
+    return false;
+}
+
+bool SdlWindow::translate(const void* raw, InputEvent* event) {
+    const SDL_Event& e = *static_cast<const SDL_Event*>(raw);
+    using K = InputEvent::Kind;
+    auto at = [&](int x, int y, K kind) {
+        *event = InputEvent{};
+        event->kind = kind;
+        event->x = std::clamp(x / scale_, 0, width_ - 1);
+        event->y = std::clamp(y / scale_, 0, height_ - 1);
+        return true;
+    };
+    auto key = [&](InputEvent::Key which) {
+        *event = InputEvent{};
+        event->kind = K::Key;
+        event->key = which;
+        return true;
+    };
+    switch (e.type) {
+    case SDL_QUIT:
+        *event = InputEvent{};
+        event->kind = K::Close;
+        return true;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+            *event = InputEvent{};
+            event->kind = K::Close;
+            return true;
+        }
+        return false;
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button != SDL_BUTTON_LEFT) return false;
+        stylusDown_ = true;
+        return at(e.button.x, e.button.y, K::StylusDown);
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.button != SDL_BUTTON_LEFT || !stylusDown_) return false;
+        stylusDown_ = false;
+        return at(e.button.x, e.button.y, K::StylusUp);
+    case SDL_MOUSEMOTION:
+        if (!stylusDown_) return false;
+        return at(e.motion.x, e.motion.y, K::StylusMove);
+    case SDL_TEXTINPUT:
+        *event = InputEvent{};
+        event->kind = K::Text;
+        event->text = e.text.text;
+        return true;
+    case SDL_KEYDOWN: {
+        const SDL_Keycode code = e.key.keysym.sym;
+        const bool ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
+        if (code == SDLK_RETURN || code == SDLK_KP_ENTER) return key(InputEvent::Key::Enter);
+        if (code == SDLK_ESCAPE) return key(InputEvent::Key::Escape);
+        if (code == SDLK_BACKSPACE) return key(InputEvent::Key::Backspace);
+        if (code == SDLK_TAB) return key(InputEvent::Key::Tab);
+        if (code == SDLK_F5) return key(InputEvent::Key::Refresh);
+        if (code == SDLK_s && ctrl) return key(InputEvent::Key::SaveScreenshot);
+        // R turns the screen unless it is typing into a dialog; the host decides.
+        if (code == SDLK_r && !ctrl) return key(InputEvent::Key::Rotate);
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace today

@@ -1,0 +1,37 @@
+// Cuts the text of a calendar file into its VEVENT and VTIMEZONE components
+// by line, without parsing them. Folded lines start with a blank, so only
+// unfolded lines can open or close a component; components other than VEVENT
+// and VTIMEZONE are passed over.
+#pragma once
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "store/file_warnings.h"
+
+namespace pim {
+
+// Components inside an event or a zone (alarms, observances) nest a level or
+// two; one nested deeper than this is refused before libical, whose own
+// component code recurses once per level, sees it.
+constexpr int kMaxNesting = 32;
+
+struct ComponentText {
+    std::string_view text; // from its BEGIN line to the end of its END line
+    int line = 0;          // of the BEGIN line
+};
+
+struct ComponentList {
+    std::vector<ComponentText> events;
+    std::vector<ComponentText> zones;
+};
+
+// Warns of the components it cannot cut out whole (unterminated, or nested
+// too deep) and leaves them out.
+ComponentList splitComponents(std::string_view text, FileWarnings& warnings);
+
+// Calls line(text) for each content line of a component's text, with
+// folded lines joined and line ends removed; stops when it returns false.
+void forEachContentLine(std::string_view text, const std::function<bool(std::string_view)>& line);
+
+} // namespace pim

@@ -1,0 +1,28 @@
+// What a first look at a VEVENT's text tells without libical: whether it is
+// plain (only properties whose values are certain to read without a problem,
+// no recurrence, no nested component), and if so when it starts and how long
+// it can last. A plain event need not be parsed until a query can reach its
+// start; anything else is parsed when the file is read, so that a component
+// libical cannot make sense of is reported then, whether or not a query
+// reaches it.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace pim {
+
+struct EventFacts {
+    bool plain = false;
+    // DTSTART's wall time as written (for a UTC time, UTC): less than a day
+    // and a half from its wall time in any zone.
+    int64_t writtenStart = 0;
+    // An upper bound of the length of its occurrence in seconds.
+    int64_t longest = 0;
+};
+
+// knownZone tells whether a TZID names a zone the event can be read in.
+EventFacts eventFacts(std::string_view component, const std::function<bool(const std::string&)>& knownZone);
+
+} // namespace pim

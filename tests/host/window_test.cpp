@@ -1,0 +1,320 @@
+// today-host --window, headless: SDL's offscreen driver stands in for the
+// display, and input arrives through SDL's own event queue.
+#include <SDL2/SDL.h>
+#include <poll.h>
+
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <sstream>
+#include <thread>
+
+#include "host_process.h"
+#include "host_run.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+class HostWindowRun : public HostRun {
+protected:
+    void SetUp() override {
+        HostRun::SetUp();
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    }
+};
+
+TEST_F(HostWindowRun, AWindowRunThatExitsGivesTheSamePictureAndEventsAsOneWithout) {
+    const std::vector<std::string> script = {
+        "-e", "query",       "-e", "tap 10 10", "-e", "dialog type 1003 42",
+        "-e", "dialog done", "-e", "tap 30 10", "-e", "screenshot box.png",
+        "-e", "msgbox ok"};
+    auto with = [&](std::vector<std::string> extra, const std::string& png) {
+        extra.insert(extra.end(), script.begin(), script.end());
+        extra.insert(extra.end(), {"--png", png});
+        return extra;
+    };
+    HostResult plain = run(with({}, "plain.png"));
+    std::filesystem::rename(path("box.png"), path("plain-box.png"));
+    std::filesystem::remove_all(device);
+    HostResult windowed = run(with({"--window", "--exit"}, "window.png"));
+    ASSERT_EQ(plain.exitCode, 0) << plain.err;
+    ASSERT_EQ(windowed.exitCode, 0) << windowed.err;
+    EXPECT_EQ(windowed.out, plain.out);
+    for (const auto& [a, b] : {std::pair{"window.png", "plain.png"}, std::pair{"box.png", "plain-box.png"}}) {
+        PngPicture shown = picture(a), bare = picture(b);
+        ASSERT_EQ(std::to_string(shown.width) + "x" + std::to_string(shown.height),
+                  std::to_string(bare.width) + "x" + std::to_string(bare.height));
+        for (int y = 0; y < bare.height; ++y)
+            for (int x = 0; x < bare.width; ++x)
+                if (shown.at(x, y) != bare.at(x, y)) {
+                    FAIL() << a << " (" << x << ", " << y << ") is " << rgbText(shown.at(x, y)) << ", " << b
+                           << " has " << rgbText(bare.at(x, y));
+                }
+    }
+}
+
+TEST_F(HostWindowRun, WithoutADisplayTheWindowSaysSoAndTheDeviceIsNotTouched) {
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    HostResult r = run({"--window", "-e", "query"});
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.err.find("--window needs a display"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_FALSE(std::filesystem::exists(device)) << "the device folder was created";
+}
+
+// One person at the window: the test waits for what the host reports and
+// answers with SDL events, as the mouse and keyboard would make them.
+class Person {
+public:
+    explicit Person(int readEnd) : in_(readEnd) {}
+
+    // The next event whose "event" is name (others are kept for the record);
+    // null after the timeout.
+    Json waitFor(const std::string& name, const std::string& state = "") {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        for (;;) {
+            while (next_ < seen.size()) {
+                const Json& e = seen[next_++];
+                if (e.value("event", "") == name && (state.empty() || e.value("state", "") == state))
+                    return e;
+            }
+            const int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     deadline - std::chrono::steady_clock::now())
+                                     .count());
+            if (left <= 0 || !readSome(left)) return nullptr;
+        }
+    }
+
+    // False, with the first failure noted, when e is what never came.
+    bool got(const Json& e, const std::string& what) {
+        if (e.is_null() && failure.empty()) failure = "no " + what;
+        return !e.is_null();
+    }
+
+    // Reads the rest, to the end of the run.
+    void drain() {
+        while (readSome(20000)) {
+        }
+    }
+
+    std::vector<Json> seen;
+    std::string failure;
+
+private:
+    bool readSome(int timeoutMs) {
+        pollfd p{in_, POLLIN, 0};
+        if (poll(&p, 1, timeoutMs) <= 0) return false;
+        char buffer[4096];
+        const ssize_t n = read(in_, buffer, sizeof buffer);
+        if (n <= 0) return false;
+        partial_.append(buffer, size_t(n));
+        for (size_t end; (end = partial_.find('\n')) != std::string::npos;) {
+            seen.push_back(Json::parse(partial_.substr(0, end), nullptr, false));
+            partial_.erase(0, end + 1);
+        }
+        return true;
+    }
+
+    int in_;
+    std::string partial_;
+    size_t next_ = 0;
+};
+
+void push(SDL_Event e) { SDL_PushEvent(&e); }
+
+// Window pixels are device pixels times the scale.
+void tap(int x, int y, int scale) {
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = x * scale;
+        e.button.y = y * scale;
+        push(e);
+    }
+}
+
+void key(SDL_Keycode code, Uint16 mod = KMOD_NONE) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = code;
+    e.key.keysym.mod = mod;
+    push(e);
+}
+
+void text(const char* typed) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::strncpy(e.text.text, typed, sizeof e.text.text - 1);
+    push(e);
+}
+
+void quit() {
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    push(e);
+}
+
+// The window's title once it holds text, or the last title seen after a
+// while. The host's only window is SDL's first one. The title changes at
+// launches and refreshes only, so a read between them meets a settled one.
+std::string titleWith(const std::string& text) {
+    std::string title;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        if (SDL_Window* window = SDL_GetWindowFromID(1)) title = SDL_GetWindowTitle(window);
+        if (title.find(text) != std::string::npos) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return title;
+}
+
+struct WindowRun {
+    int exitCode = -1;
+    std::vector<Json> seen;
+    std::string failure;
+
+    std::string names() const {
+        std::string names;
+        for (const auto& e : seen)
+            names += e.value("event", "?") + (e.contains("state") ? ":" + e.value("state", "") : "") + " ";
+        return names;
+    }
+};
+
+// today-host in this process with its window, on the fixture's device with
+// a frozen clock, while act plays the person on a thread of its own. The
+// window is closed when act is done.
+WindowRun runWithPerson(std::vector<std::string> arguments, const std::function<void(Person&)>& act) {
+    WindowRun result;
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return result;
+    std::FILE* out = fdopen(pipeEnds[1], "w");
+    Person person(pipeEnds[0]);
+    std::thread at([&] {
+        act(person);
+        quit();
+    });
+    arguments.insert(arguments.end(),
+                     {"--now", "2008-11-05T09:30:00", "--tz", "UTC", "--locale", "en-US", "--window"});
+    std::istringstream noInput;
+    result.exitCode = today::runHost(arguments, noInput, out, stderr);
+    std::fclose(out);
+    person.drain();
+    at.join();
+    close(pipeEnds[0]);
+    result.seen = std::move(person.seen);
+    result.failure = person.failure;
+    return result;
+}
+
+TEST_F(HostWindowRun, MouseAndKeysReachTheItemItsDialogAndItsMessageBox) {
+    const std::string cwd = std::filesystem::current_path().string();
+    std::filesystem::current_path(folder); // where Ctrl+S saves
+
+    // The item sits below the 26-pixel title bar; a 240x320 screen shows at 2x.
+    constexpr int kTop = 26, kScale = 2;
+    std::string launchTitle, refreshTitle, launched;
+    WindowRun r = runWithPerson({"--device", device, "--plugin", testPlugin(), "-e", "query"}, [&](Person& p) {
+        if (!p.got(p.waitFor("reply"), "reply to the script's query")) return;
+        tap(120, kTop + 10, kScale);
+        const Json launch = p.waitFor("launch");
+        if (!p.got(launch, "launch after a tap on the item's right")) return;
+        launched = "launched " + launch.value("file", "") + " " + launch.value("parameters", "");
+        launchTitle = titleWith(launched);
+        tap(10, kTop + 10, kScale);
+        if (!p.got(p.waitFor("dialog", "open"), "dialog after a tap on the item's left")) return;
+        key(SDLK_BACKSPACE);
+        key(SDLK_BACKSPACE);
+        text("42");
+        key(SDLK_RETURN);
+        if (!p.got(p.waitFor("dialog", "closed"), "dialog closed by Enter")) return;
+        tap(30, kTop + 10, kScale);
+        if (!p.got(p.waitFor("messagebox"), "message box after a tap in the middle")) return;
+        key(SDLK_ESCAPE);
+        if (!p.got(p.waitFor("messagebox", "closed"), "message box closed by Escape")) return;
+        key(SDLK_F5);
+        if (!p.got(p.waitFor("reply"), "reply to F5")) return;
+        refreshTitle = titleWith("refreshed ");
+        // Nothing pushed: the shell's own refresh query comes within two seconds.
+        if (!p.got(p.waitFor("reply"), "periodic refresh query")) return;
+        key(SDLK_r);
+        key(SDLK_s, KMOD_LCTRL);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    });
+    std::filesystem::current_path(cwd);
+
+    EXPECT_EQ(r.failure, "");
+    EXPECT_EQ(r.exitCode, 0);
+    ASSERT_FALSE(r.seen.empty());
+    EXPECT_EQ(r.seen.back().value("event", ""), "live-objects") << r.names();
+    EXPECT_EQ(r.seen.back()["objects"], Json::array()) << r.names();
+    // The title names the last launch, and keeps it once a refresh is shown too.
+    EXPECT_NE(launchTitle.find(launched), std::string::npos) << launchTitle;
+    EXPECT_NE(refreshTitle.find("refreshed "), std::string::npos) << refreshTitle;
+    EXPECT_NE(refreshTitle.find(launched), std::string::npos) << refreshTitle;
+    // Where the caret starts in the edit is the dialog manager's business;
+    // the typed digits arrive in order and Done saves them.
+    const std::string registry = readFile("device/registry.reg");
+    const size_t count = registry.find("\"Count\"=dword:");
+    ASSERT_NE(count, std::string::npos) << registry;
+    const std::string saved = std::to_string(std::stoul(registry.substr(count + 14, 8), nullptr, 16));
+    EXPECT_NE(saved.find("42"), std::string::npos)
+        << "Count saved as " << saved << ", expected the typed 42 in it";
+
+    // R turned the screen to landscape before Ctrl+S saved it.
+    std::vector<std::string> shots;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().rfind("today-", 0) == 0)
+            shots.push_back(entry.path().filename());
+    ASSERT_EQ(shots.size(), 1u) << "screenshots saved by Ctrl+S";
+    PngPicture turned = picture(shots[0]);
+    EXPECT_EQ(std::to_string(turned.width) + "x" + std::to_string(turned.height), "320x240");
+}
+
+std::string calendarWith(const std::vector<std::string>& starts) {
+    std::string text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\n";
+    for (const std::string& start : starts)
+        text += "BEGIN:VEVENT\r\nUID:" + start + "@test\r\nDTSTART:" + start + "Z\r\nDTEND:" + start +
+                "Z\r\nSUMMARY:Review\r\nEND:VEVENT\r\n";
+    return text + "END:VCALENDAR\r\n";
+}
+
+// How many appointments each store query of a reload found, in order.
+std::vector<int> reloadCounts(Person& p, size_t queries) {
+    std::vector<int> counts;
+    while (counts.size() < queries) {
+        const Json e = p.waitFor("store-query");
+        if (e.is_null()) break;
+        counts.push_back(e.value("count", -1));
+    }
+    return counts;
+}
+
+TEST_F(HostWindowRun, TheItemsNextReloadReadsTheCalendarAsChangedOnDisk) {
+    const std::string item = WCE_BIN_DIR "/VarnoToday.dll";
+    if (!std::filesystem::exists(item)) GTEST_SKIP() << "no calendar item built";
+    const std::string calendar = writeFile("week.ics", calendarWith({"20081105T140000"}));
+    std::vector<int> before, after;
+    // Six minutes after its first reload the item reloads at the next refresh
+    // query, which the window sends two seconds after the script is done.
+    WindowRun r = runWithPerson({"--device", device, "--plugin", item, "--calendar", calendar, "--trace", "store",
+                                 "-e", "query", "-e", "advance 6m"},
+                                [&](Person& p) {
+                                    before = reloadCounts(p, 4);
+                                    if (!p.got(p.waitFor("reply"), "reply to the script's query")) return;
+                                    writeFile("week.ics", calendarWith({"20081105T140000", "20081105T160000"}));
+                                    after = reloadCounts(p, 4);
+                                    p.got(after.size() == 4 ? Json(true) : Json(), "reload after the change");
+                                });
+    EXPECT_EQ(r.failure, "") << r.names();
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(before, (std::vector<int>{1, 0, 1, 0})) << r.names();
+    EXPECT_EQ(after, (std::vector<int>{2, 0, 2, 0})) << r.names();
+}
+
+} // namespace

@@ -1,0 +1,136 @@
+// The Debian package as a user gets it: packed, unpacked into a temporary
+// root, and its programs run from there.
+#include <filesystem>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "file_text.h"
+#include "process_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class InstalledPackage : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        std::string pattern = (fs::temp_directory_path() / "varnotoday-package-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
+        ProcessResult packed = runProcess({WCE_CPACK, "-G", "DEB", "--config",
+                                           WCE_BUILD_DIR "/CPackConfig.cmake", "-B", folder_ + "/pack"});
+        ASSERT_EQ(packed.exitCode, 0) << packed.out << packed.err;
+        for (const auto& entry : fs::directory_iterator(folder_ + "/pack"))
+            if (entry.path().extension() == ".deb") package_ = entry.path().string();
+        ASSERT_NE(package_, "") << "no .deb in " << folder_ << "/pack:\n" << packed.out;
+        ProcessResult unpacked = runProcess({WCE_DPKG_DEB, "-x", package_, folder_ + "/root"});
+        ASSERT_EQ(unpacked.exitCode, 0) << unpacked.err;
+    }
+    static void TearDownTestSuite() {
+        if (!folder_.empty()) fs::remove_all(folder_);
+    }
+    void SetUp() override {
+        if (package_.empty()) GTEST_SKIP() << "the package was not made";
+    }
+
+    static std::string installed(const std::string& path) { return folder_ + "/root/usr/" + path; }
+
+    static std::string folder_;
+    static std::string package_;
+};
+std::string InstalledPackage::folder_;
+std::string InstalledPackage::package_;
+
+TEST_F(InstalledPackage, TheInstalledHostRunsTheInstalledItemOnTheSampleCalendar) {
+    const std::string device = folder_ + "/device", shot = folder_ + "/today.png";
+    ProcessResult r = runProcess({installed("bin/today-host"), "--device", device, "--now",
+                                  "2008-11-05T09:30:00", "--tz", "UTC", "--locale", "en-US", "--png", shot});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto events = r.events();
+    ASSERT_GE(events.size(), 2u) << r.out;
+    EXPECT_EQ(events.front().dump(), R"({"event":"reply","message":1267,"value":1})");
+    EXPECT_EQ(events.back()["objects"].dump(), "[]") << r.out;
+    EXPECT_TRUE(fs::exists(shot)) << shot;
+    // The store was told the installed sample calendar.
+    const std::string registry = readFileText(device + "/registry.reg");
+    EXPECT_NE(registry.find(installed("lib/varnotoday/examples/sample-calendar.ics")), std::string::npos)
+        << registry;
+
+    ProcessResult version = runProcess({installed("bin/today-host"), "--version"});
+    EXPECT_NE(version.out.find("plug-in: " + installed("lib/varnotoday/VarnoToday.dll") + "\n"),
+              std::string::npos)
+        << version.out;
+    EXPECT_EQ(version.out.find("not found"), std::string::npos) << version.out;
+
+    ProcessResult query = runProcess({installed("bin/pim-query"), "--calendar",
+                                      installed("lib/varnotoday/examples/sample-calendar.ics"), "--from",
+                                      "2008-11-01", "--to", "2008-12-01", "--tz", "UTC"});
+    ASSERT_EQ(query.exitCode, 0) << query.err;
+    EXPECT_FALSE(query.events().empty()) << "no appointments in November 2008 of the sample calendar";
+}
+
+// Option and command lines of --help and the .TP entries of the manual
+// page, each as "FORM: HELP".
+std::vector<std::string> helpEntries(const std::string& help) {
+    std::vector<std::string> entries;
+    std::istringstream lines(help);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("  ", 0) != 0) continue;
+        const size_t gap = line.find("  ", 2);
+        if (gap == std::string::npos) continue;
+        entries.push_back(line.substr(2, gap - 2) + ": " + line.substr(line.find_first_not_of(' ', gap)));
+    }
+    return entries;
+}
+
+std::string unroff(std::string text) {
+    for (const auto& [from, to] :
+         {std::pair<std::string, std::string>{"\\-", "-"}, {"\\e", "\\"}, {"\\&", ""}})
+        for (size_t at; (at = text.find(from)) != std::string::npos;)
+            text.replace(at, from.size(), to);
+    return text;
+}
+
+std::vector<std::string> manualEntries(const std::string& page) {
+    std::vector<std::string> lines, entries;
+    std::istringstream stream(page);
+    for (std::string line; std::getline(stream, line);)
+        lines.push_back(line);
+    for (size_t i = 0; i + 2 < lines.size(); ++i)
+        if (lines[i] == ".TP" && lines[i + 1].rfind(".B ", 0) == 0)
+            entries.push_back(unroff(lines[i + 1].substr(3)) + ": " + unroff(lines[i + 2]));
+    return entries;
+}
+
+TEST_F(InstalledPackage, HelpMatchesTheManualPage) {
+    ProcessResult help = runProcess({installed("bin/today-host"), "--help"});
+    ASSERT_EQ(help.exitCode, 0) << help.err;
+    const std::string page = readFileText(installed("share/man/man1/today-host.1"));
+    ASSERT_FALSE(page.empty()) << "no manual page for today-host";
+    const auto fromHelp = helpEntries(help.out), fromPage = manualEntries(page);
+    EXPECT_GT(fromHelp.size(), 30u) << help.out;
+    EXPECT_EQ(fromPage, fromHelp) << "the manual page's entries first, --help's second";
+
+    const std::string pimPage = readFileText(installed("share/man/man1/pim-query.1"));
+    ProcessResult pimHelp = runProcess({installed("bin/pim-query"), "--help"});
+    EXPECT_NE(pimPage.find(".SH SYNOPSIS"), std::string::npos) << pimPage;
+    std::istringstream pimLines(pimHelp.out);
+    for (std::string line; std::getline(pimLines, line);)
+        if (line.rfind("usage: ", 0) != 0) {
+            EXPECT_NE(unroff(pimPage).find(line), std::string::npos)
+                << "'" << line << "' missing from pim-query.1";
+        }
+}
+
+TEST_F(InstalledPackage, DesktopEntryOpensTheWindowAndThePackageNamesItsLibraries) {
+    const std::string entry = readFileText(installed("share/applications/varnotoday-today-host.desktop"));
+    EXPECT_NE(entry.find("\nExec=today-host --window\n"), std::string::npos) << entry;
+    ProcessResult depends = runProcess({WCE_DPKG_DEB, "-f", package_, "Depends"});
+    for (const char* library :
+         {"libical3", "libicu72", "libfreetype6", "libpng16-16", "libsdl2-2.0-0", "fonts-wine"})
+        EXPECT_NE(depends.out.find(library), std::string::npos)
+            << library << " missing from: " << depends.out;
+}
+
+} // namespace

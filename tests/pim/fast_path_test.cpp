@@ -1,0 +1,233 @@
+// The store reads plain events only when a query reaches them and answers
+// repeated queries from an index. Switched off, it parses every event when a
+// file is read and works every query out afresh; both must give the same
+// answers and the same warnings, query by query.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
+#include <tuple>
+
+#include "calendar_generator.h"
+#include "reading_cases.h"
+#include "store/calendar.h"
+#include "store/civil_time.h"
+#include "store/event_facts.h"
+#include "store/fast_path.h"
+#include "store/ics_reader.h"
+#include "wce/host.h"
+
+namespace {
+
+struct FastPath {
+    explicit FastPath(bool on) { pim::setFastPath(on); }
+    ~FastPath() { pim::setFastPath(true); }
+};
+
+using Row = std::tuple<std::string, std::string, std::string, bool, uint32_t>;
+
+std::string iso(int64_t wall) { return storetest::isoText(pim::oleDateFromWall(wall)); }
+
+struct Query {
+    int64_t from, to;
+    bool expand;
+};
+
+// The item's reload (two months, today, tomorrow), the same again, then
+// wider, later and unexpanded questions; open-ended ones where series are
+// few enough to expand up to the end of the years asked about.
+std::vector<Query> queriesAround(int year, int month, int day, bool openEnded) {
+    using pim::wallSeconds;
+    const int64_t today = wallSeconds(year, month, day, 0, 0, 0);
+    const int64_t monthStart = wallSeconds(year, month, 1, 0, 0, 0);
+    const int64_t next = wallSeconds(year + (month == 12), month % 12 + 1, 1, 0, 0, 0);
+    const int64_t after = wallSeconds(year + (month >= 11), (month + 1) % 12 + 1, 1, 0, 0, 0);
+    const int64_t min = std::numeric_limits<int64_t>::min(), max = std::numeric_limits<int64_t>::max();
+    std::vector<Query> queries{{monthStart, next, true},
+                               {next, after, true},
+                               {today, today + 86400, true},
+                               {today + 86400, today + 2 * 86400, true},
+                               {monthStart, next, true},
+                               {today - 40 * 86400, today + 90 * 86400, true},
+                               {today + 86400 * 400, today + 86400 * 401, true},
+                               {today + 86400 * 700, today + 86400 * 760, true},
+                               {min, max, false},
+                               {min, today, true}};
+    if (openEnded) queries.push_back({today, max, true});
+    return queries;
+}
+
+struct Answers {
+    std::string warnings;
+    std::vector<std::vector<Row>> rows;
+};
+
+Answers answer(const std::string& text, bool fast, const std::string& zone,
+               const std::vector<Query>& queries) {
+    FastPath mode(fast);
+    Answers answers;
+    std::ostringstream warnings;
+    auto file = pim::readCalendarText(text, "seeded.ics", warnings);
+    answers.warnings = warnings.str();
+    pim::Calendar calendar({file});
+    const pim::ZonePtr device = pim::systemZone(zone);
+    for (const Query& query : queries) {
+        std::vector<Row> rows;
+        for (const pim::Occurrence& o : calendar.query(device, query.from, query.to, query.expand))
+            rows.emplace_back(iso(o.start), iso(o.end), wce::narrow(o.subject->c_str()), o.allDay, o.order);
+        answers.rows.push_back(std::move(rows));
+    }
+    return answers;
+}
+
+Answers expectSameAnswers(const std::string& text, const std::string& zone,
+                          const std::vector<Query>& queries) {
+    const Answers fast = answer(text, true, zone, queries);
+    const Answers slow = answer(text, false, zone, queries);
+    EXPECT_EQ(fast.warnings, slow.warnings);
+    EXPECT_EQ(fast.rows.size(), slow.rows.size());
+    for (size_t i = 0; i < fast.rows.size() && i < slow.rows.size(); ++i) {
+        SCOPED_TRACE("query " + std::to_string(i));
+        EXPECT_EQ(fast.rows[i].size(), slow.rows[i].size());
+        EXPECT_EQ(fast.rows[i], slow.rows[i]);
+    }
+    return fast;
+}
+
+TEST(FastPath, GeneratedCalendarsGiveTheSameAnswersBothWays) {
+    for (unsigned seed : {1u, 2u, 3u, 20081105u, 77u}) {
+        for (const char* zone : {"Europe/Berlin", "America/New_York"}) {
+            SCOPED_TRACE("seed " + std::to_string(seed) + " zone " + zone);
+            const Answers answers = expectSameAnswers(storetest::generatedCalendar(seed, 300), zone,
+                                                      queriesAround(2008, 11, 5, false));
+            // The calendars hold broken components and fill the months asked.
+            EXPECT_NE(answers.warnings, "");
+            EXPECT_GT(answers.rows[0].size(), 100u);
+        }
+    }
+}
+
+// Series that begin long before the months asked, one for each kind of
+// rule part, counted or not: beginning near the range must give what
+// stepping there from DTSTART gives.
+TEST(FastPath, SeriesOfEveryRulePartGiveTheSameAnswersBothWays) {
+    const char* const rules[] = {
+        "FREQ=YEARLY;BYWEEKNO=1,2,53;BYDAY=MO,TU",
+        "FREQ=YEARLY;BYYEARDAY=-1,100,200;COUNT=20",
+        "FREQ=YEARLY;BYMONTH=11;BYDAY=-1SU,1MO",
+        "FREQ=MONTHLY;BYDAY=FR;BYMONTHDAY=13;COUNT=9",
+        "FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-2;COUNT=40",
+        "FREQ=MONTHLY;INTERVAL=5;BYMONTHDAY=-1,-2,15",
+        "FREQ=WEEKLY;INTERVAL=3;BYDAY=SU,TH,TH;WKST=SU;COUNT=100",
+        "FREQ=DAILY;BYMONTHDAY=-1,-2;COUNT=50",
+        "FREQ=DAILY;INTERVAL=9;BYHOUR=9,18",
+        "FREQ=HOURLY;BYHOUR=3,6;INTERVAL=7",
+        "FREQ=HOURLY;INTERVAL=5;BYMINUTE=0,20,40;BYSETPOS=-2,3;COUNT=9000",
+        "FREQ=MINUTELY;INTERVAL=997;BYDAY=SA",
+        "FREQ=MINUTELY;INTERVAL=1441;COUNT=1500",
+    };
+    std::string text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n";
+    int number = 0;
+    for (const char* rule : rules) {
+        for (const char* start : {"DTSTART:20050302T101500", "DTSTART;TZID=America/New_York:20061231T233000",
+                                  "DTSTART;VALUE=DATE:20070101"}) {
+            ++number;
+            text += "BEGIN:VEVENT\r\nUID:" + std::to_string(number) + "\r\n" + start + "\r\nRRULE:" + rule +
+                    "\r\nSUMMARY:Series " + std::to_string(number) + "\r\nEND:VEVENT\r\n";
+        }
+    }
+    text += "END:VCALENDAR\r\n";
+    for (const char* zone : {"Europe/Berlin", "Asia/Tokyo"}) {
+        SCOPED_TRACE(zone);
+        const Answers answers = expectSameAnswers(text, zone, queriesAround(2008, 11, 5, false));
+        EXPECT_GT(answers.rows[0].size(), 100u);
+    }
+}
+
+// The reading cases' bodies with \n line ends, as a whole file.
+std::string wrapped(const std::string& body) {
+    std::string text;
+    for (char c : "BEGIN:VCALENDAR\nVERSION:2.0\n" + body + "END:VCALENDAR\n")
+        c == '\n' ? text += "\r\n" : text += c;
+    return text;
+}
+
+TEST(FastPath, EveryReadingCaseGivesTheSameAnswersBothWays) {
+    for (const readingcases::Case& c : readingcases::kCases) {
+        SCOPED_TRACE(c.name);
+        const pim::CivilTime day = pim::civilFromWall(*pim::wallFromOleDate(c.from));
+        std::vector<Query> queries = queriesAround(int(day.year), day.month, day.day, true);
+        queries.insert(queries.begin(), {*pim::wallFromOleDate(c.from), *pim::wallFromOleDate(c.to), true});
+        expectSameAnswers(wrapped(readingcases::bodyOf(c)), c.zone, queries);
+    }
+}
+
+TEST(FastPath, EventsOutsideEveryAskedRangeStayUnparsed) {
+    std::string text = "BEGIN:VCALENDAR\r\n";
+    for (int month = 1; month <= 12; ++month)
+        text += "BEGIN:VEVENT\r\nUID:" + std::to_string(month) + "\r\nDTSTART:2008" +
+                (month < 10 ? "0" : "") + std::to_string(month) +
+                "05T090000Z\r\nSUMMARY:Monthly\r\nEND:VEVENT\r\n";
+    text += "END:VCALENDAR\r\n";
+    std::ostringstream warnings;
+    auto file = pim::readCalendarText(text, "months.ics", warnings);
+    pim::Calendar calendar({file});
+    const auto device = pim::systemZone("Europe/Berlin");
+    auto deferred = [&] {
+        std::vector<int> months;
+        for (size_t i = 0; i < file->size(); ++i)
+            if (file->isDeferred(i)) months.push_back(int(i) + 1);
+        return months;
+    };
+    ASSERT_EQ(deferred().size(), 12u) << "nothing is parsed before a query";
+    const int64_t november = pim::wallSeconds(2008, 11, 1, 0, 0, 0);
+    EXPECT_EQ(calendar.query(device, november, pim::wallSeconds(2009, 1, 1, 0, 0, 0), true).size(), 2u);
+    const std::vector<int> rest{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    EXPECT_EQ(deferred(), rest) << "only the events near November and December (and so 5 October) are parsed";
+    EXPECT_EQ(calendar.query(device, november, november + 86400 * 5, true).size(), 1u);
+    EXPECT_EQ(deferred(), rest);
+}
+
+// A first look that takes a component for plain must be right: libical then
+// reads it without a problem, starting when the first look said.
+TEST(FastPath, AnEventTakenForPlainReadsWithoutAProblem) {
+    const std::string base =
+        "BEGIN:VEVENT\r\nUID:u-1\r\nDTSTAMP:20080101T000000Z\r\n"
+        "DTSTART;TZID=Europe/Berlin:20081105T093000\r\nDTEND;TZID=Europe/Berlin:20081105T1"
+        "03000\r\nDURATION:PT1H\r\nSUMMARY:Plain\\, mostly\r\nX-NOTE:x\r\nSEQUENCE:2\r\n"
+        "END:VEVENT\r\n";
+    const std::string alphabet = "\r\n \\;:,=\"-TZ0123456789VDATE+PWHMSX\x80\xc3\xa9\xff";
+    std::mt19937 random(5545);
+    int plain = 0;
+    for (int round = 0; round < 3000; ++round) {
+        std::string text = base;
+        for (int edit = 1 + int(random() % 3); edit > 0; --edit) {
+            const size_t at = 13 + random() % (text.size() - 25);
+            const char c = alphabet[random() % alphabet.size()];
+            switch (random() % 3) {
+            case 0:
+                text[at] = c;
+                break;
+            case 1:
+                text.insert(at, 1, c);
+                break;
+            default:
+                text.erase(at, 1);
+            }
+        }
+        const pim::EventFacts facts =
+            pim::eventFacts(text, [](const std::string& tzid) { return pim::systemZone(tzid) != nullptr; });
+        if (!facts.plain) continue;
+        ++plain;
+        FastPath mode(false);
+        std::ostringstream warnings;
+        auto file =
+            pim::readCalendarText("BEGIN:VCALENDAR\r\n" + text + "END:VCALENDAR\r\n", "m.ics", warnings);
+        ASSERT_EQ(warnings.str(), "") << "taken for plain:\n" << text;
+        ASSERT_EQ(file->size(), 1u) << text;
+        EXPECT_EQ(file->event(0)->start.wall, facts.writtenStart) << text;
+    }
+    EXPECT_GT(plain, 100) << "too few mutations kept the event plain to show anything";
+}
+
+} // namespace
