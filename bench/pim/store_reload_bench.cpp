@@ -16,6 +16,7 @@
 #include "generated_calendar.h"
 #include "objbase.h"
 #include "pimstore.h"
+#include "store_registry.h"
 #include "wce/host.h"
 #include "winbase.h"
 #include "winreg.h"
@@ -54,10 +55,9 @@ fs::path calendarOf(int events) {
     fs::path path = setup().folder / ("calendar-" + std::to_string(events) + ".ics");
     if (!fs::exists(path)) std::ofstream(path, std::ios::binary) << generatedCalendar(events);
     HKEY key = nullptr;
-    RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\VarnoToday\\Store", 0, nullptr, 0, KEY_ALL_ACCESS,
-                    nullptr, &key, nullptr);
+    RegCreateKeyExW(HKEY_LOCAL_MACHINE, kStoreKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
     std::u16string value = wce::widen(path.string());
-    RegSetValueExW(key, u"Calendar", 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+    RegSetValueExW(key, kStoreCalendarValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
                    DWORD((value.size() + 1) * sizeof(WCHAR)));
     RegCloseKey(key);
     return path;

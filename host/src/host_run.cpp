@@ -16,6 +16,7 @@
 #include "objbase.h"
 #include "options.h"
 #include "script.h"
+#include "store_registry.h"
 #include "theme.h"
 #include "utf.h"
 #include "window_session.h"
@@ -83,10 +84,10 @@ bool readScript(const std::string& name, std::istream& in, std::string* text) {
 void prepareStore(const std::string& calendar, const std::string& programDirectory, std::FILE* err) {
     if (!calendar.empty()) {
         HKEY key = nullptr;
-        if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, TEXT("SOFTWARE\\VarnoToday\\Store"), 0, nullptr, 0,
-                            KEY_SET_VALUE, nullptr, &key, nullptr) == ERROR_SUCCESS) {
+        if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, kStoreKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
+                            nullptr) == ERROR_SUCCESS) {
             const std::u16string value = toUtf16(calendar);
-            RegSetValueExW(key, TEXT("Calendar"), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+            RegSetValueExW(key, kStoreCalendarValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
                            DWORD((value.size() + 1) * sizeof(WCHAR)));
             RegCloseKey(key);
         } else {

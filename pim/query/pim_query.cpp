@@ -12,7 +12,7 @@
 
 #include "store/calendar_cache.h"
 #include "store/civil_time.h"
-#include "wce/host.h"
+#include "wce/diagnostics.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "server/method_fault.h"
 #include "server/store_ids.h"
 #include "store/calendar_cache.h"
+#include "wce/device_zone.h"
 
 namespace pim {
 

@@ -2,24 +2,24 @@
 
 #include <vector>
 
-#include "wce/host.h"
+#include "store_registry.h"
+#include "wce/diagnostics.h"
 #include "winreg.h"
 
 namespace pim {
 
 std::optional<std::string> calendarSource() {
     HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\VarnoToday\\Store", 0, KEY_QUERY_VALUE, &key) !=
-        ERROR_SUCCESS)
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kStoreKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
         return std::nullopt;
     std::optional<std::string> path;
     DWORD type = 0;
     DWORD size = 0;
-    if (RegQueryValueExW(key, u"Calendar", nullptr, &type, nullptr, &size) == ERROR_SUCCESS &&
+    if (RegQueryValueExW(key, kStoreCalendarValue, nullptr, &type, nullptr, &size) == ERROR_SUCCESS &&
         (type == REG_SZ || type == REG_EXPAND_SZ)) {
         std::vector<WCHAR> text(size / sizeof(WCHAR) + 1, 0);
         DWORD bufferSize = static_cast<DWORD>(text.size() * sizeof(WCHAR));
-        if (RegQueryValueExW(key, u"Calendar", nullptr, &type, reinterpret_cast<BYTE*>(text.data()),
+        if (RegQueryValueExW(key, kStoreCalendarValue, nullptr, &type, reinterpret_cast<BYTE*>(text.data()),
                              &bufferSize) == ERROR_SUCCESS) {
             text.back() = 0;
             path = wce::narrow(text.data());

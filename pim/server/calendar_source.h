@@ -1,5 +1,5 @@
-// Where the device keeps its calendar: HKEY_LOCAL_MACHINE\SOFTWARE\VarnoToday\Store,
-// value "Calendar", a host path to one .ics file or a folder of them.
+// Where the device keeps its calendar: the registry value of store_registry.h,
+// a host path to one .ics file or a folder of them.
 #pragma once
 #include <optional>
 #include <string>

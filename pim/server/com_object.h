@@ -5,7 +5,7 @@
 #include <atomic>
 
 #include "pimstore.h"
-#include "wce/host.h"
+#include "wce/diagnostics.h"
 
 namespace pim {
 

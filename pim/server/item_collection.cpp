@@ -7,6 +7,7 @@
 #include "server/appointment.h"
 #include "server/method_fault.h"
 #include "server/store_ids.h"
+#include "wce/diagnostics.h"
 
 namespace pim {
 

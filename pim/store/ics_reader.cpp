@@ -11,7 +11,7 @@
 #include "store/fast_path.h"
 #include "store/file_warnings.h"
 #include "store/vtimezone_zone.h"
-#include "wce/host.h"
+#include "wce/diagnostics.h"
 
 namespace pim {
 

@@ -2,6 +2,8 @@
 #include <set>
 
 #include "host_process.h"
+#include "store_registry.h"
+#include "wce/diagnostics.h"
 
 namespace {
 
@@ -164,9 +166,11 @@ TEST_F(HostOptionsRun, CalendarIsRecordedForTheStoreAsAnAbsolutePath) {
     HostResult r = run({"--calendar", "cal/week.ics"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::string registry = readFile("device/registry.reg");
-    EXPECT_NE(registry.find("[HKEY_LOCAL_MACHINE\\SOFTWARE\\VarnoToday\\Store]"), std::string::npos)
+    EXPECT_NE(registry.find("[HKEY_LOCAL_MACHINE\\" + wce::narrow(kStoreKey) + "]"), std::string::npos)
         << registry;
-    EXPECT_NE(registry.find("\"Calendar\"=\"" + path("cal/week.ics") + "\""), std::string::npos) << registry;
+    EXPECT_NE(registry.find("\"" + wce::narrow(kStoreCalendarValue) + "\"=\"" + path("cal/week.ics") + "\""),
+              std::string::npos)
+        << registry;
 }
 
 TEST_F(HostOptionsRun, TraceStoreReportsEveryQueryOfTheStore) {

@@ -14,6 +14,7 @@
 
 #include "objbase.h"
 #include "pimstore.h"
+#include "store_registry.h"
 #include "temp_device.h"
 #include "wce/host.h"
 #include "winbase.h"
@@ -110,11 +111,12 @@ protected:
 
     void useCalendar(const std::filesystem::path& path) {
         HKEY key = nullptr;
-        ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\VarnoToday\\Store", 0, nullptr, 0,
-                                  KEY_ALL_ACCESS, nullptr, &key, nullptr),
+        ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, kStoreKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                                  nullptr),
                   ERROR_SUCCESS);
         std::u16string value = wce::widen(path.string());
-        ASSERT_EQ(RegSetValueExW(key, u"Calendar", 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+        ASSERT_EQ(RegSetValueExW(key, kStoreCalendarValue, 0, REG_SZ,
+                                 reinterpret_cast<const BYTE*>(value.c_str()),
                                  DWORD((value.size() + 1) * sizeof(WCHAR))),
                   ERROR_SUCCESS);
         RegCloseKey(key);

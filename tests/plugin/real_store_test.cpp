@@ -7,6 +7,7 @@
 #include "data/appointment_loading.h"
 #include "plugin_log_fixture.h"
 #include "shell/calendar_item.h"
+#include "store_registry.h"
 
 namespace {
 
@@ -54,11 +55,11 @@ protected:
         ASSERT_EQ(registerServer(), S_OK);
         FreeLibrary(store);
         HKEY key;
-        ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, TEXT("SOFTWARE\\VarnoToday\\Store"), 0, nullptr, 0,
-                                  KEY_ALL_ACCESS, nullptr, &key, nullptr),
+        ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, kStoreKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                                  nullptr),
                   ERROR_SUCCESS);
         std::u16string path = wce::widen(calendarPath.string());
-        RegSetValueExW(key, TEXT("Calendar"), 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
+        RegSetValueExW(key, kStoreCalendarValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
                        DWORD((path.size() + 1) * sizeof(WCHAR)));
         RegCloseKey(key);
     }

@@ -1,14 +1,17 @@
 // What the platform offers its host beyond the Windows API: the emulated
 // device (folder, screen, clock, zone, locale), fault injection, tracing,
-// the host's event stream and the live-object report. Only host code and
-// tests include this; the plug-in never does.
+// the host's event stream and the live-object report. The platform implements
+// it; besides, only host code (today-host, benchmarks that set up a device)
+// and tests include it. The plug-in never does; in-process servers such as
+// the store take diagnostics.h and device_zone.h.
 #pragma once
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "../windef.h"
+#include "device_zone.h"
+#include "diagnostics.h"
 
 namespace wce::host {
 
@@ -23,7 +26,6 @@ void setScreen(int width, int height, int dpi);
 
 // IANA zone name ("Europe/Ljubljana"); false when unknown.
 bool setTimeZone(const std::string& zone, std::string* error);
-std::string timeZone();
 // Locale tag ("en-US", "de-DE", "sl_SI"); false when ICU has no such locale.
 bool setLocale(const std::string& tag, std::string* error);
 std::string locale();
@@ -47,10 +49,6 @@ void countModuleCallsOnly(bool only);
 bool isPlatformCall(const std::string& name);
 // Every name that fault injection accepts, sorted.
 std::vector<std::string> faultPointNames();
-// The appointment store's object-model methods are fault points as well,
-// named "Interface.Method" (IPOutlookApp.Logon); the store asks here at the
-// start of each, with its own return address as the caller.
-bool methodShouldFail(const char* name, const void* caller);
 // Each armed name with the calls counted since arming and how many failed.
 struct ArmedFault {
     std::string name;
@@ -59,28 +57,12 @@ struct ArmedFault {
 };
 std::vector<ArmedFault> armedFaults();
 
-// Tracing areas, such as "store".
+// Switches on a tracing area, such as "store".
 void enableTrace(const std::string& area);
-bool traceEnabled(const std::string& area);
 
-// Events the host reports: program launches, modal windows, store queries.
-struct Event {
-    enum class Kind { Launch, MessageBoxOpen, MessageBoxClosed, DialogOpen, DialogClosed, StoreQuery };
-    Kind kind;
-    HWND window = nullptr;    // the message box or dialog
-    std::string file;         // Launch
-    std::string parameters;   // Launch
-    bool ok = true;           // Launch
-    std::string caption;      // MessageBoxOpen
-    std::string text;         // MessageBoxOpen
-    unsigned type = 0;        // MessageBoxOpen
-    intptr_t result = 0;      // MessageBoxClosed, DialogClosed
-    std::string restriction;  // StoreQuery
-    long count = 0;           // StoreQuery
-};
+// Where the events of diagnostics.h go.
 using EventSink = std::function<void(const Event&)>;
 void setEventSink(EventSink sink);
-void publish(const Event& event);
 // What a launch answers (default: reported as started).
 void setLaunchResult(bool ok);
 
@@ -94,13 +76,3 @@ struct LiveObject {
 std::vector<LiveObject> liveObjects();
 
 } // namespace wce::host
-
-namespace wce {
-// Objects that are not handles but must not outlive their owner (COM objects,
-// system strings) register here for the live-object report.
-void trackObject(const void* object, const char* kind, const std::string& description);
-void untrackObject(const void* object);
-std::string narrow(const WCHAR* text);
-std::string narrow(const WCHAR* text, size_t length);
-std::u16string widen(const std::string& utf8);
-} // namespace wce

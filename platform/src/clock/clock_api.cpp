@@ -27,7 +27,7 @@ extern "C" {
 // Neither call can fail on Windows; a fault leaves the caller a zeroed time.
 void WINAPI GetLocalTime(LPSYSTEMTIME time) {
     if (!time) return;
-    if (WCE_FAULT("GetLocalTime")) {
+    if (WCE_FAULT()) {
         *time = SYSTEMTIME{};
         return;
     }
@@ -36,7 +36,7 @@ void WINAPI GetLocalTime(LPSYSTEMTIME time) {
 
 void WINAPI GetSystemTime(LPSYSTEMTIME time) {
     if (!time) return;
-    if (WCE_FAULT("GetSystemTime")) {
+    if (WCE_FAULT()) {
         *time = SYSTEMTIME{};
         return;
     }
@@ -44,7 +44,7 @@ void WINAPI GetSystemTime(LPSYSTEMTIME time) {
 }
 
 BOOL WINAPI SetLocalTime(const SYSTEMTIME* time) {
-    if (WCE_FAULT("SetLocalTime")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
     }
@@ -68,12 +68,12 @@ BOOL WINAPI SetLocalTime(const SYSTEMTIME* time) {
 }
 
 DWORD WINAPI GetTickCount(void) {
-    if (WCE_FAULT("GetTickCount")) return 0;
+    if (WCE_FAULT()) return 0;
     return wce::clock::tickCount();
 }
 
 void WINAPI Sleep(DWORD milliseconds) {
-    if (WCE_FAULT("Sleep")) return;
+    if (WCE_FAULT()) return;
     if (!wce::clock::sleepPasses() || milliseconds == 0) return;
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }

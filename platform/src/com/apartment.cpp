@@ -29,7 +29,7 @@ using wce::com::threadState;
 extern "C" {
 
 HRESULT WINAPI CoInitializeEx(LPVOID reserved, DWORD coInit) {
-    if (WCE_FAULT("CoInitializeEx")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return E_OUTOFMEMORY;
     }
@@ -48,7 +48,7 @@ HRESULT WINAPI CoInitializeEx(LPVOID reserved, DWORD coInit) {
 }
 
 void WINAPI CoUninitialize(void) {
-    if (WCE_FAULT("CoUninitialize")) return;
+    if (WCE_FAULT()) return;
     auto& state = threadState;
     if (state.count == 0) return;
     if (--state.count > 0) return;

@@ -89,7 +89,7 @@ HRESULT clsidFromProgId(LPCOLESTR progId, LPCLSID clsid) {
 extern "C" {
 
 HRESULT WINAPI CLSIDFromProgID(LPCOLESTR progId, LPCLSID clsid) {
-    if (WCE_FAULT("CLSIDFromProgID")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return CO_E_CLASSSTRING;
     }
@@ -100,7 +100,7 @@ HRESULT WINAPI CLSIDFromProgID(LPCOLESTR progId, LPCLSID clsid) {
 // As on Windows, text that is not a braced GUID is tried as a ProgID, and a
 // null text gives the null class identifier.
 HRESULT WINAPI CLSIDFromString(LPCOLESTR text, LPCLSID clsid) {
-    if (WCE_FAULT("CLSIDFromString")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_INVALID_DATA);
         return CO_E_CLASSSTRING;
     }
@@ -115,7 +115,7 @@ HRESULT WINAPI CLSIDFromString(LPCOLESTR text, LPCLSID clsid) {
 }
 
 int WINAPI StringFromGUID2(REFGUID guid, LPOLESTR buffer, int size) {
-    if (WCE_FAULT("StringFromGUID2")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_INSUFFICIENT_BUFFER);
         return 0;
     }

@@ -79,7 +79,7 @@ void releaseAllServers() {
 extern "C" {
 
 HRESULT WINAPI CoGetClassObject(REFCLSID clsid, DWORD context, LPVOID, REFIID iid, LPVOID* object) {
-    if (WCE_FAULT("CoGetClassObject")) {
+    if (WCE_FAULT()) {
         if (object) *object = nullptr;
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return E_OUTOFMEMORY;
@@ -90,7 +90,7 @@ HRESULT WINAPI CoGetClassObject(REFCLSID clsid, DWORD context, LPVOID, REFIID ii
 }
 
 HRESULT WINAPI CoCreateInstance(REFCLSID clsid, LPUNKNOWN outer, DWORD context, REFIID iid, LPVOID* object) {
-    if (WCE_FAULT("CoCreateInstance")) {
+    if (WCE_FAULT()) {
         if (object) *object = nullptr;
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return E_OUTOFMEMORY;
@@ -111,7 +111,7 @@ HRESULT WINAPI CoCreateInstance(REFCLSID clsid, LPUNKNOWN outer, DWORD context, 
 // Libraries that answer DllCanUnloadNow with S_OK are freed; the others,
 // and those without the export, stay.
 void WINAPI CoFreeUnusedLibraries(void) {
-    if (WCE_FAULT("CoFreeUnusedLibraries")) return;
+    if (WCE_FAULT()) return;
     std::map<std::u16string, HMODULE> unused;
     {
         std::lock_guard lock(wce::com::serverMutex());

@@ -8,7 +8,7 @@ extern "C" {
 
 // A request for zero bytes still gives a distinct block that can be freed.
 LPVOID WINAPI CoTaskMemAlloc(SIZE_T size) {
-    if (WCE_FAULT("CoTaskMemAlloc")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
@@ -16,7 +16,7 @@ LPVOID WINAPI CoTaskMemAlloc(SIZE_T size) {
 }
 
 void WINAPI CoTaskMemFree(LPVOID memory) {
-    if (WCE_FAULT("CoTaskMemFree")) return;
+    if (WCE_FAULT()) return;
     std::free(memory);
 }
 }

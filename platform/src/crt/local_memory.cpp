@@ -27,7 +27,7 @@ std::unordered_set<const void*>& liveBlocks() {
 extern "C" {
 
 HLOCAL WINAPI LocalAlloc(UINT flags, SIZE_T bytes) {
-    if (WCE_FAULT("LocalAlloc")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
@@ -51,7 +51,7 @@ HLOCAL WINAPI LocalAlloc(UINT flags, SIZE_T bytes) {
 }
 
 HLOCAL WINAPI LocalFree(HLOCAL memory) {
-    if (WCE_FAULT("LocalFree")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_INVALID_HANDLE);
         return memory;
     }

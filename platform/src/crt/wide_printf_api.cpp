@@ -54,7 +54,7 @@ int _snwprintf(WCHAR* buffer, size_t count, const WCHAR* format, ...) {
 } // namespace wce
 
 extern "C" int WINAPI wsprintfW(LPWSTR buffer, LPCWSTR format, ...) {
-    if (WCE_FAULT("wsprintfW")) {
+    if (WCE_FAULT()) {
         if (buffer) buffer[0] = 0;
         return 0;
     }

@@ -57,22 +57,22 @@ int compareWords(LPCWSTR a, LPCWSTR b, bool ignoreCase) {
 extern "C" {
 
 int WINAPI lstrlenW(LPCWSTR s) {
-    if (WCE_FAULT("lstrlenW")) return 0;
+    if (WCE_FAULT()) return 0;
     return s ? int(wce::wcslen(s)) : 0;
 }
 
 int WINAPI lstrcmpW(LPCWSTR a, LPCWSTR b) {
-    if (WCE_FAULT("lstrcmpW")) return 0;
+    if (WCE_FAULT()) return 0;
     return compareWords(a, b, false);
 }
 
 int WINAPI lstrcmpiW(LPCWSTR a, LPCWSTR b) {
-    if (WCE_FAULT("lstrcmpiW")) return 0;
+    if (WCE_FAULT()) return 0;
     return compareWords(a, b, true);
 }
 
 LPWSTR WINAPI lstrcpyW(LPWSTR dest, LPCWSTR src) {
-    if (WCE_FAULT("lstrcpyW")) return nullptr;
+    if (WCE_FAULT()) return nullptr;
     if (!dest || !src) return nullptr;
     return wce::wcscpy(dest, src);
 }

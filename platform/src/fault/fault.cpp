@@ -16,10 +16,6 @@
 namespace wce::fault {
 
 namespace {
-const char* const kPlatformCalls[] = {
-#include "platform_calls.inc"
-};
-
 struct Rule {
     bool always = false;
     std::set<long> nth;

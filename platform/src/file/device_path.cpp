@@ -8,7 +8,7 @@
 #include <unicode/unistr.h>
 #include <vector>
 
-#include "device_folder.h"
+#include "core/device_folder.h"
 #include "wce/host.h"
 
 namespace wce::file {
@@ -47,7 +47,7 @@ DWORD mapDevicePath(LPCWSTR devicePath, std::string* hostPath, bool* isRoot) {
     if (!devicePath) return ERROR_INVALID_PARAMETER;
     std::string path = narrow(devicePath);
     if (path.empty()) return ERROR_PATH_NOT_FOUND;
-    std::string root = fileSystemRoot();
+    std::string root = core::fileSystemRoot();
     if (root.empty()) return ERROR_PATH_NOT_FOUND;
 
     std::vector<std::string> parts;

@@ -72,7 +72,7 @@ extern "C" {
 
 HANDLE WINAPI CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode, LPSECURITY_ATTRIBUTES,
                           DWORD creationDisposition, DWORD flagsAndAttributes, HANDLE) {
-    if (WCE_FAULT("CreateFileW")) return fail(kFaultError, INVALID_HANDLE_VALUE);
+    if (WCE_FAULT()) return fail(kFaultError, INVALID_HANDLE_VALUE);
     if (creationDisposition < CREATE_NEW || creationDisposition > TRUNCATE_EXISTING)
         return fail(ERROR_INVALID_PARAMETER, INVALID_HANDLE_VALUE);
     std::string path;
@@ -125,7 +125,7 @@ HANDLE WINAPI CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode
 
 BOOL WINAPI ReadFile(HANDLE handle, LPVOID buffer, DWORD toRead, LPDWORD read, LPOVERLAPPED overlapped) {
     if (read) *read = 0;
-    if (WCE_FAULT("ReadFile")) return fail(kFaultError, FALSE);
+    if (WCE_FAULT()) return fail(kFaultError, FALSE);
     OpenFile* file = findFile(handle);
     if (!file) return fail(ERROR_INVALID_HANDLE, FALSE);
     // The device's file system does no overlapped I/O.
@@ -146,7 +146,7 @@ BOOL WINAPI ReadFile(HANDLE handle, LPVOID buffer, DWORD toRead, LPDWORD read, L
 BOOL WINAPI WriteFile(HANDLE handle, LPCVOID buffer, DWORD toWrite, LPDWORD written,
                       LPOVERLAPPED overlapped) {
     if (written) *written = 0;
-    if (WCE_FAULT("WriteFile")) return fail(kFaultError, FALSE);
+    if (WCE_FAULT()) return fail(kFaultError, FALSE);
     OpenFile* file = findFile(handle);
     if (!file) return fail(ERROR_INVALID_HANDLE, FALSE);
     if (overlapped || (!buffer && toWrite)) return fail(ERROR_INVALID_PARAMETER, FALSE);
@@ -167,7 +167,7 @@ BOOL WINAPI WriteFile(HANDLE handle, LPCVOID buffer, DWORD toWrite, LPDWORD writ
 }
 
 DWORD WINAPI SetFilePointer(HANDLE handle, LONG distance, PLONG distanceHigh, DWORD moveMethod) {
-    if (WCE_FAULT("SetFilePointer")) return fail(kFaultError, INVALID_SET_FILE_POINTER);
+    if (WCE_FAULT()) return fail(kFaultError, INVALID_SET_FILE_POINTER);
     OpenFile* file = findFile(handle);
     if (!file) return fail(ERROR_INVALID_HANDLE, INVALID_SET_FILE_POINTER);
     int64_t offset =
@@ -202,7 +202,7 @@ DWORD WINAPI SetFilePointer(HANDLE handle, LONG distance, PLONG distanceHigh, DW
 }
 
 DWORD WINAPI GetFileSize(HANDLE handle, LPDWORD sizeHigh) {
-    if (WCE_FAULT("GetFileSize")) return fail(kFaultError, INVALID_FILE_SIZE);
+    if (WCE_FAULT()) return fail(kFaultError, INVALID_FILE_SIZE);
     OpenFile* file = findFile(handle);
     if (!file) return fail(ERROR_INVALID_HANDLE, INVALID_FILE_SIZE);
     struct stat info;
@@ -214,7 +214,7 @@ DWORD WINAPI GetFileSize(HANDLE handle, LPDWORD sizeHigh) {
 }
 
 BOOL WINAPI FlushFileBuffers(HANDLE handle) {
-    if (WCE_FAULT("FlushFileBuffers")) return fail(kFaultError, FALSE);
+    if (WCE_FAULT()) return fail(kFaultError, FALSE);
     OpenFile* file = findFile(handle);
     if (!file) return fail(ERROR_INVALID_HANDLE, FALSE);
     if (!file->canWrite) return fail(ERROR_ACCESS_DENIED, FALSE);
@@ -223,7 +223,7 @@ BOOL WINAPI FlushFileBuffers(HANDLE handle) {
 }
 
 BOOL WINAPI DeleteFileW(LPCWSTR fileName) {
-    if (WCE_FAULT("DeleteFileW")) return fail(kFaultError, FALSE);
+    if (WCE_FAULT()) return fail(kFaultError, FALSE);
     std::string path;
     bool isRoot = false;
     if (DWORD error = wce::file::mapDevicePath(fileName, &path, &isRoot)) return fail(error, FALSE);
@@ -243,7 +243,7 @@ BOOL WINAPI DeleteFileW(LPCWSTR fileName) {
 }
 
 DWORD WINAPI GetFileAttributesW(LPCWSTR fileName) {
-    if (WCE_FAULT("GetFileAttributesW")) return fail(kFaultError, kInvalidAttributes);
+    if (WCE_FAULT()) return fail(kFaultError, kInvalidAttributes);
     std::string path;
     bool isRoot = false;
     if (DWORD error = wce::file::mapDevicePath(fileName, &path, &isRoot))
@@ -256,7 +256,7 @@ DWORD WINAPI GetFileAttributesW(LPCWSTR fileName) {
 }
 
 BOOL WINAPI CreateDirectoryW(LPCWSTR pathName, LPSECURITY_ATTRIBUTES) {
-    if (WCE_FAULT("CreateDirectoryW")) return fail(kFaultError, FALSE);
+    if (WCE_FAULT()) return fail(kFaultError, FALSE);
     std::string path;
     bool isRoot = false;
     if (DWORD error = wce::file::mapDevicePath(pathName, &path, &isRoot)) return fail(error, FALSE);
@@ -269,7 +269,7 @@ BOOL WINAPI CreateDirectoryW(LPCWSTR pathName, LPSECURITY_ATTRIBUTES) {
 
 BOOL WINAPI CloseHandle(HANDLE object) {
     // A faulted close leaves the handle open, as a failed close does.
-    if (WCE_FAULT("CloseHandle")) return fail(ERROR_INVALID_HANDLE, FALSE);
+    if (WCE_FAULT()) return fail(ERROR_INVALID_HANDLE, FALSE);
     if (!wce::HandleTable::instance().remove(object, OpenFile::kKind))
         return fail(ERROR_INVALID_HANDLE, FALSE);
     return TRUE;

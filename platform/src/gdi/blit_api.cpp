@@ -68,7 +68,7 @@ BOOL copyPixels(HDC dest, int x, int y, int width, int height, HDC src, int srcX
 extern "C" {
 
 BOOL WINAPI BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY, DWORD rop) {
-    if (WCE_FAULT("BitBlt")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
@@ -77,7 +77,7 @@ BOOL WINAPI BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int s
 
 BOOL WINAPI StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY,
                        int srcWidth, int srcHeight, DWORD rop) {
-    if (WCE_FAULT("StretchBlt")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
@@ -85,7 +85,7 @@ BOOL WINAPI StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, i
 }
 
 BOOL WINAPI PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop) {
-    if (WCE_FAULT("PatBlt")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
@@ -104,7 +104,7 @@ BOOL WINAPI PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop) {
 }
 
 COLORREF WINAPI SetPixel(HDC dc, int x, int y, COLORREF colour) {
-    if (WCE_FAULT("SetPixel")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_INVALID_HANDLE);
         return CLR_INVALID;
     }
@@ -119,7 +119,7 @@ COLORREF WINAPI SetPixel(HDC dc, int x, int y, COLORREF colour) {
 }
 
 COLORREF WINAPI GetPixel(HDC dc, int x, int y) {
-    if (WCE_FAULT("GetPixel")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_INVALID_HANDLE);
         return CLR_INVALID;
     }

@@ -42,7 +42,7 @@ using namespace wce::gdi;
 extern "C" {
 
 HDC WINAPI CreateCompatibleDC(HDC dc) {
-    if (WCE_FAULT("CreateCompatibleDC")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
@@ -60,7 +60,7 @@ HDC WINAPI CreateCompatibleDC(HDC dc) {
 }
 
 BOOL WINAPI DeleteDC(HDC dc) {
-    if (WCE_FAULT("DeleteDC")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
@@ -76,7 +76,7 @@ BOOL WINAPI DeleteDC(HDC dc) {
 }
 
 HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object) {
-    if (WCE_FAULT("SelectObject")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_INVALID_HANDLE);
         return nullptr;
     }
@@ -89,7 +89,7 @@ HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object) {
 }
 
 HGDIOBJ WINAPI GetCurrentObject(HDC dc, UINT type) {
-    if (WCE_FAULT("GetCurrentObject")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_INVALID_HANDLE);
         return nullptr;
     }
@@ -114,7 +114,7 @@ HGDIOBJ WINAPI GetCurrentObject(HDC dc, UINT type) {
 }
 
 int WINAPI SaveDC(HDC dc) {
-    if (WCE_FAULT("SaveDC")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_INVALID_HANDLE);
         return 0;
     }
@@ -128,7 +128,7 @@ int WINAPI SaveDC(HDC dc) {
 }
 
 BOOL WINAPI RestoreDC(HDC dc, int saved) {
-    if (WCE_FAULT("RestoreDC")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }

@@ -37,7 +37,7 @@ constexpr int kRasterCaps = 0x0001 | 0x0008 | 0x0080 | 0x0200 | 0x0800;
 extern "C" {
 
 int WINAPI SetBkMode(HDC dc, int mode) {
-    if (WCE_FAULT("SetBkMode")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_INVALID_HANDLE);
         return 0;
     }
@@ -53,7 +53,7 @@ int WINAPI SetBkMode(HDC dc, int mode) {
 }
 
 int WINAPI GetBkMode(HDC dc) {
-    if (WCE_FAULT("GetBkMode")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_INVALID_HANDLE);
         return 0;
     }
@@ -62,7 +62,7 @@ int WINAPI GetBkMode(HDC dc) {
 }
 
 COLORREF WINAPI SetBkColor(HDC dc, COLORREF colour) {
-    if (WCE_FAULT("SetBkColor")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_INVALID_HANDLE);
         return CLR_INVALID;
     }
@@ -70,7 +70,7 @@ COLORREF WINAPI SetBkColor(HDC dc, COLORREF colour) {
 }
 
 COLORREF WINAPI GetBkColor(HDC dc) {
-    if (WCE_FAULT("GetBkColor")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_INVALID_HANDLE);
         return CLR_INVALID;
     }
@@ -78,7 +78,7 @@ COLORREF WINAPI GetBkColor(HDC dc) {
 }
 
 COLORREF WINAPI SetTextColor(HDC dc, COLORREF colour) {
-    if (WCE_FAULT("SetTextColor")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_INVALID_HANDLE);
         return CLR_INVALID;
     }
@@ -86,7 +86,7 @@ COLORREF WINAPI SetTextColor(HDC dc, COLORREF colour) {
 }
 
 COLORREF WINAPI GetTextColor(HDC dc) {
-    if (WCE_FAULT("GetTextColor")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_INVALID_HANDLE);
         return CLR_INVALID;
     }
@@ -95,7 +95,7 @@ COLORREF WINAPI GetTextColor(HDC dc) {
 
 // Every DC, memory DCs included, reports the screen it is compatible with.
 int WINAPI GetDeviceCaps(HDC dc, int index) {
-    if (WCE_FAULT("GetDeviceCaps")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_INVALID_HANDLE);
         return 0;
     }

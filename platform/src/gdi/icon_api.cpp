@@ -36,7 +36,7 @@ extern "C" {
 
 HICON WINAPI CreateIconFromResourceEx(PBYTE bits, DWORD size, BOOL icon, DWORD version, int cx, int cy,
                                       UINT flags) {
-    if (WCE_FAULT("CreateIconFromResourceEx")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
@@ -51,7 +51,7 @@ HICON WINAPI CreateIconFromResourceEx(PBYTE bits, DWORD size, BOOL icon, DWORD v
 // The bitmaps stay the caller's; the icon keeps copies. Without a colour
 // bitmap the mask is twice the height: the AND mask above the XOR image.
 HICON WINAPI CreateIconIndirect(PICONINFO info) {
-    if (WCE_FAULT("CreateIconIndirect")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
@@ -90,7 +90,7 @@ HICON WINAPI CreateIconIndirect(PICONINFO info) {
 
 // Both bitmaps are new ones the caller releases with DeleteObject.
 BOOL WINAPI GetIconInfo(HICON icon, PICONINFO info) {
-    if (WCE_FAULT("GetIconInfo")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
@@ -108,7 +108,7 @@ BOOL WINAPI GetIconInfo(HICON icon, PICONINFO info) {
 }
 
 BOOL WINAPI DestroyIcon(HICON icon) {
-    if (WCE_FAULT("DestroyIcon")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
@@ -121,7 +121,7 @@ BOOL WINAPI DestroyIcon(HICON icon) {
 
 BOOL WINAPI DrawIconEx(HDC dc, int x, int y, HICON icon, int width, int height, UINT step,
                        HBRUSH flickerFreeBrush, UINT flags) {
-    if (WCE_FAULT("DrawIconEx")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
@@ -156,7 +156,7 @@ BOOL WINAPI DrawIconEx(HDC dc, int x, int y, HICON icon, int width, int height, 
 
 // Drawn at the icon's own size.
 BOOL WINAPI DrawIcon(HDC dc, int x, int y, HICON icon) {
-    if (WCE_FAULT("DrawIcon")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }

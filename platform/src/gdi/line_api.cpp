@@ -38,7 +38,7 @@ void drawSegment(DcObject& dc, POINT from, POINT to) {
 extern "C" {
 
 BOOL WINAPI MoveToEx(HDC dc, int x, int y, LPPOINT previous) {
-    if (WCE_FAULT("MoveToEx")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
@@ -51,7 +51,7 @@ BOOL WINAPI MoveToEx(HDC dc, int x, int y, LPPOINT previous) {
 }
 
 BOOL WINAPI LineTo(HDC dc, int x, int y) {
-    if (WCE_FAULT("LineTo")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
@@ -64,7 +64,7 @@ BOOL WINAPI LineTo(HDC dc, int x, int y) {
 }
 
 BOOL WINAPI Polyline(HDC dc, const POINT* points, int count) {
-    if (WCE_FAULT("Polyline")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
@@ -86,7 +86,7 @@ BOOL WINAPI Polyline(HDC dc, const POINT* points, int count) {
 // The outline covers left..right-1 and top..bottom-1 with the pen, the inside
 // takes the brush; with the null pen the brush fills that whole area.
 BOOL WINAPI Rectangle(HDC dc, int left, int top, int right, int bottom) {
-    if (WCE_FAULT("Rectangle")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }

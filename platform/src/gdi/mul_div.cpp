@@ -7,7 +7,7 @@
 // number * numerator / denominator with a 64-bit product, rounded half away
 // from zero; -1 for a zero denominator or a result beyond 32 bits.
 int WINAPI MulDiv(int number, int numerator, int denominator) {
-    if (WCE_FAULT("MulDiv")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return -1;
     }

@@ -10,7 +10,7 @@ using namespace wce::gdi;
 extern "C" {
 
 HPEN WINAPI CreatePen(int style, int width, COLORREF colour) {
-    if (WCE_FAULT("CreatePen")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
@@ -26,7 +26,7 @@ HPEN WINAPI CreatePen(int style, int width, COLORREF colour) {
 }
 
 HPEN WINAPI CreatePenIndirect(const LOGPEN* pen) {
-    if (WCE_FAULT("CreatePenIndirect")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
@@ -47,7 +47,7 @@ HPEN WINAPI CreatePenIndirect(const LOGPEN* pen) {
 }
 
 HBRUSH WINAPI CreateSolidBrush(COLORREF colour) {
-    if (WCE_FAULT("CreateSolidBrush")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
@@ -59,7 +59,7 @@ HBRUSH WINAPI CreateSolidBrush(COLORREF colour) {
 // Stock objects stay; an object still selected somewhere is only marked and
 // goes when its last selection ends.
 BOOL WINAPI DeleteObject(HGDIOBJ object) {
-    if (WCE_FAULT("DeleteObject")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
@@ -78,7 +78,7 @@ BOOL WINAPI DeleteObject(HGDIOBJ object) {
 }
 
 HGDIOBJ WINAPI GetStockObject(int index) {
-    if (WCE_FAULT("GetStockObject")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
@@ -88,7 +88,7 @@ HGDIOBJ WINAPI GetStockObject(int index) {
 }
 
 int WINAPI GetObjectW(HGDIOBJ object, int size, LPVOID buffer) {
-    if (WCE_FAULT("GetObjectW")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_INVALID_HANDLE);
         return 0;
     }

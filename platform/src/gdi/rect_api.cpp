@@ -21,7 +21,7 @@ using namespace wce::gdi;
 extern "C" {
 
 int WINAPI FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
-    if (WCE_FAULT("FillRect")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_INVALID_HANDLE);
         return 0;
     }
@@ -40,7 +40,7 @@ int WINAPI FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
 }
 
 int WINAPI FrameRect(HDC dc, const RECT* rect, HBRUSH brush) {
-    if (WCE_FAULT("FrameRect")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_INVALID_HANDLE);
         return 0;
     }
@@ -65,7 +65,7 @@ int WINAPI FrameRect(HDC dc, const RECT* rect, HBRUSH brush) {
 }
 
 BOOL WINAPI DrawFocusRect(HDC dc, const RECT* rect) {
-    if (WCE_FAULT("DrawFocusRect")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }

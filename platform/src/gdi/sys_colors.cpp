@@ -48,13 +48,13 @@ extern "C" {
 
 // Unknown indexes give 0 and leave the last error alone, as Windows does.
 DWORD WINAPI GetSysColor(int index) {
-    if (WCE_FAULT("GetSysColor")) return 0;
+    if (WCE_FAULT()) return 0;
     int i = wce::gdi::indexOf(index);
     return i >= 0 && i < wce::gdi::kCount ? wce::gdi::kColours[i] : 0;
 }
 
 HBRUSH WINAPI GetSysColorBrush(int index) {
-    if (WCE_FAULT("GetSysColorBrush")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }

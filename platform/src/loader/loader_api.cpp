@@ -176,7 +176,7 @@ using wce::HandleTable;
 extern "C" {
 
 HMODULE WINAPI LoadLibraryW(LPCWSTR fileName) {
-    if (WCE_FAULT("LoadLibraryW")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_MOD_NOT_FOUND);
         return nullptr;
     }
@@ -189,7 +189,7 @@ HMODULE WINAPI LoadLibraryW(LPCWSTR fileName) {
 }
 
 BOOL WINAPI FreeLibrary(HMODULE handle) {
-    if (WCE_FAULT("FreeLibrary")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
@@ -209,7 +209,7 @@ BOOL WINAPI FreeLibrary(HMODULE handle) {
 }
 
 FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR procName) {
-    if (WCE_FAULT("GetProcAddress")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_PROC_NOT_FOUND);
         return nullptr;
     }
@@ -218,7 +218,7 @@ FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR procName) {
 }
 
 FARPROC WINAPI GetProcAddressW(HMODULE module, LPCWSTR procName) {
-    if (WCE_FAULT("GetProcAddressW")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_PROC_NOT_FOUND);
         return nullptr;
     }
@@ -227,7 +227,7 @@ FARPROC WINAPI GetProcAddressW(HMODULE module, LPCWSTR procName) {
 }
 
 DWORD WINAPI GetModuleFileNameW(HMODULE handle, LPWSTR fileName, DWORD size) {
-    if (WCE_FAULT("GetModuleFileNameW")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_INVALID_HANDLE);
         return 0;
     }

@@ -30,7 +30,7 @@ extern "C" {
 
 int WINAPI WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int wideCount, LPSTR multi,
                                int multiSize, LPCSTR defaultChar, LPBOOL usedDefault) {
-    if (WCE_FAULT("WideCharToMultiByte")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
@@ -67,7 +67,7 @@ int WINAPI WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int wid
 
 int WINAPI MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR multi, int multiCount, LPWSTR wide,
                                int wideSize) {
-    if (WCE_FAULT("MultiByteToWideChar")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }

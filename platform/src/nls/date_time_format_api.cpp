@@ -56,7 +56,7 @@ extern "C" {
 
 int WINAPI GetTimeFormatW(LCID locale, DWORD flags, const SYSTEMTIME* time, LPCWSTR picture, LPWSTR data,
                           int size) {
-    if (WCE_FAULT("GetTimeFormatW")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
@@ -71,7 +71,7 @@ int WINAPI GetTimeFormatW(LCID locale, DWORD flags, const SYSTEMTIME* time, LPCW
 
 int WINAPI GetDateFormatW(LCID locale, DWORD flags, const SYSTEMTIME* date, LPCWSTR picture, LPWSTR data,
                           int size) {
-    if (WCE_FAULT("GetDateFormatW")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }

@@ -70,17 +70,17 @@ extern "C" {
 
 // These three cannot fail; an armed fault only counts the call.
 LCID WINAPI GetUserDefaultLCID(void) {
-    (void)WCE_FAULT("GetUserDefaultLCID");
+    (void)WCE_FAULT();
     return wce::nls::lcidOfTag(wce::nls::deviceLocale().tag);
 }
 
 LCID WINAPI GetSystemDefaultLCID(void) {
-    (void)WCE_FAULT("GetSystemDefaultLCID");
+    (void)WCE_FAULT();
     return wce::nls::lcidOfTag(wce::nls::deviceLocale().tag);
 }
 
 UINT WINAPI GetACP(void) {
-    (void)WCE_FAULT("GetACP");
+    (void)WCE_FAULT();
     return wce::nls::ansiCodePageOfTag(wce::nls::deviceLocale().tag);
 }
 

@@ -7,7 +7,7 @@
 #include "nls/text_result.h"
 
 extern "C" int WINAPI GetLocaleInfoW(LCID locale, LCTYPE type, LPWSTR data, int size) {
-    if (WCE_FAULT("GetLocaleInfoW")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }

@@ -78,7 +78,7 @@ uint32_t byteLength(BSTR text) {
 extern "C" {
 
 BSTR WINAPI SysAllocString(const OLECHAR* text) {
-    if (WCE_FAULT("SysAllocString")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_OUTOFMEMORY);
         return nullptr;
     }
@@ -94,7 +94,7 @@ BSTR WINAPI SysAllocString(const OLECHAR* text) {
 }
 
 BSTR WINAPI SysAllocStringLen(const OLECHAR* text, UINT length) {
-    if (WCE_FAULT("SysAllocStringLen")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_OUTOFMEMORY);
         return nullptr;
     }
@@ -104,7 +104,7 @@ BSTR WINAPI SysAllocStringLen(const OLECHAR* text, UINT length) {
 void WINAPI SysFreeString(BSTR text) {
     // Nothing can fail here, so an armed fault only counts the call; the
     // string is still freed and no leak appears that the caller did not make.
-    (void)WCE_FAULT("SysFreeString");
+    (void)WCE_FAULT();
     if (!text) return;
     {
         std::lock_guard lock(liveMutex());
@@ -115,13 +115,13 @@ void WINAPI SysFreeString(BSTR text) {
 }
 
 UINT WINAPI SysStringLen(BSTR text) {
-    if (WCE_FAULT("SysStringLen")) return 0;
+    if (WCE_FAULT()) return 0;
     if (!text || !isLive(text)) return 0;
     return byteLength(text) / sizeof(OLECHAR);
 }
 
 UINT WINAPI SysStringByteLen(BSTR text) {
-    if (WCE_FAULT("SysStringByteLen")) return 0;
+    if (WCE_FAULT()) return 0;
     if (!text || !isLive(text)) return 0;
     return byteLength(text);
 }

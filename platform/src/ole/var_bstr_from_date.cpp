@@ -23,7 +23,7 @@ bool appendFormatted(std::u16string* text, bool date, LCID locale, DWORD flags, 
 } // namespace
 
 extern "C" HRESULT WINAPI VarBstrFromDate(DATE date, LCID locale, ULONG flags, BSTR* out) {
-    if (WCE_FAULT("VarBstrFromDate")) {
+    if (WCE_FAULT()) {
         if (out) *out = nullptr;
         return E_OUTOFMEMORY;
     }

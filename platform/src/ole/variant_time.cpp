@@ -50,7 +50,7 @@ SYSTEMTIME toSystemTime(const SplitDate& split) {
 extern "C" {
 
 INT WINAPI SystemTimeToVariantTime(LPSYSTEMTIME time, DATE* date) {
-    if (WCE_FAULT("SystemTimeToVariantTime")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
@@ -84,7 +84,7 @@ INT WINAPI SystemTimeToVariantTime(LPSYSTEMTIME time, DATE* date) {
 }
 
 INT WINAPI VariantTimeToSystemTime(DATE date, LPSYSTEMTIME time) {
-    if (WCE_FAULT("VariantTimeToSystemTime")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }

@@ -165,7 +165,7 @@ extern "C" {
 
 LONG WINAPI RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD, REGSAM access, PHKEY result) {
     if (result) *result = nullptr;
-    if (WCE_FAULT("RegOpenKeyExW")) return kFaultResult;
+    if (WCE_FAULT()) return kFaultResult;
     if (!result) return ERROR_INVALID_PARAMETER;
     // Opening reads what other processes wrote; when the file cannot be read
     // now, the keys as last read serve.
@@ -180,7 +180,7 @@ LONG WINAPI RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD, REGSAM access, PHKEY 
 LONG WINAPI RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGSAM access,
                             LPSECURITY_ATTRIBUTES, PHKEY result, LPDWORD disposition) {
     if (result) *result = nullptr;
-    if (WCE_FAULT("RegCreateKeyExW")) return kFaultResult;
+    if (WCE_FAULT()) return kFaultResult;
     if (!result || !subKey) return ERROR_INVALID_PARAMETER;
     DeviceLock lock(true);
     std::shared_ptr<Key> current;
@@ -212,7 +212,7 @@ LONG WINAPI RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGS
 
 LONG WINAPI RegQueryValueExW(HKEY key, LPCWSTR valueName, LPDWORD reserved, LPDWORD type, LPBYTE data,
                              LPDWORD dataSize) {
-    if (WCE_FAULT("RegQueryValueExW")) return kFaultResult;
+    if (WCE_FAULT()) return kFaultResult;
     if (reserved || (data && !dataSize)) return ERROR_INVALID_PARAMETER;
     auto lock = lockRegistry();
     LONG error = ERROR_SUCCESS;
@@ -224,7 +224,7 @@ LONG WINAPI RegQueryValueExW(HKEY key, LPCWSTR valueName, LPDWORD reserved, LPDW
 }
 
 LONG WINAPI RegSetValueExW(HKEY key, LPCWSTR valueName, DWORD, DWORD type, const BYTE* data, DWORD dataSize) {
-    if (WCE_FAULT("RegSetValueExW")) return kFaultResult;
+    if (WCE_FAULT()) return kFaultResult;
     if (!data && dataSize) return ERROR_INVALID_PARAMETER;
     std::u16string name = text(valueName);
     if (name.size() > kMaxValueName || !wce::reg::storableName(name)) return ERROR_INVALID_PARAMETER;
@@ -249,7 +249,7 @@ LONG WINAPI RegSetValueExW(HKEY key, LPCWSTR valueName, DWORD, DWORD type, const
 }
 
 LONG WINAPI RegDeleteValueW(HKEY key, LPCWSTR valueName) {
-    if (WCE_FAULT("RegDeleteValueW")) return kFaultResult;
+    if (WCE_FAULT()) return kFaultResult;
     DeviceLock lock(true);
     if (lock.error()) return lock.error();
     LONG error = ERROR_SUCCESS;
@@ -272,7 +272,7 @@ LONG WINAPI RegDeleteValueW(HKEY key, LPCWSTR valueName) {
 
 // As on Windows CE here: a key that still has subkeys is not deleted.
 LONG WINAPI RegDeleteKeyW(HKEY key, LPCWSTR subKey) {
-    if (WCE_FAULT("RegDeleteKeyW")) return kFaultResult;
+    if (WCE_FAULT()) return kFaultResult;
     std::vector<std::u16string> parts;
     if (!splitPath(text(subKey), &parts) || parts.empty()) return ERROR_INVALID_PARAMETER;
     DeviceLock lock(true);
@@ -299,7 +299,7 @@ LONG WINAPI RegDeleteKeyW(HKEY key, LPCWSTR subKey) {
 
 LONG WINAPI RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameSize, LPDWORD reserved,
                           LPWSTR keyClass, LPDWORD classSize, LPFILETIME lastWrite) {
-    if (WCE_FAULT("RegEnumKeyExW")) return kFaultResult;
+    if (WCE_FAULT()) return kFaultResult;
     if (!name || !nameSize || reserved) return ERROR_INVALID_PARAMETER;
     auto lock = lockRegistry();
     LONG error = ERROR_SUCCESS;
@@ -321,7 +321,7 @@ LONG WINAPI RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameSize, 
 
 LONG WINAPI RegEnumValueW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameSize, LPDWORD reserved,
                           LPDWORD type, LPBYTE data, LPDWORD dataSize) {
-    if (WCE_FAULT("RegEnumValueW")) return kFaultResult;
+    if (WCE_FAULT()) return kFaultResult;
     if (!name || !nameSize || reserved || (data && !dataSize)) return ERROR_INVALID_PARAMETER;
     auto lock = lockRegistry();
     LONG error = ERROR_SUCCESS;
@@ -340,14 +340,14 @@ LONG WINAPI RegEnumValueW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameSize, 
 
 // Every change is on disk by the time its call returns; there is nothing left to flush.
 LONG WINAPI RegFlushKey(HKEY key) {
-    if (WCE_FAULT("RegFlushKey")) return kFaultResult;
+    if (WCE_FAULT()) return kFaultResult;
     auto lock = lockRegistry();
     LONG error = ERROR_SUCCESS;
     return resolve(key, 0, &error) ? ERROR_SUCCESS : error;
 }
 
 LONG WINAPI RegCloseKey(HKEY key) {
-    if (WCE_FAULT("RegCloseKey")) return kFaultResult;
+    if (WCE_FAULT()) return kFaultResult;
     if (predefinedRoot(key) >= 0) return ERROR_SUCCESS;
     return wce::HandleTable::instance().remove(key, RegKeyHandle::kKind) ? ERROR_SUCCESS
                                                                          : ERROR_INVALID_HANDLE;

@@ -119,6 +119,34 @@ Store& store() {
     return *registry;
 }
 
+bool makeRegistryFile(const std::string& path, std::string* error) {
+    // A new registry holds the header and the blank line that follows it.
+    static const std::string kEmptyRegistry = "REGEDIT4\r\n\r\n";
+    // Held so that no other start takes this process's new file for one left by a killed writer.
+    FileLock lock(path, true);
+    struct stat info {};
+    if (stat(path.c_str(), &info) == 0) return true;
+    const std::string fresh = freshName(path);
+    int fd = open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        if (error) *error = path + ": cannot create the registry file: " + std::strerror(errno);
+        return false;
+    }
+    bool ok = writeAll(fd, kEmptyRegistry);
+    ok = fsync(fd) == 0 && ok;
+    ok = close(fd) == 0 && ok;
+    int cause = 0;
+    if (ok && link(fresh.c_str(), path.c_str()) != 0 && errno != EEXIST) {
+        cause = errno;
+        ok = false;
+    }
+    unlink(fresh.c_str());
+    if (!ok && error)
+        *error = path + ": cannot write the registry file" +
+                 (cause ? std::string(": ") + std::strerror(cause) : "");
+    return ok;
+}
+
 bool loadRegistryFile(const std::string& path, std::string* error) {
     FileLock lock(path, true);
     if (!lock.held()) {

@@ -51,6 +51,12 @@ private:
     int fd_ = -1;
 };
 
+// Creates an empty registry file at path unless one is there. Another process
+// may be starting on the same device: the file appears whole (written under a
+// name of this process's own, then linked into place) or not at all, never
+// empty.
+bool makeRegistryFile(const std::string& path, std::string* error);
+
 // Reads the registry file of a device and makes it the registry. A malformed
 // file is refused ("PATH:LINE: what is wrong") and the registry stays as it was.
 bool loadRegistryFile(const std::string& path, std::string* error);

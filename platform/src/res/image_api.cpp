@@ -122,7 +122,7 @@ using namespace wce::res;
 extern "C" {
 
 HANDLE WINAPI LoadImageW(HINSTANCE instance, LPCWSTR name, UINT type, int cx, int cy, UINT flags) {
-    if (WCE_FAULT("LoadImageW")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
         return nullptr;
     }
@@ -142,7 +142,7 @@ HANDLE WINAPI LoadImageW(HINSTANCE instance, LPCWSTR name, UINT type, int cx, in
 }
 
 HICON WINAPI LoadIconW(HINSTANCE instance, LPCWSTR name) {
-    if (WCE_FAULT("LoadIconW")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
         return nullptr;
     }
@@ -154,7 +154,7 @@ HICON WINAPI LoadIconW(HINSTANCE instance, LPCWSTR name) {
 }
 
 HBITMAP WINAPI LoadBitmapW(HINSTANCE instance, LPCWSTR name) {
-    if (WCE_FAULT("LoadBitmapW")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
         return nullptr;
     }

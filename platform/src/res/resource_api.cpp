@@ -61,7 +61,7 @@ using namespace wce::res;
 extern "C" {
 
 HRSRC WINAPI FindResourceW(HMODULE module, LPCWSTR name, LPCWSTR type) {
-    if (WCE_FAULT("FindResourceW")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
         return nullptr;
     }
@@ -71,7 +71,7 @@ HRSRC WINAPI FindResourceW(HMODULE module, LPCWSTR name, LPCWSTR type) {
 }
 
 HGLOBAL WINAPI LoadResource(HMODULE module, HRSRC resource) {
-    if (WCE_FAULT("LoadResource")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
         return nullptr;
     }
@@ -81,7 +81,7 @@ HGLOBAL WINAPI LoadResource(HMODULE module, HRSRC resource) {
 }
 
 LPVOID WINAPI LockResource(HGLOBAL data) {
-    if (WCE_FAULT("LockResource")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_INVALID_HANDLE);
         return nullptr;
     }
@@ -89,7 +89,7 @@ LPVOID WINAPI LockResource(HGLOBAL data) {
 }
 
 DWORD WINAPI SizeofResource(HMODULE module, HRSRC resource) {
-    if (WCE_FAULT("SizeofResource")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_INVALID_HANDLE);
         return 0;
     }

@@ -7,7 +7,7 @@
 extern "C" {
 
 BOOL WINAPI SHInitDialog(PSHINITDLGINFO info) {
-    if (WCE_FAULT("SHInitDialog")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return FALSE;
     }

@@ -18,7 +18,7 @@ void setLaunchResult(bool ok) { launchSucceeds = ok; }
 extern "C" {
 
 BOOL WINAPI ShellExecuteExW(LPSHELLEXECUTEINFOW info) {
-    if (WCE_FAULT("ShellExecuteExW")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return FALSE;
     }

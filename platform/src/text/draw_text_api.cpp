@@ -6,7 +6,7 @@
 #include "winuser.h"
 
 int WINAPI DrawTextW(HDC dc, LPCWSTR text, int count, LPRECT rect, UINT format) {
-    if (WCE_FAULT("DrawTextW")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }

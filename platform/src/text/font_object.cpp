@@ -63,7 +63,7 @@ const bool stockFontRegistered = [] {
 using wce::text::makeFont;
 
 HFONT WINAPI CreateFontIndirectW(const LOGFONTW* font) {
-    if (WCE_FAULT("CreateFontIndirectW")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }

@@ -30,7 +30,7 @@ constexpr BYTE kSwissFamily = 0x20;
 } // namespace
 
 BOOL WINAPI GetTextExtentPoint32W(HDC dc, LPCWSTR text, int count, LPSIZE size) {
-    if (WCE_FAULT("GetTextExtentPoint32W")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
@@ -47,7 +47,7 @@ BOOL WINAPI GetTextExtentPoint32W(HDC dc, LPCWSTR text, int count, LPSIZE size) 
 
 BOOL WINAPI GetTextExtentExPointW(HDC dc, LPCWSTR text, int count, int maxExtent, LPINT fit, LPINT dx,
                                   LPSIZE size) {
-    if (WCE_FAULT("GetTextExtentExPointW")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
@@ -74,7 +74,7 @@ BOOL WINAPI GetTextExtentExPointW(HDC dc, LPCWSTR text, int count, int maxExtent
 }
 
 BOOL WINAPI GetTextMetricsW(HDC dc, LPTEXTMETRICW metrics) {
-    if (WCE_FAULT("GetTextMetricsW")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
@@ -117,7 +117,7 @@ BOOL WINAPI GetTextMetricsW(HDC dc, LPTEXTMETRICW metrics) {
 }
 
 int WINAPI GetTextFaceW(HDC dc, int count, LPWSTR face) {
-    if (WCE_FAULT("GetTextFaceW")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }

@@ -9,7 +9,7 @@
 
 BOOL WINAPI ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rect, LPCWSTR text, UINT count,
                         const int* dx) {
-    if (WCE_FAULT("ExtTextOutW")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }

@@ -12,7 +12,7 @@ using namespace wce::user;
 extern "C" {
 
 LRESULT WINAPI DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (WCE_FAULT("DefWindowProcW")) return 0;
+    if (WCE_FAULT()) return 0;
     WindowObject* w = checkWindow(window);
     if (!w) return 0;
     switch (message) {

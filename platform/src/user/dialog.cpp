@@ -238,7 +238,7 @@ extern "C" {
 
 INT_PTR WINAPI DialogBoxIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATEW dialogTemplate, HWND owner,
                                        DLGPROC dialogProc, LPARAM initParam) {
-    if (WCE_FAULT("DialogBoxIndirectParamW")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return -1;
     }
@@ -257,7 +257,7 @@ INT_PTR WINAPI DialogBoxIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATEW dialo
 
 HWND WINAPI CreateDialogIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATEW dialogTemplate, HWND owner,
                                        DLGPROC dialogProc, LPARAM initParam) {
-    if (WCE_FAULT("CreateDialogIndirectParamW")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
@@ -271,7 +271,7 @@ HWND WINAPI CreateDialogIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATEW dialo
 }
 
 BOOL WINAPI EndDialog(HWND dialog, INT_PTR result) {
-    if (WCE_FAULT("EndDialog")) return FALSE;
+    if (WCE_FAULT()) return FALSE;
     DialogState* d = checkWindow(dialog) ? dialogOf(dialog) : nullptr;
     if (!d) return FALSE;
     d->ended = true;
@@ -281,7 +281,7 @@ BOOL WINAPI EndDialog(HWND dialog, INT_PTR result) {
 }
 
 BOOL WINAPI IsDialogMessageW(HWND dialog, LPMSG msg) {
-    if (WCE_FAULT("IsDialogMessageW")) return FALSE;
+    if (WCE_FAULT()) return FALSE;
     if (!msg || !findWindow(dialog) || !msg->hwnd || !isDescendant(dialog, msg->hwnd)) return FALSE;
     if (msg->message == WM_KEYDOWN) {
         switch (msg->wParam) {

@@ -9,7 +9,7 @@ using namespace wce::user;
 extern "C" {
 
 HWND WINAPI GetDlgItem(HWND dialog, int id) {
-    if (WCE_FAULT("GetDlgItem")) return nullptr;
+    if (WCE_FAULT()) return nullptr;
     WindowObject* d = checkWindow(dialog);
     if (!d) return nullptr;
     // Template identifiers are 16-bit: IDC_STATIC (-1) is stored as 0xFFFF.
@@ -20,25 +20,25 @@ HWND WINAPI GetDlgItem(HWND dialog, int id) {
 }
 
 int WINAPI GetDlgCtrlID(HWND window) {
-    if (WCE_FAULT("GetDlgCtrlID")) return 0;
+    if (WCE_FAULT()) return 0;
     WindowObject* w = checkWindow(window);
     return w && (w->style & WS_CHILD) ? int(w->id) : 0;
 }
 
 LRESULT WINAPI SendDlgItemMessageW(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (WCE_FAULT("SendDlgItemMessageW")) return 0;
+    if (WCE_FAULT()) return 0;
     HWND item = GetDlgItem(dialog, id);
     return item ? SendMessageW(item, message, wParam, lParam) : 0;
 }
 
 BOOL WINAPI SetDlgItemTextW(HWND dialog, int id, LPCWSTR text) {
-    if (WCE_FAULT("SetDlgItemTextW")) return FALSE;
+    if (WCE_FAULT()) return FALSE;
     HWND item = GetDlgItem(dialog, id);
     return item ? SetWindowTextW(item, text) : FALSE;
 }
 
 UINT WINAPI GetDlgItemTextW(HWND dialog, int id, LPWSTR text, int maxCount) {
-    if (WCE_FAULT("GetDlgItemTextW")) return 0;
+    if (WCE_FAULT()) return 0;
     HWND item = GetDlgItem(dialog, id);
     if (!item) {
         if (text && maxCount > 0) text[0] = 0;
@@ -48,7 +48,7 @@ UINT WINAPI GetDlgItemTextW(HWND dialog, int id, LPWSTR text, int maxCount) {
 }
 
 BOOL WINAPI CheckRadioButton(HWND dialog, int firstId, int lastId, int checkId) {
-    if (WCE_FAULT("CheckRadioButton")) return FALSE;
+    if (WCE_FAULT()) return FALSE;
     WindowObject* d = checkWindow(dialog);
     if (!d) return FALSE;
     for (HWND child : std::vector<HWND>(d->children)) {
@@ -62,7 +62,7 @@ BOOL WINAPI CheckRadioButton(HWND dialog, int firstId, int lastId, int checkId) 
 }
 
 BOOL WINAPI CheckDlgButton(HWND dialog, int id, UINT check) {
-    if (WCE_FAULT("CheckDlgButton")) return FALSE;
+    if (WCE_FAULT()) return FALSE;
     HWND item = GetDlgItem(dialog, id);
     if (!item) return FALSE;
     SendMessageW(item, BM_SETCHECK, check, 0);
@@ -70,12 +70,12 @@ BOOL WINAPI CheckDlgButton(HWND dialog, int id, UINT check) {
 }
 
 UINT WINAPI IsDlgButtonChecked(HWND dialog, int id) {
-    if (WCE_FAULT("IsDlgButtonChecked")) return 0;
+    if (WCE_FAULT()) return 0;
     return UINT(SendDlgItemMessageW(dialog, id, BM_GETCHECK, 0, 0));
 }
 
 BOOL WINAPI MapDialogRect(HWND dialog, LPRECT rect) {
-    if (WCE_FAULT("MapDialogRect")) return FALSE;
+    if (WCE_FAULT()) return FALSE;
     DialogState* d = checkWindow(dialog) ? dialogOf(dialog) : nullptr;
     if (!d || !rect) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -89,7 +89,7 @@ BOOL WINAPI MapDialogRect(HWND dialog, LPRECT rect) {
 }
 
 LONG WINAPI GetDialogBaseUnits(void) {
-    if (WCE_FAULT("GetDialogBaseUnits")) return 0;
+    if (WCE_FAULT()) return 0;
     // The base units of the system font, for dialogs without DS_SETFONT.
     SIZE units = dialogBaseUnits(HFONT(GetStockObject(SYSTEM_FONT)));
     return MAKELONG(units.cx, units.cy);

@@ -103,7 +103,7 @@ using namespace wce::user;
 extern "C" {
 
 int WINAPI MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
-    if (WCE_FAULT("MessageBoxW")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return 0;
     }

@@ -67,7 +67,7 @@ using namespace wce::user;
 extern "C" {
 
 BOOL WINAPI PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (WCE_FAULT("PostMessageW")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return FALSE;
     }
@@ -81,7 +81,7 @@ BOOL WINAPI PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 }
 
 void WINAPI PostQuitMessage(int exitCode) {
-    if (WCE_FAULT("PostQuitMessage")) return;
+    if (WCE_FAULT()) return;
     {
         std::lock_guard lock(queue().mutex);
         queue().quit = true;
@@ -91,7 +91,7 @@ void WINAPI PostQuitMessage(int exitCode) {
 }
 
 BOOL WINAPI GetMessageW(LPMSG msg, HWND window, UINT filterMin, UINT filterMax) {
-    if (WCE_FAULT("GetMessageW")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return -1;
     }
@@ -109,14 +109,14 @@ BOOL WINAPI GetMessageW(LPMSG msg, HWND window, UINT filterMin, UINT filterMax) 
 }
 
 BOOL WINAPI PeekMessageW(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT removeMsg) {
-    if (WCE_FAULT("PeekMessageW")) return FALSE;
+    if (WCE_FAULT()) return FALSE;
     if (!msg) return FALSE;
     std::unique_lock lock(queue().mutex);
     return takeMessage(msg, window, filterMin, filterMax, (removeMsg & PM_REMOVE) != 0, lock);
 }
 
 BOOL WINAPI TranslateMessage(const MSG* msg) {
-    if (WCE_FAULT("TranslateMessage")) return FALSE;
+    if (WCE_FAULT()) return FALSE;
     if (!msg || msg->message != WM_KEYDOWN) return FALSE;
     WPARAM key = msg->wParam;
     WCHAR ch = 0;
@@ -129,7 +129,7 @@ BOOL WINAPI TranslateMessage(const MSG* msg) {
 }
 
 LRESULT WINAPI DispatchMessageW(const MSG* msg) {
-    if (WCE_FAULT("DispatchMessageW")) return 0;
+    if (WCE_FAULT()) return 0;
     if (!msg) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
@@ -144,13 +144,13 @@ LRESULT WINAPI DispatchMessageW(const MSG* msg) {
 }
 
 LRESULT WINAPI SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (WCE_FAULT("SendMessageW")) return 0;
+    if (WCE_FAULT()) return 0;
     if (!checkWindow(window)) return 0;
     return deliver(window, message, wParam, lParam, Delivery::Sent);
 }
 
 LRESULT WINAPI CallWindowProcW(WNDPROC proc, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (WCE_FAULT("CallWindowProcW")) return 0;
+    if (WCE_FAULT()) return 0;
     if (!proc) return 0;
     return proc(window, message, wParam, lParam);
 }

@@ -16,6 +16,10 @@ Recorder& recorder() {
     static auto* r = new Recorder;
     return *r;
 }
+void record(const TracedMessage& message) {
+    std::lock_guard lock(recorder().mutex);
+    if (recorder().on) recorder().messages.push_back(message);
+}
 } // namespace
 
 void startMessageTrace() {
@@ -33,14 +37,13 @@ std::vector<TracedMessage> stopMessageTrace() {
 LRESULT deliver(HWND window, UINT message, WPARAM wParam, LPARAM lParam, Delivery how) {
     WindowObject* w = checkWindow(window);
     if (!w) return 0;
-    {
-        std::lock_guard lock(recorder().mutex);
-        if (recorder().on)
-            recorder().messages.push_back({window, message, wParam, lParam, how == Delivery::Posted});
-    }
+    const bool posted = how == Delivery::Posted;
+    record({window, message, wParam, lParam, posted});
     WNDPROC proc = w->proc;
-    if (!proc) return DefWindowProcW(window, message, wParam, lParam);
-    return proc(window, message, wParam, lParam);
+    const LRESULT result =
+        proc ? proc(window, message, wParam, lParam) : DefWindowProcW(window, message, wParam, lParam);
+    record({window, message, wParam, lParam, posted, true, result});
+    return result;
 }
 
 } // namespace wce::user

@@ -1,6 +1,7 @@
 // Every message to every window passes deliver(); while a trace is being
-// recorded each delivery is appended to it, so tests can compare the
-// sequence of messages with an expected one.
+// recorded each delivery is appended to it twice, on entry to the window
+// procedure and on its return, so tests can compare the sequence of messages,
+// and which were sent from inside which, with an expected one.
 #pragma once
 #include <vector>
 
@@ -14,6 +15,9 @@ struct TracedMessage {
     WPARAM wParam;
     LPARAM lParam;
     bool posted; // came through the queue (GetMessageW/PeekMessageW + DispatchMessageW)
+    // False on entry; true when the window procedure has returned result.
+    bool returned = false;
+    LRESULT result = 0;
 };
 
 void startMessageTrace();

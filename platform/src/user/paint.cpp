@@ -175,7 +175,7 @@ namespace gdi = wce::gdi;
 extern "C" {
 
 BOOL WINAPI InvalidateRect(HWND window, const RECT* rect, BOOL erase) {
-    if (WCE_FAULT("InvalidateRect")) return FALSE;
+    if (WCE_FAULT()) return FALSE;
     if (!window) {
         for (HWND top : std::vector<HWND>(topLevelWindows()))
             if (WindowObject* w = findWindow(top)) invalidate(*w, nullptr, erase != FALSE);
@@ -188,7 +188,7 @@ BOOL WINAPI InvalidateRect(HWND window, const RECT* rect, BOOL erase) {
 }
 
 BOOL WINAPI ValidateRect(HWND window, const RECT* rect) {
-    if (WCE_FAULT("ValidateRect")) return FALSE;
+    if (WCE_FAULT()) return FALSE;
     WindowObject* w = checkWindow(window);
     if (!w) return FALSE;
     RECT covered;
@@ -202,14 +202,14 @@ BOOL WINAPI ValidateRect(HWND window, const RECT* rect) {
 }
 
 BOOL WINAPI UpdateWindow(HWND window) {
-    if (WCE_FAULT("UpdateWindow")) return FALSE;
+    if (WCE_FAULT()) return FALSE;
     if (!checkWindow(window)) return FALSE;
     updateTree(window);
     return TRUE;
 }
 
 BOOL WINAPI GetUpdateRect(HWND window, LPRECT rect, BOOL erase) {
-    if (WCE_FAULT("GetUpdateRect")) return FALSE;
+    if (WCE_FAULT()) return FALSE;
     WindowObject* w = checkWindow(window);
     if (!w) return FALSE;
     bool any = w->hasUpdate && reallyVisible(*w);
@@ -224,7 +224,7 @@ BOOL WINAPI GetUpdateRect(HWND window, LPRECT rect, BOOL erase) {
 }
 
 HDC WINAPI BeginPaint(HWND window, LPPAINTSTRUCT paint) {
-    if (WCE_FAULT("BeginPaint")) return nullptr;
+    if (WCE_FAULT()) return nullptr;
     WindowObject* w = checkWindow(window);
     if (!w) return nullptr;
     if (!paint) {
@@ -252,14 +252,14 @@ HDC WINAPI BeginPaint(HWND window, LPPAINTSTRUCT paint) {
 }
 
 BOOL WINAPI EndPaint(HWND window, const PAINTSTRUCT* paint) {
-    if (WCE_FAULT("EndPaint")) return FALSE;
+    if (WCE_FAULT()) return FALSE;
     if (!checkWindow(window) || !paint) return FALSE;
     if (paint->hdc) gdi::releaseWindowDc(paint->hdc);
     return TRUE;
 }
 
 HDC WINAPI GetDC(HWND window) {
-    if (WCE_FAULT("GetDC")) return nullptr;
+    if (WCE_FAULT()) return nullptr;
     if (!window || window == GetDesktopWindow()) {
         const gdi::Surface& s = gdi::screen();
         return gdi::createWindowDc(nullptr, POINT{0, 0}, RECT{0, 0, s.width, s.height}, {});
@@ -270,7 +270,7 @@ HDC WINAPI GetDC(HWND window) {
 }
 
 int WINAPI ReleaseDC(HWND window, HDC dc) {
-    if (WCE_FAULT("ReleaseDC")) return 0;
+    if (WCE_FAULT()) return 0;
     (void)window;
     gdi::DcObject* object = gdi::dcFromHandle(dc);
     if (!object || object->memory) return 0;

@@ -7,7 +7,7 @@ extern "C" {
 // The screen comes from the device; the rest are the values of a 96-dpi
 // Pocket PC.
 int WINAPI GetSystemMetrics(int index) {
-    if (WCE_FAULT("GetSystemMetrics")) return 0;
+    if (WCE_FAULT()) return 0;
     switch (index) {
     case SM_CXSCREEN:
         return wce::gdi::screen().width;

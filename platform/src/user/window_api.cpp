@@ -83,7 +83,7 @@ extern "C" {
 HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y,
                             int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
                             LPVOID param) {
-    if (WCE_FAULT("CreateWindowExW")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
@@ -154,7 +154,7 @@ HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName
 }
 
 BOOL WINAPI DestroyWindow(HWND window) {
-    if (WCE_FAULT("DestroyWindow")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
     }
@@ -178,12 +178,12 @@ BOOL WINAPI DestroyWindow(HWND window) {
 }
 
 BOOL WINAPI IsWindow(HWND window) {
-    if (WCE_FAULT("IsWindow")) return FALSE;
+    if (WCE_FAULT()) return FALSE;
     return findWindow(window) != nullptr;
 }
 
 HWND WINAPI GetParent(HWND window) {
-    if (WCE_FAULT("GetParent")) return nullptr;
+    if (WCE_FAULT()) return nullptr;
     WindowObject* w = checkWindow(window);
     if (!w) return nullptr;
     if (w->style & WS_CHILD) return w->parent;
@@ -191,7 +191,7 @@ HWND WINAPI GetParent(HWND window) {
 }
 
 HWND WINAPI GetWindow(HWND window, UINT command) {
-    if (WCE_FAULT("GetWindow")) return nullptr;
+    if (WCE_FAULT()) return nullptr;
     WindowObject* w = checkWindow(window);
     if (!w) return nullptr;
     if (command == GW_CHILD) {
@@ -218,7 +218,7 @@ HWND WINAPI GetWindow(HWND window, UINT command) {
 }
 
 HWND WINAPI FindWindowW(LPCWSTR className, LPCWSTR windowName) {
-    if (WCE_FAULT("FindWindowW")) return nullptr;
+    if (WCE_FAULT()) return nullptr;
     for (HWND top : topLevelWindows()) {
         WindowObject* w = findWindow(top);
         if (!w) continue;
@@ -236,12 +236,12 @@ HWND WINAPI FindWindowW(LPCWSTR className, LPCWSTR windowName) {
 }
 
 HWND WINAPI GetDesktopWindow(void) {
-    if (WCE_FAULT("GetDesktopWindow")) return nullptr;
+    if (WCE_FAULT()) return nullptr;
     return desktop().handle;
 }
 
 HWND WINAPI SetFocus(HWND window) {
-    if (WCE_FAULT("SetFocus")) return nullptr;
+    if (WCE_FAULT()) return nullptr;
     if (window && !checkWindow(window)) return nullptr;
     HWND previous = focusWindow;
     if (previous == window) return previous;
@@ -255,17 +255,17 @@ HWND WINAPI SetFocus(HWND window) {
 }
 
 HWND WINAPI GetFocus(void) {
-    if (WCE_FAULT("GetFocus")) return nullptr;
+    if (WCE_FAULT()) return nullptr;
     return findWindow(focusWindow) ? focusWindow : nullptr;
 }
 
 HWND WINAPI GetActiveWindow(void) {
-    if (WCE_FAULT("GetActiveWindow")) return nullptr;
+    if (WCE_FAULT()) return nullptr;
     return findWindow(activeWindow) ? activeWindow : nullptr;
 }
 
 HWND WINAPI SetActiveWindow(HWND window) {
-    if (WCE_FAULT("SetActiveWindow")) return nullptr;
+    if (WCE_FAULT()) return nullptr;
     if (!checkWindow(window)) return nullptr;
     HWND previous = GetActiveWindow();
     activeWindow = topLevelOf(window);
@@ -273,19 +273,19 @@ HWND WINAPI SetActiveWindow(HWND window) {
 }
 
 BOOL WINAPI SetForegroundWindow(HWND window) {
-    if (WCE_FAULT("SetForegroundWindow")) return FALSE;
+    if (WCE_FAULT()) return FALSE;
     if (!checkWindow(window)) return FALSE;
     activeWindow = topLevelOf(window);
     return TRUE;
 }
 
 HWND WINAPI GetForegroundWindow(void) {
-    if (WCE_FAULT("GetForegroundWindow")) return nullptr;
+    if (WCE_FAULT()) return nullptr;
     return GetActiveWindow();
 }
 
 LONG_PTR WINAPI GetWindowLongPtrW(HWND window, int index) {
-    if (WCE_FAULT("GetWindowLongPtrW")) return 0;
+    if (WCE_FAULT()) return 0;
     WindowObject* w = checkWindow(window);
     if (!w) return 0;
     if (w->dialog && index == DWL_MSGRESULT) return w->dialog->msgResult;
@@ -318,7 +318,7 @@ LONG_PTR WINAPI GetWindowLongPtrW(HWND window, int index) {
 }
 
 LONG_PTR WINAPI SetWindowLongPtrW(HWND window, int index, LONG_PTR value) {
-    if (WCE_FAULT("SetWindowLongPtrW")) return 0;
+    if (WCE_FAULT()) return 0;
     WindowObject* w = checkWindow(window);
     if (!w) return 0;
     LONG_PTR previous = 0;
@@ -370,17 +370,17 @@ LONG_PTR WINAPI SetWindowLongPtrW(HWND window, int index, LONG_PTR value) {
 }
 
 LONG WINAPI GetWindowLongW(HWND window, int index) {
-    if (WCE_FAULT("GetWindowLongW")) return 0;
+    if (WCE_FAULT()) return 0;
     return LONG(GetWindowLongPtrW(window, index));
 }
 
 LONG WINAPI SetWindowLongW(HWND window, int index, LONG value) {
-    if (WCE_FAULT("SetWindowLongW")) return 0;
+    if (WCE_FAULT()) return 0;
     return LONG(SetWindowLongPtrW(window, index, value));
 }
 
 int WINAPI GetClassNameW(HWND window, LPWSTR className, int maxCount) {
-    if (WCE_FAULT("GetClassNameW")) return 0;
+    if (WCE_FAULT()) return 0;
     WindowObject* w = checkWindow(window);
     if (!w) return 0;
     if (!className || maxCount <= 0) {
@@ -395,20 +395,20 @@ int WINAPI GetClassNameW(HWND window, LPWSTR className, int maxCount) {
 }
 
 int WINAPI GetWindowTextW(HWND window, LPWSTR text, int maxCount) {
-    if (WCE_FAULT("GetWindowTextW")) return 0;
+    if (WCE_FAULT()) return 0;
     if (!checkWindow(window)) return 0;
     if (!text || maxCount <= 0) return 0;
     return int(SendMessageW(window, WM_GETTEXT, WPARAM(maxCount), LPARAM(text)));
 }
 
 int WINAPI GetWindowTextLengthW(HWND window) {
-    if (WCE_FAULT("GetWindowTextLengthW")) return 0;
+    if (WCE_FAULT()) return 0;
     if (!checkWindow(window)) return 0;
     return int(SendMessageW(window, WM_GETTEXTLENGTH, 0, 0));
 }
 
 BOOL WINAPI SetWindowTextW(HWND window, LPCWSTR text) {
-    if (WCE_FAULT("SetWindowTextW")) return FALSE;
+    if (WCE_FAULT()) return FALSE;
     if (!checkWindow(window)) return FALSE;
     return SendMessageW(window, WM_SETTEXT, 0, LPARAM(text)) ? TRUE : FALSE;
 }

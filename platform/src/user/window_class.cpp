@@ -73,7 +73,7 @@ using namespace wce::user;
 extern "C" {
 
 ATOM WINAPI RegisterClassW(const WNDCLASSW* wndClass) {
-    if (WCE_FAULT("RegisterClassW")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return 0;
     }
@@ -91,7 +91,7 @@ ATOM WINAPI RegisterClassW(const WNDCLASSW* wndClass) {
 }
 
 BOOL WINAPI UnregisterClassW(LPCWSTR className, HINSTANCE instance) {
-    if (WCE_FAULT("UnregisterClassW")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
         return FALSE;
     }
@@ -114,7 +114,7 @@ BOOL WINAPI UnregisterClassW(LPCWSTR className, HINSTANCE instance) {
 }
 
 BOOL WINAPI GetClassInfoW(HINSTANCE instance, LPCWSTR className, LPWNDCLASSW wndClass) {
-    if (WCE_FAULT("GetClassInfoW")) {
+    if (WCE_FAULT()) {
         SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
         return FALSE;
     }

@@ -93,20 +93,20 @@ using namespace wce::user;
 extern "C" {
 
 BOOL WINAPI ShowWindow(HWND window, int command) {
-    if (WCE_FAULT("ShowWindow")) return FALSE;
+    if (WCE_FAULT()) return FALSE;
     WindowObject* w = checkWindow(window);
     if (!w) return FALSE;
     return showWindow(*w, command != SW_HIDE && command != SW_MINIMIZE) ? TRUE : FALSE;
 }
 
 BOOL WINAPI IsWindowVisible(HWND window) {
-    if (WCE_FAULT("IsWindowVisible")) return FALSE;
+    if (WCE_FAULT()) return FALSE;
     WindowObject* w = findWindow(window);
     return w && reallyVisible(*w);
 }
 
 BOOL WINAPI EnableWindow(HWND window, BOOL enable) {
-    if (WCE_FAULT("EnableWindow")) return FALSE;
+    if (WCE_FAULT()) return FALSE;
     WindowObject* w = checkWindow(window);
     if (!w) return FALSE;
     bool wasDisabled = (w->style & WS_DISABLED) != 0;
@@ -123,13 +123,13 @@ BOOL WINAPI EnableWindow(HWND window, BOOL enable) {
 }
 
 BOOL WINAPI IsWindowEnabled(HWND window) {
-    if (WCE_FAULT("IsWindowEnabled")) return FALSE;
+    if (WCE_FAULT()) return FALSE;
     WindowObject* w = findWindow(window);
     return w && !(w->style & WS_DISABLED);
 }
 
 BOOL WINAPI SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
-    if (WCE_FAULT("SetWindowPos")) return FALSE;
+    if (WCE_FAULT()) return FALSE;
     WindowObject* w = checkWindow(window);
     if (!w) return FALSE;
     if (flags & SWP_HIDEWINDOW) showWindow(*w, false);
@@ -193,28 +193,28 @@ BOOL WINAPI SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, in
 }
 
 BOOL WINAPI MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint) {
-    if (WCE_FAULT("MoveWindow")) return FALSE;
+    if (WCE_FAULT()) return FALSE;
     return SetWindowPos(window, nullptr, x, y, width, height,
                         SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
 }
 
 BOOL WINAPI GetClientRect(HWND window, LPRECT rect) {
-    if (WCE_FAULT("GetClientRect")) return FALSE;
+    if (WCE_FAULT()) return FALSE;
     return copyRect(window, rect, clientRectOf);
 }
 
 BOOL WINAPI GetWindowRect(HWND window, LPRECT rect) {
-    if (WCE_FAULT("GetWindowRect")) return FALSE;
+    if (WCE_FAULT()) return FALSE;
     return copyRect(window, rect, windowRectOnScreen);
 }
 
 BOOL WINAPI ClientToScreen(HWND window, LPPOINT point) {
-    if (WCE_FAULT("ClientToScreen")) return FALSE;
+    if (WCE_FAULT()) return FALSE;
     return moveByClientOrigin(window, point, true);
 }
 
 BOOL WINAPI ScreenToClient(HWND window, LPPOINT point) {
-    if (WCE_FAULT("ScreenToClient")) return FALSE;
+    if (WCE_FAULT()) return FALSE;
     return moveByClientOrigin(window, point, false);
 }
 
