@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 
+#include "wce/diagnostics.h"
 #include "wce/host.h"
 
 namespace wce::fault {
