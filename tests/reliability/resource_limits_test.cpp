@@ -101,6 +101,14 @@ std::vector<hostile::HostileCalendar> cases() {
     return all;
 }
 
+} // namespace
+
+namespace hostile {
+void PrintTo(const HostileCalendar& calendar, std::ostream* out) { *out << calendar.name; }
+} // namespace hostile
+
+namespace {
+
 class ResourceLimits : public ::testing::TestWithParam<hostile::HostileCalendar> {};
 
 TEST_P(ResourceLimits, TheStoreAndTheItemReadItWithinBoundsAndWarnWhereTheyDrop) {
