@@ -1,8 +1,9 @@
 // One reload of the calendar item against pimstore.dll: log on, the two
 // month queries and the today and tomorrow queries, every property read,
 // every reference released. Cold runs see a changed file each time (a new
-// modification time), so the store parses and expands afresh; warm runs see
-// the unchanged file.
+// modification time), so the store reads and expands afresh; warm runs see
+// the unchanged file; one-changed runs see the file with one event's subject
+// changed, as after an edit on the desktop.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -150,7 +151,31 @@ void WarmReload(benchmark::State& state) {
     reportOccurrences(state, found);
 }
 
-BENCHMARK(ColdReload)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(WarmReload)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+void OneChangedReload(benchmark::State& state) {
+    if (!setup().ready) return state.SkipWithError("the store cannot be set up");
+    const int events = static_cast<int>(state.range(0));
+    const fs::path calendar = calendarOf(events);
+    const std::string text = generatedCalendar(events);
+    const std::string subject = "SUMMARY:Event number " + std::to_string(events / 2) + "\r\n";
+    const size_t at = text.find(subject);
+    if (at == std::string::npos) return state.SkipWithError("the event to change is not in the file");
+    long found = reload();
+    int edits = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::string changed = text;
+        changed.insert(at + subject.size() - 2, " (edit " + std::to_string(++edits) + ")");
+        std::ofstream(calendar, std::ios::binary | std::ios::trunc) << changed;
+        fs::last_write_time(calendar, fs::last_write_time(calendar) + std::chrono::seconds(edits));
+        state.ResumeTiming();
+        found = reload();
+    }
+    std::ofstream(calendar, std::ios::binary | std::ios::trunc) << text;
+    reportOccurrences(state, found);
+}
+
+BENCHMARK(ColdReload)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(WarmReload)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(OneChangedReload)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

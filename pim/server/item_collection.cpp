@@ -132,12 +132,15 @@ void ItemCollection::fill() {
 
 void ItemCollection::order() {
     const bool byEnd = byEnd_;
-    std::stable_sort(items_.begin(), items_.end(), [byEnd](const Occurrence& a, const Occurrence& b) {
+    auto before = [byEnd](const Occurrence& a, const Occurrence& b) {
         const int64_t left = byEnd ? a.end : a.start;
         const int64_t right = byEnd ? b.end : b.start;
         if (left != right) return left < right;
         return startsBefore(a, b);
-    });
+    };
+    // The store hands out occurrences by start already.
+    if (!std::is_sorted(items_.begin(), items_.end(), before))
+        std::stable_sort(items_.begin(), items_.end(), before);
     if (descending_) std::reverse(items_.begin(), items_.end());
 }
 

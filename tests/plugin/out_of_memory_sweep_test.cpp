@@ -156,12 +156,14 @@ void expectTheItemSurvives(const Outcome& outcome, const Outcome& unfailed) {
         EXPECT_TRUE(outcome.shots[i].width == kScreenWidth && outcome.shots[i].height == kItemHeight)
             << "item shot '" << kShots[i] << "' is " << outcome.shots[i].width << "x"
             << outcome.shots[i].height << ", expected " << kScreenWidth << "x" << kItemHeight;
-    if (&outcome != &unfailed)
-        for (auto [first, second] : kRepaintedPairs)
+    if (&outcome != &unfailed) {
+        for (auto [first, second] : kRepaintedPairs) {
             EXPECT_TRUE(outcome.sameShot(first, outcome, second) || outcome.sameShot(first, unfailed) ||
                         outcome.sameShot(second, unfailed))
                 << "the shots '" << kShots[first] << "' and '" << kShots[second]
                 << "' differ from each other and from the run without the failure";
+        }
+    }
     expectNoLeaks(outcome.result);
 }
 

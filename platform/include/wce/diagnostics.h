@@ -11,8 +11,15 @@
 
 namespace wce {
 // Objects that are not handles but must not outlive their owner (COM objects,
-// system strings) register here for the live-object report.
+// system strings) register here for the live-object report. kind is a text
+// that lasts as long as the program, and so is a description given as a
+// plain text; a describer makes the description only when a report asks for
+// it, while the object is still live, so that objects made by the thousand
+// cost little to register.
+using Describer = std::string (*)(const void* object);
 void trackObject(const void* object, const char* kind, const std::string& description);
+void trackObject(const void* object, const char* kind, const char* lastingDescription);
+void trackObject(const void* object, const char* kind, Describer describe);
 void untrackObject(const void* object);
 std::string narrow(const WCHAR* text);
 std::string narrow(const WCHAR* text, size_t length);

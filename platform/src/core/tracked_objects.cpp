@@ -1,5 +1,6 @@
 // Live-object report: the handle table plus objects that are not handles.
-#include <map>
+#include <algorithm>
+#include <unordered_map>
 #include <mutex>
 
 #include "handle_table.h"
@@ -9,24 +10,40 @@ namespace wce {
 
 namespace {
 struct Tracked {
-    std::string kind;
-    std::string description;
+    const char* kind;
     uint64_t serial;
+    // One of these says what the object is.
+    const char* lasting = nullptr;
+    Describer describe = nullptr;
+    std::string description;
 };
 std::mutex& trackMutex() {
     static std::mutex* mutex = new std::mutex;
     return *mutex;
 }
-std::map<const void*, Tracked>& tracked() {
-    static auto* objects = new std::map<const void*, Tracked>;
+std::unordered_map<const void*, Tracked>& tracked() {
+    static auto* objects = new std::unordered_map<const void*, Tracked>;
     return *objects;
 }
 uint64_t nextSerial = 1;
+
+void track(const void* object, Tracked entry) {
+    std::lock_guard lock(trackMutex());
+    entry.serial = nextSerial++;
+    tracked().insert_or_assign(object, std::move(entry));
+}
 } // namespace
 
 void trackObject(const void* object, const char* kind, const std::string& description) {
-    std::lock_guard lock(trackMutex());
-    tracked()[object] = Tracked{kind, description, nextSerial++};
+    track(object, Tracked{kind, 0, nullptr, nullptr, description});
+}
+
+void trackObject(const void* object, const char* kind, const char* lastingDescription) {
+    track(object, Tracked{kind, 0, lastingDescription, nullptr, {}});
+}
+
+void trackObject(const void* object, const char* kind, Describer describe) {
+    track(object, Tracked{kind, 0, nullptr, describe, {}});
 }
 
 void untrackObject(const void* object) {
@@ -40,7 +57,15 @@ std::vector<LiveObject> liveObjects() {
     for (const auto& entry : HandleTable::instance().live())
         result.push_back({handleKindName(entry.kind), entry.description, entry.handle});
     std::lock_guard lock(trackMutex());
-    for (const auto& [pointer, entry] : tracked()) result.push_back({entry.kind, entry.description, entry.serial});
+    std::vector<LiveObject> others;
+    for (const auto& [pointer, entry] : tracked()) {
+        std::string description =
+            entry.describe ? entry.describe(pointer) : entry.lasting ? entry.lasting : entry.description;
+        others.push_back({entry.kind, std::move(description), entry.serial});
+    }
+    // In the order they were made.
+    std::sort(others.begin(), others.end(), [](const LiveObject& a, const LiveObject& b) { return a.id < b.id; });
+    result.insert(result.end(), others.begin(), others.end());
     return result;
 }
 } // namespace host

@@ -40,6 +40,13 @@ std::string describe(const OLECHAR* text, UINT length) {
     return "\"" + shown + (length > kShown ? "...\"" : "\"");
 }
 
+// For the live-object report, which asks while the string is live.
+std::string describeLive(const void* characters) {
+    uint32_t bytes;
+    std::memcpy(&bytes, static_cast<const unsigned char*>(characters) - kPrefix, kPrefix);
+    return describe(static_cast<const OLECHAR*>(characters), bytes / sizeof(OLECHAR));
+}
+
 BSTR allocate(const OLECHAR* text, UINT length) {
     if (length > kMaxLength) {
         SetLastError(ERROR_OUTOFMEMORY);
@@ -63,7 +70,7 @@ BSTR allocate(const OLECHAR* text, UINT length) {
         std::lock_guard lock(liveMutex());
         liveStrings().insert(characters);
     }
-    wce::trackObject(characters, "bstr", describe(characters, length));
+    wce::trackObject(characters, "bstr", describeLive);
     return characters;
 }
 

@@ -1,0 +1,166 @@
+#!/usr/bin/env python3
+"""Whole programs answering the item's question on the same generated files.
+
+The question: which days of November and December 2008 have appointment
+starts, and what is on 5 and 6 November (device zone Europe/Berlin). Each
+program runs as a whole process: today-host with one query on a fresh
+device, pim-query over the two months, the plain libical program of this
+folder (parses everything, expands every recurrence from its start), and,
+where installed, calcurse on its own imported data and khal with a warm
+cache. Runs alternate command by command, round by round, so that a ratio
+holds while the machine's speed drifts; each ratio is the median of the
+ratios within a round. Peak memory is the child's maximum resident set
+(getrusage, through run_measured).
+
+  compare_programs.py --bin BUILD/bin [--sizes 1000,10000,100000] [--rounds 7] [--work DIR]
+
+calcurse takes minutes to import 100,000 events: give --work so that it
+imports once, and a later run measures.
+"""
+import argparse
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+
+ZONE = "Europe/Berlin"
+RUN_MEASURED = None  # run_measured of the build
+
+
+def run(command, env=None):
+    """Wall seconds and peak resident megabytes of one whole process."""
+    measured = subprocess.run([RUN_MEASURED] + command, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    if measured.returncode != 0:
+        sys.exit(f"{command[0]} failed with {measured.returncode}: {measured.stderr.decode(errors='replace').strip()}")
+    seconds, kilobytes = measured.stdout.split()
+    return float(seconds), int(kilobytes) / 1024.0
+
+
+class Program:
+    def __init__(self, name, command, env=None, fresh_device=False):
+        self.name, self.command, self.env, self.fresh_device = name, command, env, fresh_device
+        self.times, self.peaks = [], []
+
+    def once(self, work):
+        command = list(self.command)
+        device = None
+        if self.fresh_device:
+            device = tempfile.mkdtemp(prefix="device-", dir=work)
+            command += ["--device", device]
+        elapsed, peak = run(command, env=self.env)
+        if device:
+            shutil.rmtree(device)
+        self.times.append(elapsed)
+        self.peaks.append(peak)
+
+
+def khal_config(work, vdir):
+    path = os.path.join(work, "khal.conf")
+    with open(path, "w") as out:
+        out.write(f"""[calendars]
+[[bench]]
+path = {vdir}
+[locale]
+timeformat = %H:%M
+dateformat = %Y-%m-%d
+longdateformat = %Y-%m-%d
+datetimeformat = %Y-%m-%d %H:%M
+longdatetimeformat = %Y-%m-%d %H:%M
+local_timezone = {ZONE}
+default_timezone = {ZONE}
+[sqlite]
+path = {work}/khal.db
+""")
+    return path
+
+
+def programs_for(size, calendar, bin_dir, work, args):
+    env = dict(os.environ, TZ=ZONE)
+    found = [
+        Program("libical program", [os.path.join(bin_dir, "libical_month_starts"), calendar, "20081101", ZONE]),
+        Program("today-host, one query", [os.path.join(bin_dir, "today-host"), "--calendar", calendar,
+                                          "--now", "2008-11-05T09:00:00", "--tz", ZONE], fresh_device=True),
+        Program("pim-query, two months", [os.path.join(bin_dir, "pim-query"), "--calendar", calendar,
+                                          "--from", "2008-11-01T00:00:00", "--to", "2009-01-01T00:00:00",
+                                          "--tz", ZONE]),
+    ]
+    if shutil.which("calcurse"):
+        data = os.path.join(work, f"calcurse-{size}")
+        if not os.path.exists(os.path.join(data, "apts")):
+            os.makedirs(data, exist_ok=True)
+            print(f"calcurse imports {size} events (at 100,000 this takes minutes; --work keeps it)", flush=True)
+        # calcurse refuses some series (a rule that does not match its start
+        # day, say) and says so in a log it leaves in TMPDIR: its answer has
+        # fewer occurrences than the others'.
+            subprocess.run(["calcurse", "-D", data, "-q", "-i", calendar], env=dict(env, TMPDIR=data),
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        refused = 0
+        for name in os.listdir(data):
+            if name.startswith("calcurse_log"):
+                with open(os.path.join(data, name)) as log:
+                    refused += sum(1 for line in log if line.startswith("VEVENT ["))
+        print(f"calcurse refused {refused} of the {size} events on import")
+        found.append(Program("calcurse -Q", ["calcurse", "-D", data, "-Q", "--input-datefmt", "4",
+                                            "--from", "2008-11-01", "--days", "61"], env=env))
+    if shutil.which("khal") and size <= args.khal_max:
+        own = os.path.join(work, f"khal-{size}")
+        vdir = os.path.join(own, "vdir")
+        config = khal_config(own, vdir) if os.path.isdir(vdir) else None
+        if not config:
+            os.makedirs(vdir)
+            config = khal_config(own, vdir)
+            subprocess.run(["khal", "-c", config, "import", "--batch", "-a", "bench", calendar], env=env,
+                           check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        command = ["khal", "-c", config, "list", "2008-11-01", "2008-12-31"]
+        run(command, env=env)  # the cache is built here, not in a timed run
+        found.append(Program("khal list, warm cache", command, env=env))
+    return found
+
+
+def report(size, found):
+    reference = found[0]
+    print(f"\n{size} events ({len(reference.times)} rounds)")
+    print(f"  {'program':26} {'median s':>9} {'ratio':>7} {'ratio range':>15} {'peak MB':>8}")
+    for program in found:
+        ratios = [t / r for t, r in zip(program.times, reference.times)]
+        print(f"  {program.name:26} {statistics.median(program.times):9.3f} {statistics.median(ratios):7.2f} "
+              f"{min(ratios):7.2f}-{max(ratios):<7.2f} {max(program.peaks):8.1f}")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--bin", required=True, help="the build's bin folder")
+    parser.add_argument("--sizes", default="1000,10000,100000")
+    parser.add_argument("--rounds", type=int, default=7)
+    parser.add_argument("--khal-max", type=int, default=1000,
+                        help="largest file given to khal (it imports a file per event, and lists 1,000 in seconds)")
+    parser.add_argument("--work", help="keep the files and the other programs' imported data here, "
+                        "and use them again on the next run")
+    args = parser.parse_args()
+    bin_dir = os.path.abspath(args.bin)
+    global RUN_MEASURED
+    RUN_MEASURED = os.path.join(bin_dir, "run_measured")
+    for tool in ("run_measured", "write_calendar", "libical_month_starts", "today-host", "pim-query"):
+        if not os.access(os.path.join(bin_dir, tool), os.X_OK):
+            sys.exit(f"{tool} is not in {bin_dir}: build the benchmarks first")
+    print("ratio: time over the libical program's time in the same round", flush=True)
+    with tempfile.TemporaryDirectory(prefix="compare-programs-") as scratch:
+        work = os.path.abspath(args.work) if args.work else scratch
+        os.makedirs(work, exist_ok=True)
+        for size in (int(text) for text in args.sizes.split(",")):
+            calendar = os.path.join(work, f"calendar-{size}.ics")
+            if not os.path.exists(calendar):
+                subprocess.run([os.path.join(bin_dir, "write_calendar"), str(size), calendar], check=True)
+            found = programs_for(size, calendar, bin_dir, work, args)
+            for round_number in range(args.rounds):
+                shift = round_number % len(found)
+                for program in found[shift:] + found[:shift]:
+                    program.once(work)
+            if args.rounds:
+                report(size, found)
+
+
+if __name__ == "__main__":
+    main()
