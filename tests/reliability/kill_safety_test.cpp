@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -39,11 +40,17 @@ std::string slurp(const fs::path& path) {
     return text.str();
 }
 
-// How many cycles to run: a few in every test run, more when asked for
-// (WCE_KILL_CYCLES=600) for a longer trial.
+// How many cycles to run: a few in every test run (fewer where the
+// sanitizers make each run of the host several times slower), more when asked
+// for (WCE_KILL_CYCLES=600) for a longer trial.
 int cycles(int usual) {
     const char* asked = std::getenv("WCE_KILL_CYCLES");
-    return asked && std::atoi(asked) > 0 ? std::atoi(asked) : usual;
+    if (asked && std::atoi(asked) > 0) return std::atoi(asked);
+#if defined(__SANITIZE_ADDRESS__)
+    return std::max(4, usual / 3);
+#else
+    return usual;
+#endif
 }
 
 // Every key and value of a registry file as one entry each ("[PATH]" for a
