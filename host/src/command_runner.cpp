@@ -160,10 +160,10 @@ bool CommandRunner::dialogType(const Command& c, CommandFailure* failure) {
         return false;
     SetFocus(control);
     SendMessageW(control, EM_SETSEL, 0, -1);
-    const std::u16string keys = toUtf16(c.text);
+    const WideString keys = toUtf16(c.text);
     // Typing nothing over a selection deletes it, as a backspace would.
     if (keys.empty()) SendMessageW(control, WM_CHAR, 0x08, 1);
-    for (char16_t key : keys)
+    for (WCHAR key : keys)
         SendMessageW(control, WM_CHAR, WPARAM(key), 1);
     return true;
 }

@@ -64,6 +64,9 @@ public:
     virtual std::vector<FaultCount> faultCounts() = 0;
     virtual void disarmFaults() = 0;
     virtual void enableTrace(const std::string& area) = 0;
+    // The plug-in library is loaded and its entry point has run; its entry 240
+    // has not been called yet.
+    virtual void pluginLoaded(HMODULE module) = 0;
 
     // The sink is called synchronously, on the thread that caused the event.
     virtual void setEventSink(std::function<void(const DeviceEvent&)> sink) = 0;

@@ -25,7 +25,7 @@ std::string className(HWND window) {
 std::string windowText(HWND window) {
     int length = GetWindowTextLengthW(window);
     if (length <= 0) return {};
-    std::u16string text(size_t(length) + 1, u'\0');
+    WideString text(size_t(length) + 1, 0);
     int copied = GetWindowTextW(window, text.data(), length + 1);
     return copied > 0 ? toUtf8(text.data(), size_t(copied)) : std::string();
 }
@@ -37,7 +37,7 @@ std::vector<ControlInfo> dialogControls(HWND dialog) {
         // A template stores ids as 16-bit words, so IDC_STATIC comes back as
         // 65535; it is reported as the -1 the template was written with.
         const int id = GetDlgCtrlID(child);
-        control.id = id == 0xFFFF ? IDC_STATIC : id;
+        control.id = id == 0xFFFF ? -1 : id;
         control.text = windowText(child);
         std::string kind = lower(className(child));
         if (kind == "button") {

@@ -86,7 +86,7 @@ void prepareStore(const std::string& calendar, const std::string& programDirecto
         HKEY key = nullptr;
         if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, kStoreKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
                             nullptr) == ERROR_SUCCESS) {
-            const std::u16string value = toUtf16(calendar);
+            const WideString value = toUtf16(calendar);
             RegSetValueExW(key, kStoreCalendarValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
                            DWORD((value.size() + 1) * sizeof(WCHAR)));
             RegCloseKey(key);
@@ -251,6 +251,7 @@ int Run::setUp(const Options& o, const ScriptResult&) {
         return tearDown(fail(2, "bad value for --fail: " + error));
 
     if (!item_.load(pluginPath(o), &error)) return tearDown(fail(1, error));
+    services_.pluginLoaded(item_.module());
     if (HWND window = item_.create(screen_.handle())) screen_.placeItem(window, 0);
 
     screen_.onStep = [this](size_t index) { onStep(index); };

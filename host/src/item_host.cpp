@@ -13,7 +13,7 @@ ItemHost::~ItemHost() {
 
 bool ItemHost::load(const std::string& path, std::string* error) {
     path_ = path;
-    const std::u16string widePath = toUtf16(path);
+    const WideString widePath = toUtf16(path);
     module_ = LoadLibraryW(widePath.c_str());
     if (!module_) {
         std::error_code ec;
@@ -22,7 +22,7 @@ bool ItemHost::load(const std::string& path, std::string* error) {
                      : "cannot load the plug-in " + path + ": no such file";
         return false;
     }
-    FARPROC entry = GetProcAddressW(module_, MAKEINTRESOURCEW(ORDINAL_INITIALIZECUSTOMITEM));
+    FARPROC entry = GetProcAddress(module_, MAKEINTRESOURCEA(ORDINAL_INITIALIZECUSTOMITEM));
     if (!entry) {
         *error = "the plug-in " + path + " has no export ordinal 240";
         unload();
@@ -36,7 +36,7 @@ bool ItemHost::load(const std::string& path, std::string* error) {
 HWND ItemHost::create(HWND parent) {
     destroyWindow();
     descriptor_ = TODAYLISTITEM{};
-    const std::u16string name = std::filesystem::path(path_).stem().u16string().substr(0, MAX_ITEMNAME - 1);
+    const WideString name = toUtf16(std::filesystem::path(path_).stem().string()).substr(0, MAX_ITEMNAME - 1);
     std::copy(name.begin(), name.end(), descriptor_.szName);
     window_ = initialize_ ? initialize_(&descriptor_, parent) : nullptr;
     return window_;

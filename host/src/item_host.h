@@ -29,6 +29,7 @@ public:
     LRESULT clearCache();
 
     HWND window() const { return window_; }
+    HMODULE module() const { return module_; }
     int height() const { return int(descriptor_.cyp); }
     const std::string& path() const { return path_; }
 

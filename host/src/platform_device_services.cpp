@@ -66,6 +66,8 @@ public:
     }
     void disarmFaults() override { wce::host::disarmFaults(); }
     void enableTrace(const std::string& area) override { wce::host::enableTrace(area); }
+    // The platform runs the plug-in on the device clock and screen already.
+    void pluginLoaded(HMODULE) override {}
 
     void setEventSink(std::function<void(const DeviceEvent&)> sink) override {
         if (!sink) {

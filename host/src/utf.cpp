@@ -14,11 +14,11 @@ std::string toUtf8(const WCHAR* text, size_t length) {
 
 std::string toUtf8(const WCHAR* text) { return text ? toUtf8(text, wcslen(text)) : std::string(); }
 
-std::u16string toUtf16(const std::string& text) {
+WideString toUtf16(const std::string& text) {
     if (text.empty()) return {};
     int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0);
     if (size <= 0) return {};
-    std::u16string out(size_t(size), u'\0');
+    WideString out(size_t(size), 0);
     MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), out.data(), size);
     return out;
 }

@@ -7,8 +7,11 @@
 
 namespace today {
 
+// WCHAR is a 16-bit code unit on every build: wchar_t on Windows, char16_t here.
+using WideString = std::basic_string<WCHAR>;
+
 std::string toUtf8(const WCHAR* text, size_t length);
 std::string toUtf8(const WCHAR* text);
-std::u16string toUtf16(const std::string& text);
+WideString toUtf16(const std::string& text);
 
 } // namespace today

@@ -3,9 +3,11 @@
 #pragma once
 #include "growable_array.h"
 
-class CalendarItem;
+class CalendarData;
 
-void reloadData(CalendarItem* item);
+void reloadData(CalendarData* item);
 
-// -1: no start on the day; 1: fewer than LowLimit; 2: fewer than HighLimit; 3: more.
-int dayClass(const IntArray& startDays, int day);
+// -1: no start on the day; 1: fewer than lowLimit; 2: fewer than highLimit;
+// 3: more. The item's grade under its settings is dayClass(startDays, day)
+// of settings/item_settings.h.
+int dayClass(const IntArray& startDays, int day, int32_t lowLimit, int32_t highLimit);

@@ -85,3 +85,51 @@ void OutlookSession::rangeQuery(const DateValue& from, const DateValue& to,
 void OutlookSession::clearEntries() { appointments.empty(); }
 
 bool OutlookSession::appendEntry(const AppointmentEntry& entry) { return appointments.append(entry); }
+
+void OutlookSession::loadStartDays(const DateValue& from, const DateValue& to, IntArray* startDays) {
+    if (!loggedOn) return;
+    rangeQuery(from, to, [startDays](IAppointment* appointment) {
+        DATE start = 0;
+        appointment->get_Start(&start);
+        SYSTEMTIME time;
+        startDays->append(VariantTimeToSystemTime(start, &time) ? int32_t(time.wDay) : -1);
+    });
+}
+
+void OutlookSession::loadDayList(const DateValue& from, const DateValue& to, bool append, uint8_t isToday) {
+    if (!loggedOn) return;
+    if (!append) clearEntries();
+    rangeQuery(from, to, [this, isToday](IAppointment* appointment) {
+        AppointmentEntry entry;
+        VARIANT_BOOL allDay = VARIANT_FALSE;
+        appointment->get_AllDayEvent(&allDay);
+        entry.allDay = int32_t(allDay);
+
+        DATE start = 0;
+        appointment->get_Start(&start);
+        entry.start = DateValue::ofDayNumber(start);
+        if (log) log->writeLine(entry.start.timeText().c_str());
+
+        DATE end = 0;
+        appointment->get_End(&end);
+        entry.end = DateValue::ofDayNumber(end);
+
+        SystemString subject;
+        appointment->get_Subject(subject.out());
+        entry.subject = subject.c_str();
+        if (log) log->writeLine(subject.c_str());
+
+        entry.isToday = isToday;
+        appendEntry(entry);
+    });
+}
+
+void OutlookSession::loadTodayList() {
+    double today = DateValue::now().wholeDays();
+    loadDayList(DateValue::ofDayNumber(today), DateValue::ofDayNumber(today + 1), false, 1);
+}
+
+void OutlookSession::loadTomorrowList() {
+    double today = DateValue::now().wholeDays();
+    loadDayList(DateValue::ofDayNumber(today + 1), DateValue::ofDayNumber(today + 2), true, 0);
+}

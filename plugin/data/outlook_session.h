@@ -10,6 +10,7 @@
 
 #include "appointment_entry.h"
 #include "growable_array.h"
+#include "line_log.h"
 
 class OutlookSession {
 public:
@@ -42,6 +43,9 @@ public:
     GrowableArray<AppointmentEntry> appointments;
     IPOutlookApp* application = nullptr;
     bool loggedOn = false;
+    // Where the day lists write each appointment's time and subject; with
+    // none they are not written.
+    LineLog* log = nullptr;
 };
 
 // Set once COM initialisation has succeeded in this process; never reset.

@@ -7,12 +7,10 @@
 #include <tchar.h>
 
 #include "data/date_value.h"
-#include "diagnostics/diagnostic_log.h"
 #include "render/paint_layout.h"
+#include "resources/resource.h"
 #include "settings/item_settings.h"
 #include "settings/settings_dialog.h"
-#include "shell/calendar_item.h"
-#include "shell/plugin_state.h"
 
 namespace {
 
@@ -73,14 +71,14 @@ void repaint(HWND window) {
 
 // Resource problems only mean there is no dialog this time; the caller reads
 // the settings and repaints all the same.
-void runSettingsDialog(CalendarItem* item) {
-    HRSRC found = FindResourceW(item->instance, MAKEINTRESOURCEW(IDD_SETTINGS), RT_DIALOG);
+void runSettingsDialog(const TapTarget& item) {
+    HRSRC found = FindResourceW(item.instance, MAKEINTRESOURCEW(IDD_SETTINGS), RT_DIALOG);
     if (!found) return;
-    HGLOBAL loaded = LoadResource(item->instance, found);
+    HGLOBAL loaded = LoadResource(item.instance, found);
     if (!loaded) return;
     auto* dialogTemplate = static_cast<LPCDLGTEMPLATEW>(LockResource(loaded));
     if (!dialogTemplate) return;
-    DialogBoxIndirectParamW(item->instance, dialogTemplate, item->window, settingsDialogProc, 0);
+    DialogBoxIndirectParamW(item.instance, dialogTemplate, item.window, settingsDialogProc, 0);
 }
 
 } // namespace
@@ -114,21 +112,21 @@ bool launchCalendar(const WCHAR* file, const WCHAR* parameters) {
     return ShellExecuteEx(&info) == TRUE;
 }
 
-LRESULT CalendarItem::onTapUp(WPARAM, unsigned x, unsigned y) {
+void handleTapUp(const TapTarget& item, unsigned x, unsigned y) {
     // The areas do not overlap, so testing them all costs nothing and no tap
     // triggers two actions.
     GridHit cell = hitTestGrid(x, y);
     if (cell.hit) {
-        writeLine(pluginState.log, TEXT("Item clicked"), cell.cell);
+        item.log.writeLine(TEXT("Item clicked"), cell.cell);
         int dayKey = 0;
         if (cell.block == 0) {
-            dayKey = cellDayKey(firstGridDates, cell.cell);
+            dayKey = cellDayKey(item.firstGridDates, cell.cell);
         } else if (itemSettings.CalendarView != 0) {
             // The list shows today's and tomorrow's appointments: any of its
             // cells opens today.
             dayKey = DateValue::now().dayKey();
         } else {
-            dayKey = cellDayKey(secondGridDates, cell.cell);
+            dayKey = cellDayKey(item.secondGridDates, cell.cell);
         }
         openDay(dayKey);
     }
@@ -136,13 +134,12 @@ LRESULT CalendarItem::onTapUp(WPARAM, unsigned x, unsigned y) {
     if (kTodayIcon.contains(x, y)) openDay(DateValue::now().dayKey());
     if (kToggleIcon.contains(x, y)) {
         itemSettings.CalendarView = itemSettings.CalendarView == 0 ? 1 : 0;
-        repaint(window);
+        repaint(item.window);
         saveCalendarView();
     }
     if (kSettingsIcon.contains(x, y)) {
-        runSettingsDialog(this);
-        readSettings(this);
-        repaint(window);
+        runSettingsDialog(item);
+        readSettings(&item.settings);
+        repaint(item.window);
     }
-    return 0;
 }

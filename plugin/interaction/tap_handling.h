@@ -3,6 +3,24 @@
 #pragma once
 #include <windows.h>
 
+#include "data/growable_array.h"
+#include "data/line_log.h"
+#include "settings/settings_owner.h"
+
+// What a tap reaches of the item: its window and module, the day key of every
+// cell the last paint drew, its settings and its log lines.
+struct TapTarget {
+    HWND window;
+    HINSTANCE instance;
+    const IntArray& firstGridDates;
+    const IntArray& secondGridDates;
+    SettingsOwner& settings;
+    LineLog& log;
+};
+
+// The stylus lifted at item position (x, y).
+void handleTapUp(const TapTarget& item, unsigned x, unsigned y);
+
 struct GridHit {
     bool hit = false;
     int block = 0; // 0 the left month, 1 the right block

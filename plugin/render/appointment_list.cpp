@@ -6,8 +6,8 @@
 #include "data/platform_error.h"
 #include "item_font.h"
 #include "paint_layout.h"
+#include "painted_item.h"
 #include "settings/item_settings.h"
-#include "shell/calendar_item.h"
 
 namespace {
 
@@ -82,7 +82,7 @@ bool hiddenByFilter(const AppointmentEntry& entry, const DateValue& now) {
 
 } // namespace
 
-void drawAppointmentList(CalendarItem* item, HDC dc, int x, int y) {
+void drawAppointmentList(PaintedItem* item, HDC dc, int x, int y) {
     static const WCHAR tomorrow[] = TEXT("Tomorrow");
     const DateValue now = DateValue::now();
     const COLORREF listColour = GetSysColor(listColourIndex);

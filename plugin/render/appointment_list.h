@@ -3,7 +3,7 @@
 #pragma once
 #include <windows.h>
 
-class CalendarItem;
+class PaintedItem;
 
 namespace AppointmentList {
 constexpr int lineHeight = 10;
@@ -16,4 +16,4 @@ constexpr int itemBottom = 85;
 // header and the extended layout's subjects a bold one made and released
 // here. Raises PlatformError when a text cannot be made; the fonts and the
 // pen are released on the way out.
-void drawAppointmentList(CalendarItem* item, HDC dc, int x, int y);
+void drawAppointmentList(PaintedItem* item, HDC dc, int x, int y);

@@ -1,12 +1,13 @@
 #include "month_frame.h"
 
 #include "item_font.h"
+#include "painted_item.h"
 #include "resource_bitmap.h"
 #include "resources/resource.h"
-#include "shell/calendar_item.h"
 
-HFONT drawMonthFrame(CalendarItem* item, HDC dc, const DateValue& month, int x, int y) {
-    copyResourceBitmap(item->instance, dc, IDB_MONTH, x, y, MonthFrame::width, MonthFrame::copyHeight);
+HFONT drawMonthFrame(PaintedItem* item, HDC dc, const DateValue& month, int x, int y) {
+    copyResourceBitmap(item->resourceModule(), dc, IDB_MONTH, x, y, MonthFrame::width,
+                       MonthFrame::copyHeight);
 
     LOGFONTW description = itemFontDescription(dc, 0);
     HFONT font = CreateFontIndirectW(&description);

@@ -5,7 +5,7 @@
 
 #include "data/date_value.h"
 
-class CalendarItem;
+class PaintedItem;
 
 namespace MonthFrame {
 constexpr int width = 101;
@@ -19,4 +19,4 @@ constexpr int copyHeight = 85;
 // mode, and the month text colour. Returns that font (null if it could not
 // be made): the caller puts back the font dc had and deletes this one once
 // the paint is done, whether or not selecting it succeeded.
-HFONT drawMonthFrame(CalendarItem* item, HDC dc, const DateValue& month, int x, int y);
+HFONT drawMonthFrame(PaintedItem* item, HDC dc, const DateValue& month, int x, int y);

@@ -2,10 +2,10 @@
 
 #include <tchar.h>
 
-#include "data/appointment_loading.h"
+#include "painted_item.h"
 #include "resource_bitmap.h"
 #include "resources/resource.h"
-#include "shell/calendar_item.h"
+#include "settings/item_settings.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ void drawDayNumber(HDC dc, Cell cell, const WCHAR* text) {
 
 } // namespace
 
-void drawMonthGrid(CalendarItem* item, HDC dc, const DateValue& firstDay, int x, int y,
+void drawMonthGrid(PaintedItem* item, HDC dc, const DateValue& firstDay, int x, int y,
                    const IntArray& startDays, IntArray& cellDates) {
     const DateValue today = DateValue::now();
     WCHAR setting[256] = {};
@@ -91,11 +91,11 @@ void drawMonthGrid(CalendarItem* item, HDC dc, const DateValue& firstDay, int x,
         const bool inBlockMonth = d.month() == blockMonth;
         if (isToday) {
             const int frequencyClass = hasStartOn(startDays, d.day()) ? dayClass(startDays, d.day()) : -1;
-            copyResourceBitmap(item->instance, dc, todayMarkerFor(frequencyClass), cell.x + 1, cell.y - 1,
-                               todayWidth, todayHeight);
+            copyResourceBitmap(item->resourceModule(), dc, todayMarkerFor(frequencyClass), cell.x + 1,
+                               cell.y - 1, todayWidth, todayHeight);
         } else if (inBlockMonth && hasStartOn(startDays, d.day())) {
-            copyResourceBitmap(item->instance, dc, frequencyMarkFor(dayClass(startDays, d.day())), cell.x + 2,
-                               cell.y, markWidth, markHeight);
+            copyResourceBitmap(item->resourceModule(), dc, frequencyMarkFor(dayClass(startDays, d.day())),
+                               cell.x + 2, cell.y, markWidth, markHeight);
         }
         swprintf(number, TEXT("%d"), d.day());
         cellDates.append(d.dayKey());

@@ -6,7 +6,7 @@
 #include "data/date_value.h"
 #include "data/growable_array.h"
 
-class CalendarItem;
+class PaintedItem;
 
 namespace MonthGrid {
 constexpr int columns = 7;
@@ -21,5 +21,5 @@ constexpr int pitchY = 11;
 // cellDates is emptied and refilled with the day key of every cell, row by
 // row (an append that finds no memory is dropped). Leaves the text colour of
 // the last cell, which is always a day of the following month.
-void drawMonthGrid(CalendarItem* item, HDC dc, const DateValue& firstDay, int x, int y,
+void drawMonthGrid(PaintedItem* item, HDC dc, const DateValue& firstDay, int x, int y,
                    const IntArray& startDays, IntArray& cellDates);

@@ -3,8 +3,8 @@
 #include "appointment_list.h"
 #include "month_frame.h"
 #include "month_grid.h"
+#include "painted_item.h"
 #include "settings/item_settings.h"
-#include "shell/calendar_item.h"
 
 int32_t screenWidth = -1;
 
@@ -31,7 +31,7 @@ struct TitleFonts {
 
 } // namespace
 
-void paintContent(CalendarItem* item, HDC dc) {
+void paintContent(PaintedItem* item, HDC dc) {
     using namespace PaintLayout;
     screenWidth = GetSystemMetrics(SM_CXSCREEN);
     const DateValue today = DateValue::now();

@@ -6,7 +6,7 @@
 
 #include <windows.h>
 
-class CalendarItem;
+class PaintedItem;
 
 // Width of the screen as measured at the start of the latest content paint;
 // -1 before the first. The appointment list ends its lines there.
@@ -21,4 +21,4 @@ constexpr int frameY = 2, gridY = 14;
 
 // Paints everything but the logo into dc. Leaves dc's font as it found it
 // and every font it made released.
-void paintContent(CalendarItem* item, HDC dc);
+void paintContent(PaintedItem* item, HDC dc);

@@ -2,9 +2,7 @@
 
 #include <windows.h>
 
-#include "diagnostics/diagnostic_log.h"
-#include "shell/calendar_item.h"
-#include "shell/plugin_state.h"
+#include "data/appointment_loading.h"
 
 ItemSettings itemSettings;
 
@@ -51,7 +49,7 @@ void readValue(HKEY key, const WCHAR* name, int32_t* field) {
 
 } // namespace
 
-void ensureSettingsKey(CalendarItem* item) {
+void ensureSettingsKey(SettingsOwner* item) {
     item->settingsUnavailable = false;
     HKEY key = nullptr;
     if (openKey(kParentKey, &key)) {
@@ -79,11 +77,11 @@ void ensureSettingsKey(CalendarItem* item) {
     writeValue(key, TEXT("NotesView"), itemSettings.NotesView);
     writeValue(key, TEXT("Upcoming"), itemSettings.Upcoming);
     RegFlushKey(key);
-    writeLine(pluginState.log, TEXT("Registry initialize"));
+    item->writeLine(TEXT("Registry initialize"));
 }
 
-void readSettings(CalendarItem* item) {
-    writeLine(pluginState.log, TEXT("Read registry"));
+void readSettings(SettingsOwner* item) {
+    item->writeLine(TEXT("Read registry"));
     if (item->settingsUnavailable) return;
     HKEY key = nullptr;
     if (!openKey(kSettingsKey, &key)) return;
@@ -110,4 +108,8 @@ void saveDialogSettings() {
     writeValue(key, TEXT("NotesView"), itemSettings.NotesView);
     writeValue(key, TEXT("Upcoming"), itemSettings.Upcoming);
     RegCloseKey(key);
+}
+
+int dayClass(const IntArray& startDays, int day) {
+    return dayClass(startDays, day, itemSettings.LowLimit, itemSettings.HighLimit);
 }

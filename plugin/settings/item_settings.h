@@ -3,6 +3,9 @@
 #pragma once
 #include <stdint.h>
 
+#include "data/growable_array.h"
+#include "settings_owner.h"
+
 struct ItemSettings {
     int32_t LowLimit = 2;
     int32_t HighLimit = 3;
@@ -13,10 +16,12 @@ struct ItemSettings {
 
 extern ItemSettings itemSettings;
 
-class CalendarItem;
-
 // First-run step of the item: creates the key with the defaults if it is missing.
-void ensureSettingsKey(CalendarItem* item);
-void readSettings(CalendarItem* item);
+void ensureSettingsKey(SettingsOwner* item);
+void readSettings(SettingsOwner* item);
 void saveCalendarView();
 void saveDialogSettings();
+
+// The frequency class of day among startDays under the current LowLimit and
+// HighLimit (see dayClass of data/appointment_loading.h).
+int dayClass(const IntArray& startDays, int day);

@@ -1,5 +1,10 @@
 #include "calendar_item.h"
 
+#include "data/appointment_loading.h"
+#include "diagnostics/diagnostic_log.h"
+#include "interaction/refresh_policy.h"
+#include "interaction/tap_handling.h"
+#include "plugin_state.h"
 #include "render/paint_layout.h"
 #include "settings/item_settings.h"
 
@@ -27,8 +32,8 @@ CalendarItem::~CalendarItem() {
     // The logo belongs to the base part; cleared here so it is released once.
     if (logoIcon) DestroyIcon(logoIcon);
     logoIcon = nullptr;
-    // The members go next in reverse order of declaration: the four cell and
-    // start-day lists, then the Outlook session (log off, release, entries).
+    // The parts go next in reverse order: the cell lists, then the start-day
+    // lists and the Outlook session (log off, release, entries).
 }
 
 void CalendarItem::releaseToolIcons() {
@@ -39,3 +44,36 @@ void CalendarItem::releaseToolIcons() {
 }
 
 void CalendarItem::paintContent(HDC dc) { ::paintContent(this, dc); }
+
+void CalendarItem::writeLine(const WCHAR* label) { ::writeLine(pluginState.log, label); }
+
+void CalendarItem::writeLine(const WCHAR* label, int number) { ::writeLine(pluginState.log, label, number); }
+
+void CalendarItem::reloadAndRepaint() {
+    reloadData(this);
+    InvalidateRect(window, nullptr, TRUE);
+    UpdateWindow(window);
+}
+
+void CalendarItem::onQueryRefreshCache(TODAYLISTITEM*, LRESULT*) {
+    DateValue current = DateValue::now();
+    switch (refreshStep(lastReload, current)) {
+    case RefreshStep::firstLoad:
+        readSettings(this);
+        lastReload = current.dayNumber;
+        reloadAndRepaint();
+        break;
+    case RefreshStep::reload:
+        lastReload = DateValue::now().dayNumber;
+        reloadAndRepaint();
+        break;
+    case RefreshStep::none:
+        break;
+    }
+}
+
+LRESULT CalendarItem::onTapUp(WPARAM, unsigned x, unsigned y) {
+    handleTapUp(
+        {window, instance, firstGridDates, secondGridDates, *this, static_cast<SettingsOwner&>(*this)}, x, y);
+    return 0;
+}

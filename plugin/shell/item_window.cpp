@@ -1,14 +1,10 @@
 #include "item_window.h"
 
-#include <string.h>
-
+#include "calendar_item.h"
 #include "data/platform_error.h"
-
 #include "plugin_state.h"
-#include "shell/calendar_item.h"
 
 namespace {
-constexpr size_t kDescriptorHeightOffset = 72;
 
 // One paint of the window, from BeginPaint to EndPaint.
 struct PaintInProgress {
@@ -76,8 +72,7 @@ LRESULT ItemWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         // A host that hands no descriptor gets no height written; the height
         // stays unreported until a query that has one.
         if (heightChanged && descriptor) {
-            int32_t pixels = height;
-            memcpy(reinterpret_cast<BYTE*>(descriptor) + kDescriptorHeightOffset, &pixels, sizeof pixels);
+            descriptor->cyp = DWORD(height);
             heightChanged = 0;
             reply = 1;
         }

@@ -2,6 +2,8 @@
 // the height, the logo and the host's text colour, and turns every window
 // message into one of fifteen virtual handlers.
 #pragma once
+#include <stdint.h>
+
 #include <todaycmn.h>
 #include <windows.h>
 

@@ -21,6 +21,11 @@ void trackObject(const void* object, const char* kind, const std::string& descri
 void trackObject(const void* object, const char* kind, const char* lastingDescription);
 void trackObject(const void* object, const char* kind, Describer describe);
 void untrackObject(const void* object);
+// For registries that must tell their own objects from stray pointers: only
+// an object registered under the same kind (the same text) counts.
+bool isTracked(const void* object, const char* kind);
+// Whether it was registered under kind; it is no longer.
+bool untrackObject(const void* object, const char* kind);
 std::string narrow(const WCHAR* text);
 std::string narrow(const WCHAR* text, size_t length);
 std::u16string widen(const std::string& utf8);

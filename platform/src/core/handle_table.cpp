@@ -3,10 +3,8 @@
 namespace wce {
 
 namespace {
-constexpr unsigned kGenerationBits = 12;
-constexpr uintptr_t kGenerationMask = (uintptr_t{1} << kGenerationBits) - 1;
 // Keeps handle values below the predefined registry roots (0x80000000...).
-constexpr size_t kMaxSlots = (size_t{0x7FFFFFFF} >> kGenerationBits) - 1;
+constexpr size_t kMaxSlots = (size_t{0x7FFFFFFF} >> 12) - 1;
 } // namespace
 
 const char* handleKindName(HandleKind kind) {
@@ -31,65 +29,59 @@ HandleTable& HandleTable::instance() {
     return *table;
 }
 
+namespace {
+constexpr size_t kBlocks = (kMaxSlots + 1023) / 1024;
+} // namespace
+
+// The block table exists before any lookup: lookups do not test for it.
+HandleTable::HandleTable() : blocks_(new std::atomic<Block*>[kBlocks]()) {}
+
 void* HandleTable::add(std::unique_ptr<HandleObject> object) {
+    static_assert(kBlockSlots == 1024 && kGenerationBits == 12, "kBlocks and kMaxSlots assume these");
+    if (!object) return nullptr;
     std::lock_guard lock(mutex_);
     size_t index;
     if (!free_.empty()) {
         index = free_.back();
         free_.pop_back();
     } else {
-        if (slots_.size() >= kMaxSlots) return nullptr;
-        index = slots_.size();
-        slots_.emplace_back();
+        index = used_.load(std::memory_order_relaxed);
+        if (index >= kMaxSlots) return nullptr;
+        std::atomic<Block*>& block = blocks_[index / kBlockSlots];
+        if (!block.load(std::memory_order_relaxed)) block.store(new Block, std::memory_order_release);
+        used_.store(index + 1, std::memory_order_release);
     }
-    Slot& slot = slots_[index];
-    slot.object = std::move(object);
-    return reinterpret_cast<void*>(((index + 1) << kGenerationBits) | (slot.generation & kGenerationMask));
-}
-
-bool HandleTable::decode(const void* handle, size_t* index) const {
-    auto value = reinterpret_cast<uintptr_t>(handle);
-    if (value == 0 || value >= 0x80000000u) return false;
-    size_t slotNumber = value >> kGenerationBits;
-    if (slotNumber == 0 || slotNumber > slots_.size()) return false;
-    const Slot& slot = slots_[slotNumber - 1];
-    if (!slot.object || (slot.generation & kGenerationMask) != (value & kGenerationMask)) return false;
-    *index = slotNumber - 1;
-    return true;
-}
-
-HandleObject* HandleTable::findAny(const void* handle) const {
-    std::lock_guard lock(mutex_);
-    size_t index;
-    if (!decode(handle, &index)) return nullptr;
-    return slots_[index].object.get();
-}
-
-HandleObject* HandleTable::find(const void* handle, HandleKind kind) const {
-    HandleObject* object = findAny(handle);
-    return object && object->kind() == kind ? object : nullptr;
+    Slot& slot = *slotAt(index);
+    uint32_t generation = slot.generation.load(std::memory_order_relaxed);
+    slot.kind.store(object->kind(), std::memory_order_relaxed);
+    slot.object.store(object.release(), std::memory_order_release);
+    return reinterpret_cast<void*>(((index + 1) << kGenerationBits) | (generation & kGenerationMask));
 }
 
 std::unique_ptr<HandleObject> HandleTable::remove(const void* handle, HandleKind kind) {
     std::lock_guard lock(mutex_);
-    size_t index;
-    if (!decode(handle, &index) || slots_[index].object->kind() != kind) return nullptr;
-    Slot& slot = slots_[index];
-    std::unique_ptr<HandleObject> object = std::move(slot.object);
-    slot.generation = (slot.generation + 1) & kGenerationMask;
-    if (slot.generation == 0) slot.generation = 1;
+    HandleObject* object = find(handle, kind);
+    if (!object) return nullptr;
+    size_t index = (reinterpret_cast<uintptr_t>(handle) >> kGenerationBits) - 1;
+    Slot& slot = *slotAt(index);
+    uint32_t generation = (slot.generation.load(std::memory_order_relaxed) + 1) & kGenerationMask;
+    if (generation == 0) generation = 1;
+    slot.generation.store(generation, std::memory_order_release);
+    slot.object.store(nullptr, std::memory_order_release);
     free_.push_back(index);
-    return object;
+    return std::unique_ptr<HandleObject>(object);
 }
 
 std::vector<HandleTable::Live> HandleTable::live() const {
     std::lock_guard lock(mutex_);
     std::vector<Live> result;
-    for (size_t i = 0; i < slots_.size(); ++i) {
-        const Slot& slot = slots_[i];
-        if (!slot.object || slot.object->permanent) continue;
-        result.push_back({slot.object->kind(), slot.object->describe(),
-                          ((i + 1) << kGenerationBits) | (slot.generation & kGenerationMask)});
+    size_t used = used_.load(std::memory_order_relaxed);
+    for (size_t i = 0; i < used; ++i) {
+        const Slot& slot = *slotAt(i);
+        HandleObject* object = slot.object.load(std::memory_order_acquire);
+        if (!object || object->permanent) continue;
+        uint32_t generation = slot.generation.load(std::memory_order_relaxed);
+        result.push_back({object->kind(), object->describe(), ((i + 1) << kGenerationBits) | (generation & kGenerationMask)});
     }
     return result;
 }

@@ -1,8 +1,9 @@
 // Live-object report: the handle table plus objects that are not handles.
 #include <algorithm>
-#include <unordered_map>
+#include <cstring>
 #include <mutex>
 
+#include "address_table.h"
 #include "handle_table.h"
 #include "wce/host.h"
 
@@ -10,8 +11,8 @@ namespace wce {
 
 namespace {
 struct Tracked {
-    const char* kind;
-    uint64_t serial;
+    const char* kind = nullptr;
+    uint64_t serial = 0;
     // One of these says what the object is.
     const char* lasting = nullptr;
     Describer describe = nullptr;
@@ -21,8 +22,8 @@ std::mutex& trackMutex() {
     static std::mutex* mutex = new std::mutex;
     return *mutex;
 }
-std::unordered_map<const void*, Tracked>& tracked() {
-    static auto* objects = new std::unordered_map<const void*, Tracked>;
+AddressTable<Tracked>& tracked() {
+    static auto* objects = new AddressTable<Tracked>;
     return *objects;
 }
 uint64_t nextSerial = 1;
@@ -30,7 +31,7 @@ uint64_t nextSerial = 1;
 void track(const void* object, Tracked entry) {
     std::lock_guard lock(trackMutex());
     entry.serial = nextSerial++;
-    tracked().insert_or_assign(object, std::move(entry));
+    tracked().put(object, std::move(entry));
 }
 } // namespace
 
@@ -48,7 +49,21 @@ void trackObject(const void* object, const char* kind, Describer describe) {
 
 void untrackObject(const void* object) {
     std::lock_guard lock(trackMutex());
-    tracked().erase(object);
+    tracked().remove(object);
+}
+
+bool isTracked(const void* object, const char* kind) {
+    std::lock_guard lock(trackMutex());
+    const Tracked* entry = tracked().find(object);
+    return entry && std::strcmp(entry->kind, kind) == 0;
+}
+
+bool untrackObject(const void* object, const char* kind) {
+    std::lock_guard lock(trackMutex());
+    const Tracked* entry = tracked().find(object);
+    if (!entry || std::strcmp(entry->kind, kind) != 0) return false;
+    tracked().remove(object);
+    return true;
 }
 
 namespace host {
@@ -58,11 +73,11 @@ std::vector<LiveObject> liveObjects() {
         result.push_back({handleKindName(entry.kind), entry.description, entry.handle});
     std::lock_guard lock(trackMutex());
     std::vector<LiveObject> others;
-    for (const auto& [pointer, entry] : tracked()) {
+    tracked().forEach([&](const void* pointer, const Tracked& entry) {
         std::string description =
             entry.describe ? entry.describe(pointer) : entry.lasting ? entry.lasting : entry.description;
         others.push_back({entry.kind, std::move(description), entry.serial});
-    }
+    });
     // In the order they were made.
     std::sort(others.begin(), others.end(), [](const LiveObject& a, const LiveObject& b) { return a.id < b.id; });
     result.insert(result.end(), others.begin(), others.end());

@@ -2,6 +2,7 @@
 
 #include <winnls.h>
 
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -103,6 +104,13 @@ void formatInteger(std::u16string* out, const Spec& spec, va_list* args) {
         default:
             value = va_arg(*args, int);
             break;
+        }
+        if (spec.flags.empty() && spec.width < 0 && spec.precision < 0) {
+            // Plain %d, by far the most common: the digits without snprintf.
+            char digits[24];
+            auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+            out->append(digits, end);
+            return;
         }
         appendPrinted(out, directive(spec, "ll", c), value);
         return;

@@ -14,12 +14,6 @@ using namespace wce::gdi;
 
 namespace {
 
-constexpr int64_t kMaxPixels = int64_t(1) << 26;
-
-bool sizeAcceptable(int width, int height) {
-    return width > 0 && height > 0 && int64_t(width) * height <= kMaxPixels;
-}
-
 HBITMAP add(std::unique_ptr<BitmapObject> bitmap) {
     return static_cast<HBITMAP>(HandleTable::instance().add(std::move(bitmap)));
 }
@@ -54,7 +48,7 @@ HBITMAP WINAPI CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixe
         return nullptr;
     }
     if (width == 0 || height == 0) return stockBitmap();
-    if (!sizeAcceptable(width, height)) {
+    if (!bitmapSizeAcceptable(width, height)) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
@@ -87,7 +81,7 @@ HBITMAP WINAPI CreateCompatibleBitmap(HDC dc, int width, int height) {
         return nullptr;
     }
     if (width == 0 || height == 0) return stockBitmap();
-    if (!sizeAcceptable(width, height)) {
+    if (!bitmapSizeAcceptable(width, height)) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
@@ -118,7 +112,7 @@ HBITMAP WINAPI CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void
     const BITMAPINFOHEADER& header = info->bmiHeader;
     int width = header.biWidth;
     int height = header.biHeight < 0 ? -header.biHeight : header.biHeight;
-    if (!sizeAcceptable(width, height)) {
+    if (!bitmapSizeAcceptable(width, height)) {
         SetLastError(width > 0 && height > 0 ? ERROR_NOT_ENOUGH_MEMORY : ERROR_INVALID_PARAMETER);
         return nullptr;
     }

@@ -19,9 +19,19 @@ struct GdiObject : HandleObject {
     }
 };
 
-inline GdiObject* gdiObjectFromHandle(const void* handle) {
-    HandleObject* object = HandleTable::instance().findAny(handle);
-    return dynamic_cast<GdiObject*>(object);
+// The kinds whose objects derive from GdiObject.
+inline bool isGdiKind(HandleKind kind) {
+    return kind == HandleKind::Bitmap || kind == HandleKind::Font || kind == HandleKind::Pen ||
+           kind == HandleKind::Brush;
+}
+
+// *kind (when given) receives the object's kind.
+inline GdiObject* gdiObjectFromHandle(const void* handle, HandleKind* kind = nullptr) {
+    HandleKind found;
+    HandleObject* object = HandleTable::instance().findAny(handle, &found);
+    if (!object || !isGdiKind(found)) return nullptr;
+    if (kind) *kind = found;
+    return static_cast<GdiObject*>(object);
 }
 
 // The stock SYSTEM_FONT comes from the text area, which registers a maker

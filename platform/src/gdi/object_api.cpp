@@ -63,7 +63,8 @@ BOOL WINAPI DeleteObject(HGDIOBJ object) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    GdiObject* o = gdiObjectFromHandle(object);
+    HandleKind kind;
+    GdiObject* o = gdiObjectFromHandle(object, &kind);
     if (!o || o->deletePending) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
@@ -73,7 +74,7 @@ BOOL WINAPI DeleteObject(HGDIOBJ object) {
         o->deletePending = true;
         return TRUE;
     }
-    HandleTable::instance().remove(object, o->kind());
+    HandleTable::instance().remove(object, kind);
     return TRUE;
 }
 

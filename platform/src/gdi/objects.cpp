@@ -5,6 +5,8 @@
 #include <mutex>
 
 #include "raster/dib_codec.h"
+#include "winbase.h"
+#include "winerror.h"
 
 namespace wce::gdi {
 
@@ -96,24 +98,25 @@ std::unique_ptr<BitmapObject> makeBitmap(int width, int height, int bitsPerPixel
     return bitmap;
 }
 
-HBITMAP createBitmapFromDib(const BITMAPINFO* info, const void* bits) {
-    if (!info || !bits) return nullptr;
-    const BITMAPINFOHEADER& header = info->bmiHeader;
-    if (header.biSize < sizeof(BITMAPINFOHEADER) || header.biWidth <= 0 || header.biHeight == 0 ||
-        header.biPlanes != 1 || !raster::dibDepthSupported(header.biBitCount) ||
-        (header.biCompression != BI_RGB && header.biCompression != BI_BITFIELDS))
+bool bitmapSizeAcceptable(int width, int height) {
+    constexpr int64_t maxPixels = int64_t(1) << 26;
+    return width > 0 && height > 0 && int64_t(width) * height <= maxPixels;
+}
+
+HBITMAP createBitmapFromPixels(int width, int height, const uint32_t* pixels) {
+    if (!bitmapSizeAcceptable(width, height)) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
-    raster::DibLayout layout;
-    layout.width = header.biWidth;
-    layout.height = header.biHeight < 0 ? -header.biHeight : header.biHeight;
-    layout.bitsPerPixel = header.biBitCount;
-    layout.topDown = header.biHeight < 0;
-    layout.rowBytes = raster::dibRowBytes(layout.width, layout.bitsPerPixel);
-    layout.palette = info->bmiColors;
-    layout.paletteSize = raster::dibPaletteSize(header);
-    auto bitmap = makeBitmap(layout.width, layout.height, 32);
-    raster::decodeDib(static_cast<const uint8_t*>(bits), layout, bitmap->surface);
-    return static_cast<HBITMAP>(HandleTable::instance().add(std::move(bitmap)));
+    }
+    auto bitmap = std::make_unique<BitmapObject>();
+    Surface& surface = bitmap->surface;
+    surface.width = surface.stride = width;
+    surface.height = height;
+    surface.storage.assign(pixels, pixels + size_t(width) * size_t(height));
+    surface.pixels = surface.storage.data();
+    auto handle = static_cast<HBITMAP>(HandleTable::instance().add(std::move(bitmap)));
+    if (!handle) SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return handle;
 }
 
 uint32_t surfacePixel(const Surface& surface, COLORREF colour) {

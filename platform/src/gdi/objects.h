@@ -56,10 +56,13 @@ struct BrushObject : GdiObject {
 
 // A 32-bpp or monochrome bitmap, not yet in the handle table.
 std::unique_ptr<BitmapObject> makeBitmap(int width, int height, int bitsPerPixel);
-// Copies a packed DIB (header, colour table, bits) into a new top-down
-// 32-bpp bitmap without fault checks, for the resource loader. The caller
-// releases it with DeleteObject; null when the header is unusable.
-HBITMAP createBitmapFromDib(const BITMAPINFO* info, const void* bits);
+// Whether a bitmap of that size may be made (positive, and at most 2^26 pixels).
+bool bitmapSizeAcceptable(int width, int height);
+// A new 32-bpp device bitmap holding a copy of width x height pixels
+// (0x00RRGGBB, top row first), without fault checks, for the resource
+// loader. The caller releases it with DeleteObject; null with the last
+// error set when the size is refused or no handle is left.
+HBITMAP createBitmapFromPixels(int width, int height, const uint32_t* pixels);
 
 // Pixel value a colour takes on a surface: monochrome surfaces take the
 // nearer of black and white.

@@ -25,19 +25,20 @@ template <class Handle> HGDIOBJ replace(Handle& slot, HGDIOBJ object) {
 } // namespace
 
 void endSelection(HGDIOBJ object) {
-    GdiObject* o = gdiObjectFromHandle(object);
+    HandleKind kind;
+    GdiObject* o = gdiObjectFromHandle(object, &kind);
     if (!o || o->selections <= 0) return;
-    if (--o->selections == 0 && o->deletePending && !o->permanent)
-        HandleTable::instance().remove(object, o->kind());
+    if (--o->selections == 0 && o->deletePending && !o->permanent) HandleTable::instance().remove(object, kind);
 }
 
 HGDIOBJ selectInto(DcObject& dc, HGDIOBJ object) {
-    GdiObject* o = gdiObjectFromHandle(object);
+    HandleKind kind;
+    GdiObject* o = gdiObjectFromHandle(object, &kind);
     if (!o || o->deletePending) {
         SetLastError(ERROR_INVALID_HANDLE);
         return nullptr;
     }
-    switch (o->kind()) {
+    switch (kind) {
     case HandleKind::Pen:
         return replace(dc.pen, object);
     case HandleKind::Brush:

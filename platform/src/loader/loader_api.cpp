@@ -158,13 +158,13 @@ FARPROC findExport(HMODULE handle, const char* name, uintptr_t ordinal) {
 }
 } // namespace
 
-bool moduleResources(HMODULE handle, const unsigned char** data, size_t* size) {
+std::shared_ptr<ResourceCache> moduleResourceCache(HMODULE handle, ResourceCacheMaker make) {
     std::lock_guard lock(loaderMutex());
     Module* module = findModule(handle);
-    if (!module) return false;
-    *data = module->descriptor->resources;
-    *size = module->descriptor->resourceSize;
-    return true;
+    if (!module) return nullptr;
+    if (!module->resourceCache)
+        module->resourceCache = make(module->descriptor->resources, module->descriptor->resourceSize);
+    return module->resourceCache;
 }
 
 } // namespace wce::loader

@@ -25,6 +25,19 @@ constexpr int64_t daysFromCivil(int64_t year, unsigned month, unsigned day) {
 
 constexpr Date civilFromDays(int64_t days) {
     days += 719468;
+    if (days >= 0 && days <= 0x7FFFFFFF) {
+        // Every date from 0000-03-01 on: the same steps in 32-bit unsigned
+        // arithmetic, whose divisions by constants cost far less.
+        const uint32_t z = uint32_t(days);
+        const uint32_t era = z / 146097;
+        const uint32_t dayOfEra = z - era * 146097;
+        const uint32_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+        const uint32_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+        const uint32_t shifted = (5 * dayOfYear + 2) / 153;
+        const unsigned day = dayOfYear - (153 * shifted + 2) / 5 + 1;
+        const unsigned month = shifted < 10 ? shifted + 3 : shifted - 9;
+        return Date{int64_t(yearOfEra) + int64_t(era) * 400 + (month <= 2 ? 1 : 0), month, day};
+    }
     const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
     const int64_t dayOfEra = days - era * 146097;
     const int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
@@ -54,5 +67,6 @@ inline constexpr int64_t kOleEpoch = daysFromCivil(1899, 12, 30);
 static_assert(daysFromCivil(1970, 1, 1) == 0);
 static_assert(kOleEpoch == -25569);
 static_assert(dayOfWeek(kOleEpoch) == 6);
+static_assert(civilFromDays(daysFromCivil(2008, 2, 29)).day == 29 && civilFromDays(daysFromCivil(-1, 12, 31)).year == -1);
 
 } // namespace wce::civil

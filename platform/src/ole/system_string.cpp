@@ -8,8 +8,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
-#include <unordered_set>
 
 #include "fault/fault.h"
 #include "wce/host.h"
@@ -20,19 +18,9 @@ constexpr size_t kPrefix = sizeof(uint32_t);
 // Keeps the byte count within its 32-bit prefix.
 constexpr UINT kMaxLength = (0xFFFFFFFFu - 2 * kPrefix) / sizeof(OLECHAR);
 
-std::mutex& liveMutex() {
-    static auto* mutex = new std::mutex;
-    return *mutex;
-}
-std::unordered_set<const OLECHAR*>& liveStrings() {
-    static auto* strings = new std::unordered_set<const OLECHAR*>;
-    return *strings;
-}
+const char kKind[] = "bstr";
 
-bool isLive(const OLECHAR* text) {
-    std::lock_guard lock(liveMutex());
-    return liveStrings().count(text) != 0;
-}
+bool isLive(const OLECHAR* text) { return wce::isTracked(text, kKind); }
 
 std::string describe(const OLECHAR* text, UINT length) {
     constexpr UINT kShown = 40;
@@ -66,11 +54,7 @@ BSTR allocate(const OLECHAR* text, UINT length) {
     else
         std::memset(characters, 0, bytes);
     characters[length] = 0;
-    {
-        std::lock_guard lock(liveMutex());
-        liveStrings().insert(characters);
-    }
-    wce::trackObject(characters, "bstr", describeLive);
+    wce::trackObject(characters, kKind, describeLive);
     return characters;
 }
 
@@ -113,11 +97,7 @@ void WINAPI SysFreeString(BSTR text) {
     // string is still freed and no leak appears that the caller did not make.
     (void)WCE_FAULT();
     if (!text) return;
-    {
-        std::lock_guard lock(liveMutex());
-        if (liveStrings().erase(text) == 0) return;
-    }
-    wce::untrackObject(text);
+    if (!wce::untrackObject(text, kKind)) return;
     std::free(reinterpret_cast<unsigned char*>(text) - kPrefix);
 }
 

@@ -4,6 +4,8 @@
 #include <winbase.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "fault/fault.h"
 #include "ole/civil_days.h"
@@ -88,9 +90,24 @@ INT WINAPI VariantTimeToSystemTime(DATE date, LPSYSTEMTIME time) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
+    if (!time) return FALSE;
+    // Callers ask for one date's fields several times in a row (its year,
+    // month and day, one call each): the last answer is kept per thread.
+    thread_local uint64_t lastBits = 0;
+    thread_local bool lastKept = false;
+    thread_local SYSTEMTIME lastTime{};
+    uint64_t bits;
+    std::memcpy(&bits, &date, sizeof bits);
+    if (lastKept && bits == lastBits) {
+        *time = lastTime;
+        return TRUE;
+    }
     wce::ole::SplitDate split;
-    if (!time || !wce::ole::splitDate(date, &split)) return FALSE;
+    if (!wce::ole::splitDate(date, &split)) return FALSE;
     *time = wce::ole::toSystemTime(split);
+    lastBits = bits;
+    lastTime = *time;
+    lastKept = true;
     return TRUE;
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "gdi/objects.h"
+
 namespace wce::res {
 
 namespace {
@@ -68,27 +70,22 @@ bool decodePackedDib(const uint8_t* data, size_t size, DibPixels* image) {
 HBITMAP createBitmapFrom(const DibPixels& image, int cx, int cy) {
     int width = cx > 0 ? cx : image.width;
     int height = cy > 0 ? cy : image.height;
-    BITMAPINFO info;
-    std::memset(&info, 0, sizeof info);
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = height; // bottom-up, the usual layout
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!bitmap || !bits) return bitmap;
-    auto* out = static_cast<uint32_t*>(bits);
+    if (width == image.width && height == image.height)
+        return gdi::createBitmapFromPixels(width, height, image.pixels.data());
+    if (!gdi::bitmapSizeAcceptable(width, height)) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+    std::vector<uint32_t> scaled(size_t(width) * size_t(height));
     for (int y = 0; y < height; ++y) {
         int sourceY = static_cast<int>(static_cast<int64_t>(y) * image.height / height);
-        uint32_t* row = out + static_cast<size_t>(height - 1 - y) * width;
+        uint32_t* row = scaled.data() + static_cast<size_t>(y) * width;
         for (int x = 0; x < width; ++x) {
             int sourceX = static_cast<int>(static_cast<int64_t>(x) * image.width / width);
             row[x] = image.pixels[static_cast<size_t>(sourceY) * image.width + sourceX];
         }
     }
-    return bitmap;
+    return gdi::createBitmapFromPixels(width, height, scaled.data());
 }
 
 } // namespace wce::res

@@ -20,8 +20,9 @@ struct DibPixels {
 // false for anything else or data that is too short.
 bool decodePackedDib(const uint8_t* data, size_t size, DibPixels* image);
 
-// A 32-bit DIB section of cx x cy (0 = the picture's own size), scaled by
-// nearest pixel; null when GDI refuses it. The caller frees it with DeleteObject.
+// A 32-bit device bitmap of cx x cy (0 = the picture's own size), scaled by
+// nearest pixel, as LoadImageW makes without LR_CREATEDIBSECTION; null when
+// GDI refuses it. The caller frees it with DeleteObject.
 HBITMAP createBitmapFrom(const DibPixels& image, int cx, int cy);
 
 } // namespace wce::res

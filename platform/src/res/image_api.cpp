@@ -1,6 +1,7 @@
 // LoadImageW, LoadIconW and LoadBitmapW: bitmaps and icon groups of a
 // module's resources (or, with LR_LOADFROMFILE, of .bmp and .ico files),
-// turned into GDI objects through the public GDI calls.
+// turned into GDI objects. A bitmap resource is decoded once per loaded
+// module; every load still makes a bitmap of its own.
 #include <fstream>
 #include <iterator>
 
@@ -13,8 +14,7 @@
 
 namespace wce::res {
 
-const ResourceRecord* lookUp(HMODULE module, LPCWSTR name, LPCWSTR type,
-                             std::vector<ResourceRecord>* records);
+const ResourceRecord* lookUp(HMODULE module, LPCWSTR name, LPCWSTR type, std::shared_ptr<ModuleIndex>* index);
 
 namespace {
 constexpr DWORD kIconVersion = 0x00030000;
@@ -43,6 +43,17 @@ HANDLE bitmapFromDib(const uint8_t* data, size_t size, int cx, int cy) {
     return createBitmapFrom(image, cx, cy);
 }
 
+// The record's picture, decoded at its first load; null when the data are not a usable DIB.
+std::shared_ptr<const DibPixels> decodedPicture(ModuleIndex& index, const ResourceRecord& record) {
+    std::lock_guard lock(index.pictureMutex);
+    auto found = index.pictures.find(record.data);
+    if (found != index.pictures.end()) return found->second;
+    auto picture = std::make_shared<DibPixels>();
+    if (!decodePackedDib(record.data, record.size, picture.get())) picture.reset();
+    index.pictures.emplace(record.data, picture);
+    return picture;
+}
+
 HANDLE loadBitmap(HINSTANCE instance, LPCWSTR name, int cx, int cy, UINT flags) {
     if (flags & LR_LOADFROMFILE) {
         std::vector<uint8_t> file;
@@ -56,10 +67,15 @@ HANDLE loadBitmap(HINSTANCE instance, LPCWSTR name, int cx, int cy, UINT flags) 
         }
         return bitmapFromDib(file.data() + 14, file.size() - 14, cx, cy);
     }
-    std::vector<ResourceRecord> records;
-    const ResourceRecord* record = lookUp(instance, name, RT_BITMAP, &records);
+    std::shared_ptr<ModuleIndex> index;
+    const ResourceRecord* record = lookUp(instance, name, RT_BITMAP, &index);
     if (!record) return nullptr;
-    return bitmapFromDib(record->data, record->size, cx, cy);
+    std::shared_ptr<const DibPixels> picture = decodedPicture(*index, *record);
+    if (!picture) {
+        SetLastError(ERROR_INVALID_DATA);
+        return nullptr;
+    }
+    return createBitmapFrom(*picture, cx, cy);
 }
 
 // cx = cy = 0 picks for the default icon size but keeps the chosen image's
@@ -98,15 +114,15 @@ HICON loadIcon(HINSTANCE instance, LPCWSTR name, int cx, int cy, UINT flags) {
         const IconEntry& entry = bestIcon(entries, pickX, pickY);
         return createIcon(file.data() + entry.idOrOffset, entry.bytes, entry, pickX, pickY, ownSize, flags);
     }
-    std::vector<ResourceRecord> records;
-    const ResourceRecord* group = lookUp(instance, name, RT_GROUP_ICON, &records);
+    std::shared_ptr<ModuleIndex> index;
+    const ResourceRecord* group = lookUp(instance, name, RT_GROUP_ICON, &index);
     if (!group) return nullptr;
     if (!readGroupIcon(group->data, group->size, &entries)) {
         SetLastError(ERROR_INVALID_DATA);
         return nullptr;
     }
     const IconEntry& entry = bestIcon(entries, pickX, pickY);
-    const ResourceRecord* image = lookUp(instance, MAKEINTRESOURCEW(entry.idOrOffset), RT_ICON, &records);
+    const ResourceRecord* image = lookUp(instance, MAKEINTRESOURCEW(entry.idOrOffset), RT_ICON, &index);
     if (!image) {
         SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
         return nullptr;

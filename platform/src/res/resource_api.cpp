@@ -8,12 +8,13 @@
 namespace wce::res {
 namespace {
 // The record HRSRC points at, if it is one of the module's; sets the last error otherwise.
-const ResourceRecord* recordOf(HMODULE module, HRSRC resource, std::vector<ResourceRecord>* records) {
-    if (!moduleRecords(module, records)) {
+const ResourceRecord* recordOf(HMODULE module, HRSRC resource, std::shared_ptr<ModuleIndex>* index) {
+    *index = moduleIndex(module);
+    if (!*index) {
         SetLastError(ERROR_INVALID_HANDLE);
         return nullptr;
     }
-    for (const ResourceRecord& record : *records)
+    for (const ResourceRecord& record : (*index)->records)
         if (record.header == reinterpret_cast<const uint8_t*>(resource)) return &record;
     SetLastError(ERROR_INVALID_HANDLE);
     return nullptr;
@@ -21,8 +22,7 @@ const ResourceRecord* recordOf(HMODULE module, HRSRC resource, std::vector<Resou
 } // namespace
 
 // Shared with the image loaders, which must not count as the caller's FindResourceW.
-const ResourceRecord* lookUp(HMODULE module, LPCWSTR name, LPCWSTR type,
-                             std::vector<ResourceRecord>* records) {
+const ResourceRecord* lookUp(HMODULE module, LPCWSTR name, LPCWSTR type, std::shared_ptr<ModuleIndex>* index) {
     if (!name || !type) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
@@ -32,16 +32,23 @@ const ResourceRecord* lookUp(HMODULE module, LPCWSTR name, LPCWSTR type,
         SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
         return nullptr;
     }
-    if (!moduleRecords(module, records)) {
+    *index = moduleIndex(module);
+    if (!*index) {
         SetLastError(ERROR_INVALID_HANDLE);
         return nullptr;
     }
-    if (records->empty()) {
+    const std::vector<ResourceRecord>& records = (*index)->records;
+    if (records.empty()) {
         SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
         return nullptr;
     }
+    if (IS_INTRESOURCE(name) && IS_INTRESOURCE(type)) {
+        auto key = uint32_t(reinterpret_cast<uintptr_t>(type)) << 16 | uint32_t(reinterpret_cast<uintptr_t>(name));
+        auto numbered = (*index)->numbered.find(key);
+        if (numbered != (*index)->numbered.end()) return numbered->second;
+    }
     const ResourceRecord* found = nullptr;
-    switch (findResource(*records, ResourceId::from(name), ResourceId::from(type), &found)) {
+    switch (findResource(records, ResourceId::from(name), ResourceId::from(type), &found)) {
     case Lookup::Found:
         return found;
     case Lookup::NoType:
@@ -65,8 +72,8 @@ HRSRC WINAPI FindResourceW(HMODULE module, LPCWSTR name, LPCWSTR type) {
         SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
         return nullptr;
     }
-    std::vector<ResourceRecord> records;
-    const ResourceRecord* record = lookUp(module, name, type, &records);
+    std::shared_ptr<ModuleIndex> index;
+    const ResourceRecord* record = lookUp(module, name, type, &index);
     return record ? reinterpret_cast<HRSRC>(const_cast<uint8_t*>(record->header)) : nullptr;
 }
 
@@ -75,8 +82,8 @@ HGLOBAL WINAPI LoadResource(HMODULE module, HRSRC resource) {
         SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
         return nullptr;
     }
-    std::vector<ResourceRecord> records;
-    const ResourceRecord* record = recordOf(module, resource, &records);
+    std::shared_ptr<ModuleIndex> index;
+    const ResourceRecord* record = recordOf(module, resource, &index);
     return record ? const_cast<uint8_t*>(record->data) : nullptr;
 }
 
@@ -93,8 +100,8 @@ DWORD WINAPI SizeofResource(HMODULE module, HRSRC resource) {
         SetLastError(ERROR_INVALID_HANDLE);
         return 0;
     }
-    std::vector<ResourceRecord> records;
-    const ResourceRecord* record = recordOf(module, resource, &records);
+    std::shared_ptr<ModuleIndex> index;
+    const ResourceRecord* record = recordOf(module, resource, &index);
     return record ? record->size : 0;
 }
 

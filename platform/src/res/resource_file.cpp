@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "loader/module.h"
 
 namespace wce::res {
 
@@ -104,12 +103,16 @@ Lookup findResource(const std::vector<ResourceRecord>& records, const ResourceId
     return typeSeen ? Lookup::NoName : Lookup::NoType;
 }
 
-bool moduleRecords(HMODULE module, std::vector<ResourceRecord>* records) {
-    const unsigned char* bytes = nullptr;
-    size_t size = 0;
-    if (!loader::moduleResources(module, &bytes, &size)) return false;
-    *records = readResources(bytes, size);
-    return true;
+std::shared_ptr<ModuleIndex> moduleIndex(HMODULE module) {
+    auto make = [](const unsigned char* bytes, size_t size) -> std::shared_ptr<loader::ResourceCache> {
+        auto index = std::make_shared<ModuleIndex>();
+        index->records = readResources(bytes, size);
+        for (const ResourceRecord& record : index->records)
+            if (record.type.ordinal && record.name.ordinal)
+                index->numbered.emplace(uint32_t(*record.type.ordinal) << 16 | *record.name.ordinal, &record);
+        return index;
+    };
+    return std::static_pointer_cast<ModuleIndex>(loader::moduleResourceCache(module, make));
 }
 
 } // namespace wce::res

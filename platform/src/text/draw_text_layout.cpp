@@ -21,6 +21,7 @@ Paragraph resolvePrefixes(std::u16string_view raw, bool prefixes) {
         p.text.assign(raw);
         return p;
     }
+    p.text.reserve(raw.size());
     for (size_t i = 0; i < raw.size(); ++i) {
         if (raw[i] != u'&') {
             p.text += raw[i];
@@ -62,6 +63,7 @@ LaidOutLine makeLine(const LineMeasure& measure, std::u16string_view text, int m
     LaidOutLine line;
     int pen = 0;
     TextSegment segment;
+    segment.text.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         char16_t c = text[i];
         int next = measure.advance(pen, c);

@@ -145,6 +145,23 @@ void thicken(Glyph* glyph) {
     glyph->drawAdvance += 1;
 }
 
+void findRuns(Glyph* glyph) {
+    // Glyph boxes are at most a few hundred pixels wide (em sizes up to 1024).
+    for (int y = 0; y < glyph->rows; ++y) {
+        const uint8_t* row = glyph->ink.data() + size_t(y) * size_t(glyph->width);
+        for (int x = 0; x < glyph->width;) {
+            if (!row[x]) {
+                ++x;
+                continue;
+            }
+            int from = x;
+            while (x < glyph->width && row[x])
+                ++x;
+            glyph->runs.push_back({int16_t(y), int16_t(from), int16_t(x)});
+        }
+    }
+}
+
 } // namespace
 
 int emForHeight(const FontFile& file, int height, int defaultEm) {
@@ -194,11 +211,13 @@ SizedFont::~SizedFont() {
 }
 
 const Glyph& SizedFont::glyph(char16_t c) {
+    if (c < latin_.size())
+        if (const Glyph* known = latin_[c].load(std::memory_order_acquire)) return *known;
     std::lock_guard lock(mutex_);
     auto it = glyphs_.find(c);
-    if (it != glyphs_.end()) return *it->second;
-    auto glyph = std::make_unique<Glyph>(load(c));
-    return *glyphs_.emplace(c, std::move(glyph)).first->second;
+    if (it == glyphs_.end()) it = glyphs_.emplace(c, std::make_unique<Glyph>(load(c))).first;
+    if (c < latin_.size()) latin_[c].store(it->second.get(), std::memory_order_release);
+    return *it->second;
 }
 
 Glyph SizedFont::load(char16_t c) {
@@ -210,10 +229,10 @@ Glyph SizedFont::load(char16_t c) {
     // them, also at sizes where the drawing uses a bitmap strike.
     if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) == 0)
         glyph.advance = int((face->glyph->advance.x + 32) >> 6);
-    // The same hinting rendered in one bit per pixel matches the reference's
-    // glyph boxes better than the monochrome hinting mode, which also
-    // changes the advances; strikes are taken as they are.
-    if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) == 0) {
+    // Unsmoothed text is hinted for one bit per pixel, as Windows hints
+    // outlines it draws without font smoothing; the pen moves by those
+    // hinted advances. Strikes are taken as they are.
+    if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO) == 0) {
         FT_GlyphSlot slot = face->glyph;
         bool ok = slot->format == FT_GLYPH_FORMAT_BITMAP || FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) == 0;
         if (ok) {
@@ -226,6 +245,7 @@ Glyph SizedFont::load(char16_t c) {
         glyph.drawAdvance = glyph.advance;
     }
     if (embolden_) thicken(&glyph);
+    findRuns(&glyph);
     return glyph;
 }
 

@@ -1,6 +1,8 @@
 // A font file opened at one pixel size: its text metrics and a cache of its
 // glyphs, rendered without anti-aliasing.
 #pragma once
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -21,6 +23,11 @@ struct Glyph {
     int width = 0;
     int rows = 0;
     std::vector<uint8_t> ink; // width * rows, row by row; 1 = set
+    // The same ink as horizontal runs, which is how it is drawn.
+    struct Run {
+        int16_t row, from, to; // [from, to) of one row
+    };
+    std::vector<Run> runs;
     int advance = 0;          // the width the character measures
     int drawAdvance = 0;      // how far drawing moves the pen
 };
@@ -74,6 +81,9 @@ private:
     std::u16string family_;
     std::mutex mutex_;
     std::unordered_map<char16_t, std::unique_ptr<Glyph>> glyphs_;
+    // The glyphs of U+0000-U+00FF once loaded, read without the lock: what
+    // nearly every text here is made of.
+    std::array<std::atomic<const Glyph*>, 256> latin_{};
 };
 
 // The font's em height for a LOGFONTW height: negative = character height,

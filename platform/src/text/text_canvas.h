@@ -18,13 +18,17 @@ public:
     void glyph(const Glyph& glyph, int penX, int baseline, COLORREF colour);
 
 private:
-    bool inside(int x, int y) const;
     void plot(int x, int y, uint32_t pixel);
+    bool coveredAt(int sx, int sy) const; // under a window above, in surface coordinates
     uint32_t pixelOf(COLORREF colour) const;
 
     gdi::DcObject& dc_;
     bool clipped_ = false;
     RECT clip_{};
+    // Surface rectangle that drawing may touch: the DC's clipping, the
+    // surface and the call's rectangle together; the DC's excluded
+    // rectangles are tested pixel by pixel.
+    RECT bounds_{};
 };
 
 } // namespace wce::text

@@ -1,7 +1,5 @@
 #include "text_out.h"
 
-#include <vector>
-
 #include "text_canvas.h"
 
 namespace wce::text {
@@ -20,15 +18,19 @@ void textOut(gdi::DcObject& dc, const SelectedFont& font, int x, int y, std::u16
     const FontMetrics& m = sized.metrics();
     TextCanvas canvas(dc, clip);
 
-    std::vector<int> pens(text.size() + 1, x);
+    auto step = [&](size_t i, const Glyph& glyph) { return dx ? dx[i] : glyph.drawAdvance; };
+    int right = x;
     for (size_t i = 0; i < text.size(); ++i)
-        pens[i + 1] = pens[i] + (dx ? dx[i] : sized.glyph(text[i]).drawAdvance);
-    int right = pens.back();
+        right += step(i, sized.glyph(text[i]));
 
     if (dc.bkMode == OPAQUE && right > x) canvas.fill(RECT{x, y, right, y + m.height()}, dc.bkColour);
     int baseline = y + m.ascent;
-    for (size_t i = 0; i < text.size(); ++i)
-        canvas.glyph(sized.glyph(text[i]), pens[i], baseline, dc.textColour);
+    int pen = x;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const Glyph& glyph = sized.glyph(text[i]);
+        canvas.glyph(glyph, pen, baseline, dc.textColour);
+        pen += step(i, glyph);
+    }
     if (font.underline) {
         int top = baseline + m.underlinePosition;
         canvas.fill(RECT{x, top, right, top + m.underlineThickness}, dc.textColour);

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include "core/handle_table.h"
 #include "wce/host.h"
 
@@ -48,6 +52,41 @@ TEST(HandleTable, LiveReportListsWhatIsStillAlive) {
     EXPECT_TRUE(found);
     table.remove(pen, wce::HandleKind::Pen);
     EXPECT_EQ(wce::host::liveObjects().size(), before);
+}
+
+// Look-ups take no lock: handles that stay alive must be found on other
+// threads while the table grows into new blocks and slots are reused.
+TEST(HandleTable, LiveHandlesAreFoundWhileOtherThreadsAddAndRemove) {
+    auto& table = wce::HandleTable::instance();
+    std::vector<void*> kept;
+    for (int i = 0; i < 8; ++i)
+        kept.push_back(table.add(std::make_unique<Thing>(100 + i)));
+    std::atomic<bool> done{false};
+    std::atomic<int> misses{0};
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 3; ++t)
+        readers.emplace_back([&] {
+            while (!done.load()) {
+                for (size_t i = 0; i < kept.size(); ++i) {
+                    Thing* thing = table.get<Thing>(kept[i]);
+                    if (!thing || thing->value != 100 + int(i)) ++misses;
+                }
+            }
+        });
+    std::vector<void*> churn;
+    for (int round = 0; round < 4; ++round) {
+        for (int i = 0; i < 3000; ++i)
+            churn.push_back(table.add(std::make_unique<Thing>(i)));
+        for (void* handle : churn)
+            table.remove(handle, wce::HandleKind::Pen);
+        churn.clear();
+    }
+    done = true;
+    for (std::thread& reader : readers)
+        reader.join();
+    EXPECT_EQ(misses.load(), 0);
+    for (void* handle : kept)
+        table.remove(handle, wce::HandleKind::Pen);
 }
 
 } // namespace

@@ -111,30 +111,36 @@ TEST_P(WineText9, TextIsPixelIdentical) {
     EXPECT_EQ(mismatches, 0) << "pixels that differ from " << c.png << ":\n" << report;
 }
 
-// At 19 pixels Wine anti-aliased the outlines while we draw them in one bit
-// per pixel, so single pixels cannot agree; the glyphs' positions can: the
-// box around the ink must be the reference's within the rectangle (below
-// it Wine has only its unclipped underline, see above), each edge within
-// one pixel (a faint anti-aliased fringe pixel has no one-bit counterpart),
-// and every pixel we set is the pure text colour.
+// At 19 pixels the fonts draw from their outlines. text_*.png were recorded
+// anti-aliased, which hints the outlines differently (advances included), so
+// the comparison is with the same cases recorded under Wine 8.0 without font
+// smoothing (aliased/, drawn as the README describes with lfQuality
+// NONANTIALIASED_QUALITY): one bit per pixel with the monochrome hinting, as
+// Windows draws unsmoothed text. Rows at and below the rectangle's bottom stay
+// white for the reason given above.
 class WineText19 : public WineText {};
-TEST_P(WineText19, TextCoversTheSameBox) {
+TEST_P(WineText19, TextIsPixelIdenticalToTheUnsmoothedRecording) {
     const TextCase& c = GetParam();
-    PngImage expected = reference();
+    PngImage expected;
+    std::string error;
+    const std::string png = std::string(WCE_SOURCE_DIR) + "/tests/platform/text/aliased/" + c.png;
+    ASSERT_TRUE(readPng(png, &expected, &error)) << error;
     ASSERT_EQ(expected.width, 240);
     RECT rect = c.rect;
     draw(rect, c.flags);
-    RECT want = inkBox(expected, 240, c.rect.bottom, kWhite);
-    RECT got = inkBox(dc, 240, 32, kWhite);
-    bool near = std::abs(got.left - want.left) <= 1 && std::abs(got.top - want.top) <= 1 &&
-                std::abs(got.right - want.right) <= 1 && std::abs(got.bottom - want.bottom) <= 1;
-    EXPECT_TRUE(near) << "ink box " << rectText(got) << ", reference " << rectText(want) << " in " << c.png;
+
+    int mismatches = 0;
+    std::string report;
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 240; ++x) {
+            uint32_t want = y >= c.rect.bottom ? kWhite : expected.at(x, y);
             uint32_t got = dc.pixel(x, y);
-            if (got == kWhite) continue;
-            ASSERT_EQ(colourText(got), colourText(kTextPixel)) << "at (" << x << "," << y << ")";
+            if (want == got) continue;
+            if (++mismatches <= 12)
+                report += "  (" + std::to_string(x) + "," + std::to_string(y) + ") expected " +
+                          colourText(want) + " got " + colourText(got) + "\n";
         }
+    EXPECT_EQ(mismatches, 0) << "pixels that differ from aliased/" << c.png << ":\n" << report;
 }
 
 auto caseName = [](const auto& info) { return info.param.name; };

@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "raster.h"
 
@@ -84,26 +85,37 @@ void stretchBlit(const Target& target, int x, int y, int width, int height, cons
     }
 }
 
+namespace {
+// Nearest-pixel sampling of a source of `size` pixels over `extent` target
+// pixels: the source index of each target index.
+std::vector<int> samples(int size, int extent) {
+    std::vector<int> index(static_cast<size_t>(extent));
+    for (int i = 0; i < extent; ++i)
+        index[static_cast<size_t>(i)] = int((int64_t(i) * 2 + 1) * size / (int64_t(extent) * 2));
+    return index;
+}
+} // namespace
+
 void maskedImage(const Target& target, const RECT& rect, const Surface& image, const Surface& mask,
                  bool applyMask, bool applyImage) {
     int dw = rect.right - rect.left, dh = rect.bottom - rect.top;
     if (dw <= 0 || dh <= 0) return;
+    applyMask = applyMask && mask.width > 0 && mask.height > 0;
+    applyImage = applyImage && image.width > 0 && image.height > 0;
+    const std::vector<int> maskColumns = applyMask ? samples(mask.width, dw) : std::vector<int>();
+    const std::vector<int> imageColumns = applyImage ? samples(image.width, dw) : std::vector<int>();
     for (int py = rect.top; py < rect.bottom; ++py) {
         int j = py - rect.top;
+        const uint32_t* maskRow = applyMask ? mask.row(int((int64_t(j) * 2 + 1) * mask.height / (int64_t(dh) * 2))) : nullptr;
+        const uint32_t* imageRow =
+            applyImage ? image.row(int((int64_t(j) * 2 + 1) * image.height / (int64_t(dh) * 2))) : nullptr;
         target.spans(py, rect.left, rect.right, [&](int x0, int x1) {
+            uint32_t* row = target.surface.row(py);
             for (int px = x0; px < x1; ++px) {
-                int i = px - rect.left;
-                uint32_t& d = target.surface.at(px, py);
-                if (applyMask && mask.width > 0 && mask.height > 0) {
-                    int mx = int((int64_t(i) * 2 + 1) * mask.width / (int64_t(dw) * 2));
-                    int my = int((int64_t(j) * 2 + 1) * mask.height / (int64_t(dh) * 2));
-                    d &= mask.at(mx, my);
-                }
-                if (applyImage && image.width > 0 && image.height > 0) {
-                    int ix = int((int64_t(i) * 2 + 1) * image.width / (int64_t(dw) * 2));
-                    int iy = int((int64_t(j) * 2 + 1) * image.height / (int64_t(dh) * 2));
-                    d = applyMask ? (d ^ image.at(ix, iy)) : image.at(ix, iy);
-                }
+                size_t i = size_t(px - rect.left);
+                uint32_t& d = row[px];
+                if (applyMask) d &= maskRow[maskColumns[i]];
+                if (applyImage) d = applyMask ? (d ^ imageRow[imageColumns[i]]) : imageRow[imageColumns[i]];
             }
         });
     }

@@ -1,0 +1,91 @@
+// A table keyed by object address, for registries whose entries come and go
+// by the thousand (every system string and COM object of a reload): open
+// addressing with linear probing in a power-of-two array, so that adding and
+// removing an entry allocates nothing and divides nothing.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace wce {
+
+template <class Value> class AddressTable {
+public:
+    // Adds or replaces the entry of key (never null).
+    void put(const void* key, Value value) {
+        if ((count_ + 1) * 2 > slots_.size()) grow();
+        size_t at = home(key);
+        while (slots_[at].key && slots_[at].key != key)
+            at = (at + 1) & mask();
+        if (!slots_[at].key) ++count_;
+        slots_[at].key = key;
+        slots_[at].value = std::move(value);
+    }
+
+    Value* find(const void* key) {
+        if (slots_.empty()) return nullptr;
+        for (size_t at = home(key); slots_[at].key; at = (at + 1) & mask())
+            if (slots_[at].key == key) return &slots_[at].value;
+        return nullptr;
+    }
+
+    // Whether key had an entry.
+    bool remove(const void* key) {
+        if (slots_.empty()) return false;
+        size_t hole = home(key);
+        while (slots_[hole].key != key) {
+            if (!slots_[hole].key) return false;
+            hole = (hole + 1) & mask();
+        }
+        // Entries after the hole that probed past it move back into it, so
+        // that no search stops early at an empty slot.
+        for (size_t next = (hole + 1) & mask(); slots_[next].key; next = (next + 1) & mask()) {
+            const size_t wanted = home(slots_[next].key);
+            const bool passesHole = hole <= next ? (wanted <= hole || wanted > next) : (wanted <= hole && wanted > next);
+            if (!passesHole) continue;
+            slots_[hole] = std::move(slots_[next]);
+            slots_[next] = Slot{};
+            hole = next;
+        }
+        slots_[hole] = Slot{};
+        --count_;
+        return true;
+    }
+
+    template <class Visit> void forEach(Visit visit) const {
+        for (const Slot& slot : slots_)
+            if (slot.key) visit(slot.key, slot.value);
+    }
+
+private:
+    struct Slot {
+        const void* key = nullptr;
+        Value value{};
+    };
+
+    size_t mask() const { return slots_.size() - 1; }
+    // Fibonacci hashing: the top bits of the product are well mixed even
+    // though addresses share their low bits.
+    size_t home(const void* key) const {
+        return static_cast<size_t>((reinterpret_cast<uintptr_t>(key) * 0x9E3779B97F4A7C15ull) >> shift_);
+    }
+
+    void grow() {
+        std::vector<Slot> old = std::move(slots_);
+        const size_t size = old.empty() ? 64 : old.size() * 2;
+        slots_.assign(size, Slot{});
+        shift_ = 64;
+        for (size_t bits = size; bits > 1; bits >>= 1)
+            --shift_;
+        count_ = 0;
+        for (Slot& slot : old)
+            if (slot.key) put(slot.key, std::move(slot.value));
+    }
+
+    std::vector<Slot> slots_;
+    size_t count_ = 0;
+    int shift_ = 64;
+};
+
+} // namespace wce
