@@ -1,6 +1,6 @@
-# Writes the list of every Windows function declared in platform/include, the
-# names that fault injection accepts. Run at build time so the list cannot
-# drift from the headers.
+# Writes the list of every Windows function declared in platform/include and
+# of the calendar object model's methods, the names that fault injection
+# accepts. Run at build time so the list cannot drift from the headers.
 file(GLOB headers "${INCLUDE_DIR}/*.h")
 set(names "")
 foreach(header ${headers})
@@ -9,6 +9,17 @@ foreach(header ${headers})
     string(REGEX MATCH "WINAPI ([A-Za-z0-9_]+)\\(" match "${line}")
     list(APPEND names "${CMAKE_MATCH_1}")
   endforeach()
+endforeach()
+# The calendar object model's methods, as "Interface.Method": the store's
+# fault points.
+file(STRINGS "${INCLUDE_DIR}/pimstore.h" lines REGEX "^struct I[A-Za-z]+ : public|STDMETHODCALLTYPE [A-Za-z_]+\\(")
+set(interface "")
+foreach(line ${lines})
+  if(line MATCHES "^struct (I[A-Za-z]+) : public")
+    set(interface "${CMAKE_MATCH_1}")
+  elseif(line MATCHES "STDMETHODCALLTYPE ([A-Za-z_]+)\\(" AND NOT interface STREQUAL "")
+    list(APPEND names "${interface}.${CMAKE_MATCH_1}")
+  endif()
 endforeach()
 list(REMOVE_DUPLICATES names)
 list(SORT names)

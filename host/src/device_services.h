@@ -38,6 +38,12 @@ struct DeviceObject {
     uint64_t id = 0;
 };
 
+struct FaultCount {
+    std::string name;
+    long calls = 0;
+    long failed = 0;
+};
+
 class DeviceServices {
 public:
     virtual ~DeviceServices() = default;
@@ -54,6 +60,8 @@ public:
 
     virtual bool isPlatformCall(const std::string& name) = 0;
     virtual bool armFaults(const std::string& spec, std::string* error) = 0;
+    // Each armed name with the calls it counted and how many of them failed.
+    virtual std::vector<FaultCount> faultCounts() = 0;
     virtual void disarmFaults() = 0;
     virtual void enableTrace(const std::string& area) = 0;
     // The plug-in library is loaded and its entry point has run; its entry 240

@@ -45,6 +45,13 @@ void EventWriter::storeQuery(const std::string& restriction, long count) {
     write(Json{{"event", "store-query"}, {"restriction", restriction}, {"count", count}});
 }
 
+void EventWriter::faults(const std::vector<FaultInfo>& faults) {
+    Json list = Json::array();
+    for (const auto& f : faults)
+        list.push_back(Json{{"call", f.call}, {"calls", f.calls}, {"failed", f.failed}});
+    write(Json{{"event", "faults"}, {"faults", std::move(list)}});
+}
+
 void EventWriter::liveObjects(const std::vector<LiveObjectInfo>& objects) {
     Json list = Json::array();
     for (const auto& o : objects)

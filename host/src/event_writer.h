@@ -17,6 +17,12 @@ struct ControlInfo {
     bool checked = false;
 };
 
+struct FaultInfo {
+    std::string call;
+    long calls = 0;
+    long failed = 0;
+};
+
 struct LiveObjectInfo {
     std::string kind;
     std::string description;
@@ -33,6 +39,7 @@ public:
     void dialogOpened(const std::string& caption, const std::vector<ControlInfo>& controls);
     void dialogClosed(long long result);
     void storeQuery(const std::string& restriction, long count);
+    void faults(const std::vector<FaultInfo>& faults);
     void liveObjects(const std::vector<LiveObjectInfo>& objects);
 
     // Text from the plug-in may hold broken UTF-8; it is written with U+FFFD in its place.

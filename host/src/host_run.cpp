@@ -365,6 +365,9 @@ int Run::tearDown(int exitCode) {
     if (window_) window_->stop();
     // The item windows go first: their window procedure lives in the plug-in.
     bool destroyed = item_.destroyWindow();
+    std::vector<FaultInfo> faults;
+    for (const auto& fault : services_.faultCounts())
+        faults.push_back({fault.name, fault.calls, fault.failed});
     services_.disarmFaults();
     if (!destroyed && !item_.destroyWindow())
         std::fprintf(err_, "today-host: cannot destroy the item window\n");
@@ -378,6 +381,7 @@ int Run::tearDown(int exitCode) {
     std::vector<LiveObjectInfo> leftOver;
     for (const auto& object : services_.liveObjects())
         if (!aliveBefore_.count(object.id)) leftOver.push_back({object.kind, object.description});
+    if (!faults.empty()) events_.faults(faults);
     events_.liveObjects(leftOver);
     services_.setEventSink(nullptr);
     return exitCode;

@@ -65,7 +65,8 @@ const OptionSpec kOptions[] = {
     {"--dpi", "N", "what GetDeviceCaps(LOGPIXELSY) reports (default 96; overrides the profile's)"},
     {"--background", "RRGGBB", "a plain background instead of the theme picture"},
     {"--png", "FILE", "write the whole screen to FILE as PNG at the end of the run"},
-    {"--fail", "SPEC", "platform calls to fail: NAME or NAME:N (only the Nth call), comma-separated"},
+    {"--fail", "SPEC",
+     "platform calls or store methods to fail: NAME or NAME:N (only the Nth call), comma-separated"},
     {"--trace", "store", "report every store query as an event"},
     {"--window", "",
      "show the screen in a desktop window: the mouse is the stylus, F5 refreshes, R turns the "

@@ -58,6 +58,12 @@ public:
         wce::host::countModuleCallsOnly(true);
         return wce::host::armFaults(spec, error);
     }
+    std::vector<FaultCount> faultCounts() override {
+        std::vector<FaultCount> counts;
+        for (const auto& fault : wce::host::armedFaults())
+            counts.push_back({fault.name, fault.calls, fault.failed});
+        return counts;
+    }
     void disarmFaults() override { wce::host::disarmFaults(); }
     void enableTrace(const std::string& area) override { wce::host::enableTrace(area); }
     // The platform runs the plug-in on the device clock and screen already.

@@ -4,6 +4,7 @@
 
 #include "server/calendar_folder.h"
 #include "server/calendar_source.h"
+#include "server/method_fault.h"
 #include "server/store_ids.h"
 #include "store/calendar_cache.h"
 #include "wce/device_zone.h"
@@ -13,6 +14,7 @@ namespace pim {
 Application::Application() : ComObject("Application", IID_IPOutlookApp) {}
 
 HRESULT Application::Logon(LONG) {
+    if (STORE_METHOD_FAULT("IPOutlookApp.Logon")) return E_FAIL;
     calendar_.reset();
     auto source = calendarSource();
     if (!source) return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
@@ -30,12 +32,14 @@ HRESULT Application::Logon(LONG) {
 // Folders and collections already handed out keep the calendar they were
 // made from.
 HRESULT Application::Logoff() {
+    if (STORE_METHOD_FAULT("IPOutlookApp.Logoff")) return E_FAIL;
     calendar_.reset();
     return S_OK;
 }
 
 HRESULT Application::get_Version(BSTR* version) {
     if (!version) return E_POINTER;
+    if (STORE_METHOD_FAULT("IPOutlookApp.get_Version")) return E_FAIL;
     *version = SysAllocString(u"3.0");
     return *version ? S_OK : E_OUTOFMEMORY;
 }
@@ -43,6 +47,7 @@ HRESULT Application::get_Version(BSTR* version) {
 HRESULT Application::GetDefaultFolder(int folder, IFolder** result) {
     if (!result) return E_POINTER;
     *result = nullptr;
+    if (STORE_METHOD_FAULT("IPOutlookApp.GetDefaultFolder")) return E_FAIL;
     if (!calendar_) return E_FAIL;
     if (folder != olFolderCalendar) return E_INVALIDARG;
     *result = new CalendarFolder(calendar_, device_);

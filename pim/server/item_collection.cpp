@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "server/appointment.h"
+#include "server/method_fault.h"
 #include "server/store_ids.h"
 #include "wce/diagnostics.h"
 
@@ -34,6 +35,7 @@ ItemCollection::ItemCollection(std::shared_ptr<const Calendar> calendar, ZonePtr
       device_(std::move(device)) {}
 
 HRESULT ItemCollection::Sort(BSTR property, VARIANT_BOOL descending) {
+    if (STORE_METHOD_FAULT("IPOutlookItemCollection.Sort")) return E_FAIL;
     const std::u16string_view text = textOf(property);
     if (sameProperty(text, u"[START]"))
         byEnd_ = false;
@@ -47,6 +49,7 @@ HRESULT ItemCollection::Sort(BSTR property, VARIANT_BOOL descending) {
 }
 
 HRESULT ItemCollection::put_IncludeRecurrences(VARIANT_BOOL include) {
+    if (STORE_METHOD_FAULT("IPOutlookItemCollection.put_IncludeRecurrences")) return E_FAIL;
     includeRecurrences_ = include != VARIANT_FALSE;
     filled_ = false;
     return S_OK;
@@ -54,6 +57,7 @@ HRESULT ItemCollection::put_IncludeRecurrences(VARIANT_BOOL include) {
 
 HRESULT ItemCollection::get_IncludeRecurrences(VARIANT_BOOL* include) {
     if (!include) return E_POINTER;
+    if (STORE_METHOD_FAULT("IPOutlookItemCollection.get_IncludeRecurrences")) return E_FAIL;
     *include = includeRecurrences_ ? VARIANT_TRUE : VARIANT_FALSE;
     return S_OK;
 }
@@ -61,6 +65,7 @@ HRESULT ItemCollection::get_IncludeRecurrences(VARIANT_BOOL* include) {
 HRESULT ItemCollection::Restrict(BSTR restriction, IPOutlookItemCollection** items) {
     if (!items) return E_POINTER;
     *items = nullptr;
+    if (STORE_METHOD_FAULT("IPOutlookItemCollection.Restrict")) return E_FAIL;
     Restriction::Failure failure = Restriction::Failure::None;
     auto parsed = Restriction::parse(textOf(restriction), &failure);
     if (!parsed) return failure == Restriction::Failure::BadDate ? DISP_E_TYPEMISMATCH : E_INVALIDARG;
@@ -85,6 +90,7 @@ HRESULT ItemCollection::Restrict(BSTR restriction, IPOutlookItemCollection** ite
 
 HRESULT ItemCollection::get_Count(int* count) {
     if (!count) return E_POINTER;
+    if (STORE_METHOD_FAULT("IPOutlookItemCollection.get_Count")) return E_FAIL;
     fill();
     *count = static_cast<int>(items_.size());
     return S_OK;
@@ -93,6 +99,7 @@ HRESULT ItemCollection::get_Count(int* count) {
 HRESULT ItemCollection::Item(int index, IDispatch** item) {
     if (!item) return E_POINTER;
     *item = nullptr;
+    if (STORE_METHOD_FAULT("IPOutlookItemCollection.Item")) return E_FAIL;
     fill();
     if (index < 1 || static_cast<size_t>(index) > items_.size()) return DISP_E_BADINDEX;
     *item = new Appointment(calendar_, items_[static_cast<size_t>(index) - 1]);

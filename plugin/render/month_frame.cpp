@@ -5,7 +5,7 @@
 #include "resource_bitmap.h"
 #include "resources/resource.h"
 
-void drawMonthFrame(PaintedItem* item, HDC dc, const DateValue& month, int x, int y) {
+HFONT drawMonthFrame(PaintedItem* item, HDC dc, const DateValue& month, int x, int y) {
     copyResourceBitmap(item->resourceModule(), dc, IDB_MONTH, x, y, MonthFrame::width,
                        MonthFrame::copyHeight);
 
@@ -22,4 +22,5 @@ void drawMonthFrame(PaintedItem* item, HDC dc, const DateValue& month, int x, in
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, item->monthTextColour);
     DrawTextW(dc, name, lstrlenW(name), &title, 0);
+    return font;
 }

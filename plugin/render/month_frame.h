@@ -15,7 +15,8 @@ constexpr int copyHeight = 85;
 } // namespace MonthFrame
 
 // Draws the block of month's month with its top-left corner at (x, y). Leaves
-// in dc: a newly created title font selected (the caller puts back the font
-// it had and deletes this one once the paint is done), the transparent
-// background mode, and the month text colour.
-void drawMonthFrame(PaintedItem* item, HDC dc, const DateValue& month, int x, int y);
+// in dc: a newly created title font selected, the transparent background
+// mode, and the month text colour. Returns that font (null if it could not
+// be made): the caller puts back the font dc had and deletes this one once
+// the paint is done, whether or not selecting it succeeded.
+HFONT drawMonthFrame(PaintedItem* item, HDC dc, const DateValue& month, int x, int y);

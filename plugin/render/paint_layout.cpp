@@ -11,17 +11,16 @@ int32_t screenWidth = -1;
 namespace {
 
 // The month frames leave their title fonts selected for what follows; each
-// one is found as the font dc holds right after its frame.
+// frame hands back the font it made, so that it is released even where
+// selecting it, or asking the dc for its font, failed.
 struct TitleFonts {
     HDC dc;
     HGDIOBJ original;
-    HGDIOBJ made[2] = {};
+    HFONT made[2] = {};
     int count = 0;
 
-    void takeCurrent() {
-        HGDIOBJ font = GetCurrentObject(dc, OBJ_FONT);
-        // A frame whose font could not be made leaves the one before selected.
-        if (font && font != original && (count == 0 || font != made[count - 1])) made[count++] = font;
+    void take(HFONT font) {
+        if (font) made[count++] = font;
     }
     ~TitleFonts() {
         SelectObject(dc, original);
@@ -46,15 +45,13 @@ void paintContent(PaintedItem* item, HDC dc) {
         DrawIconEx(dc, iconX, iconTops[i], icons[i], iconSize, iconSize, 0, nullptr, DI_NORMAL);
 
     TitleFonts fonts{dc, GetCurrentObject(dc, OBJ_FONT)};
-    drawMonthFrame(item, dc, thisMonth, leftBlockX, frameY);
-    fonts.takeCurrent();
+    fonts.take(drawMonthFrame(item, dc, thisMonth, leftBlockX, frameY));
     drawMonthGrid(item, dc, thisMonth, leftBlockX, gridY, item->thisMonthStartDays, item->firstGridDates);
 
     if (itemSettings.CalendarView != 0) {
         drawAppointmentList(item, dc, rightBlockX, frameY);
     } else {
-        drawMonthFrame(item, dc, nextMonth, rightBlockX, frameY);
-        fonts.takeCurrent();
+        fonts.take(drawMonthFrame(item, dc, nextMonth, rightBlockX, frameY));
         drawMonthGrid(item, dc, nextMonth, rightBlockX, gridY, item->nextMonthStartDays,
                       item->secondGridDates);
     }

@@ -31,6 +31,7 @@ TEST(HostEvents, EachEventIsOneLineInTheDocumentedShape) {
         e.dialogOpened("Settings", {{1003, "radio", "Brief", true, true}, {1005, "edit", "2", false, false}});
         e.dialogClosed(1);
         e.storeQuery("[Start]>= <39753.000000 AND [Start]< <39783.000000", 3);
+        e.faults({{"CoInitializeEx", 2, 1}, {"IPOutlookApp.Logon", 0, 0}});
         e.liveObjects({});
     });
     const std::vector<std::string> expected = {
@@ -40,6 +41,7 @@ TEST(HostEvents, EachEventIsOneLineInTheDocumentedShape) {
         R"({"event":"dialog","state":"open","caption":"Settings","controls":[{"id":1003,"class":"radio","text":"Brief","checked":true},{"id":1005,"class":"edit","text":"2"}]})",
         R"({"event":"dialog","state":"closed","result":1})",
         R"({"event":"store-query","restriction":"[Start]>= <39753.000000 AND [Start]< <39783.000000","count":3})",
+        R"({"event":"faults","faults":[{"call":"CoInitializeEx","calls":2,"failed":1},{"call":"IPOutlookApp.Logon","calls":0,"failed":0}]})",
         R"({"event":"live-objects","objects":[]})",
     };
     std::string all;

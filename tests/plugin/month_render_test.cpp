@@ -218,9 +218,10 @@ TEST_F(RenderTest, TheFrameLeavesItsTitleFontTransparentModeAndMonthColour) {
     HGDIOBJ fontBefore = GetCurrentObject(surface.dc, OBJ_FONT);
     DateValue march;
     march.setDateTime(2009, 3, 1, 0, 0, 0);
-    drawMonthFrame(item.get(), surface.dc, march, 25, 2);
+    HFONT made = drawMonthFrame(item.get(), surface.dc, march, 25, 2);
     HGDIOBJ title = GetCurrentObject(surface.dc, OBJ_FONT);
     ASSERT_NE(title, fontBefore);
+    EXPECT_EQ(title, made) << "the font handed back is not the one selected";
     LOGFONTW font{};
     ASSERT_EQ(GetObjectW(title, sizeof font, &font), int(sizeof font));
     EXPECT_EQ(font.lfHeight, -9);

@@ -77,11 +77,19 @@ struct Outcome {
     std::vector<PngPicture> shots; // in the order of kShots; empty where no shot was written
 
     bool sameAs(const Outcome& other) const {
-        if (result.exitCode != other.result.exitCode || result.out != other.result.out || log != other.log)
+        if (result.exitCode != other.result.exitCode || events() != other.events() || log != other.log)
             return false;
         for (size_t i = 0; i < shots.size(); ++i)
             if (!sameShot(i, other)) return false;
         return true;
+    }
+    // The events without the report of the armed faults, whose counts differ
+    // from run to run.
+    std::vector<nlohmann::json> events() const {
+        std::vector<nlohmann::json> kept;
+        for (auto& event : result.events())
+            if (event.value("event", "") != "faults") kept.push_back(std::move(event));
+        return kept;
     }
     bool sameShot(size_t i, const Outcome& other) const { return sameShot(i, other, i); }
     bool sameShot(size_t i, const Outcome& other, size_t j) const {

@@ -20,12 +20,12 @@ using Strings = std::vector<std::string>;
 
 const std::string kOpenSettings = "tap 10 65";
 
-// Kinds of the events in order, modals with their state, the closing report left out.
+// Kinds of the events in order, modals with their state, the closing reports left out.
 Strings sequence(const ProcessResult& result) {
     Strings kinds;
     for (const auto& event : result.events()) {
         std::string kind = event.value("event", "");
-        if (kind == "live-objects") continue;
+        if (kind == "live-objects" || kind == "faults") continue;
         if (kind == "dialog" || kind == "messagebox")
             kind += event.contains("state") ? " " + event.value("state", "") : " open";
         kinds.push_back(kind);

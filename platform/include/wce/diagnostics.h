@@ -54,4 +54,9 @@ void publish(const Event& event);
 // Tracing areas, such as "store", that the host switched on.
 bool traceEnabled(const std::string& area);
 
+// The appointment store's object-model methods are fault points as well,
+// named "Interface.Method" (IPOutlookApp.Logon); the store asks here at the
+// start of each, with its own return address as the caller.
+bool methodShouldFail(const char* name, const void* caller);
+
 } // namespace wce::host

@@ -47,6 +47,15 @@ void disarmFaults();
 // the store) make, not those of the program or of the platform itself.
 void countModuleCallsOnly(bool only);
 bool isPlatformCall(const std::string& name);
+// Every name that fault injection accepts, sorted.
+std::vector<std::string> faultPointNames();
+// Each armed name with the calls counted since arming and how many failed.
+struct ArmedFault {
+    std::string name;
+    long calls = 0;
+    long failed = 0;
+};
+std::vector<ArmedFault> armedFaults();
 
 // Switches on a tracing area, such as "store".
 void enableTrace(const std::string& area);

@@ -5,11 +5,13 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <set>
 #include <string>
 
+#include "wce/diagnostics.h"
 #include "wce/host.h"
 
 namespace wce::fault {
@@ -19,6 +21,7 @@ struct Rule {
     bool always = false;
     std::set<long> nth;
     long calls = 0;
+    long failed = 0;
 };
 
 std::mutex& ruleMutex() {
@@ -80,7 +83,9 @@ bool shouldFail(const char* name, const void* caller) {
     if (found == rules().end()) return false;
     Rule& rule = found->second;
     ++rule.calls;
-    return rule.always || rule.nth.count(rule.calls) != 0;
+    const bool fail = rule.always || rule.nth.count(rule.calls) != 0;
+    if (fail) ++rule.failed;
+    return fail;
 }
 
 } // namespace wce::fault
@@ -130,12 +135,27 @@ bool armFaults(const std::string& spec, std::string* error) {
         target.always = target.always || rule.always;
         target.nth.insert(rule.nth.begin(), rule.nth.end());
         target.calls = 0;
+        target.failed = 0;
     }
     fault::anyArmed = !fault::rules().empty();
     return true;
 }
 
+std::vector<std::string> faultPointNames() {
+    return std::vector<std::string>(std::begin(fault::kPlatformCalls), std::end(fault::kPlatformCalls));
+}
+
 void countModuleCallsOnly(bool only) { fault::modulesOnly = only; }
+
+bool methodShouldFail(const char* name, const void* caller) { return fault::shouldFail(name, caller); }
+
+std::vector<ArmedFault> armedFaults() {
+    std::lock_guard lock(fault::ruleMutex());
+    std::vector<ArmedFault> armed;
+    for (const auto& [name, rule] : fault::rules())
+        armed.push_back({name, rule.calls, rule.failed});
+    return armed;
+}
 
 void disarmFaults() {
     std::lock_guard lock(fault::ruleMutex());

@@ -28,6 +28,9 @@ struct DialogTemplate {
 
 // False when the template is null or describes the extended form.
 bool parseDialogTemplate(const DLGTEMPLATE* data, DialogTemplate* out);
+// The same for a template of known size, such as a module's dialog
+// resource: false also when the template reaches past its size.
+bool parseDialogTemplate(const BYTE* data, size_t size, DialogTemplate* out);
 
 // The pixels of 4 horizontal and 8 vertical dialog units for a font: the
 // average width of the Latin letters and the font's height.

@@ -13,7 +13,7 @@ namespace wce::user {
 
 struct WindowClass;
 struct DialogState;
-struct Control;
+class Control;
 
 // Messages the window manager sends that the public headers do not name.
 constexpr UINT kWmWindowPosChanging = 0x0046;

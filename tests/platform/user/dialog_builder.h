@@ -34,6 +34,7 @@ public:
         return *this;
     }
     const DLGTEMPLATE* get() const { return reinterpret_cast<const DLGTEMPLATE*>(bytes_.data()); }
+    size_t size() const { return bytes_.size(); }
 
 private:
     void put(const void* p, size_t n) {
