@@ -74,7 +74,8 @@ private:
     void grow() {
         std::vector<Slot> old = std::move(slots_);
         const size_t size = old.empty() ? 64 : old.size() * 2;
-        slots_.assign(size, Slot{});
+        slots_.clear();
+        slots_.resize(size);
         shift_ = 64;
         for (size_t bits = size; bits > 1; bits >>= 1)
             --shift_;

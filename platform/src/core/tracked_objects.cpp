@@ -1,7 +1,10 @@
 // Live-object report: the handle table plus objects that are not handles.
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <memory>
 #include <mutex>
+#include <thread>
 
 #include "address_table.h"
 #include "handle_table.h"
@@ -10,17 +13,37 @@
 namespace wce {
 
 namespace {
+// Kept small and cheap to move: system strings and COM objects come and go
+// by the thousand, and only the rare made-up description needs its own text.
 struct Tracked {
     const char* kind = nullptr;
     uint64_t serial = 0;
     // One of these says what the object is.
     const char* lasting = nullptr;
     Describer describe = nullptr;
-    std::string description;
+    std::unique_ptr<std::string> description;
 };
-std::mutex& trackMutex() {
-    static std::mutex* mutex = new std::mutex;
-    return *mutex;
+
+// kind is a lasting text, so the same kind is nearly always the same pointer.
+bool sameKind(const char* a, const char* b) { return a == b || std::strcmp(a, b) == 0; }
+// Every system string and COM object takes this lock twice and holds it for
+// a few table steps only, so a waiter spins (yielding) rather than sleeps;
+// unlocking is a plain store.
+class TrackLock {
+public:
+    void lock() {
+        while (held_.exchange(true, std::memory_order_acquire))
+            while (held_.load(std::memory_order_relaxed))
+                std::this_thread::yield();
+    }
+    void unlock() { held_.store(false, std::memory_order_release); }
+
+private:
+    std::atomic<bool> held_{false};
+};
+TrackLock& trackMutex() {
+    static TrackLock lock;
+    return lock;
 }
 AddressTable<Tracked>& tracked() {
     static auto* objects = new AddressTable<Tracked>;
@@ -36,15 +59,15 @@ void track(const void* object, Tracked entry) {
 } // namespace
 
 void trackObject(const void* object, const char* kind, const std::string& description) {
-    track(object, Tracked{kind, 0, nullptr, nullptr, description});
+    track(object, Tracked{kind, 0, nullptr, nullptr, std::make_unique<std::string>(description)});
 }
 
 void trackObject(const void* object, const char* kind, const char* lastingDescription) {
-    track(object, Tracked{kind, 0, lastingDescription, nullptr, {}});
+    track(object, Tracked{kind, 0, lastingDescription, nullptr, nullptr});
 }
 
 void trackObject(const void* object, const char* kind, Describer describe) {
-    track(object, Tracked{kind, 0, nullptr, describe, {}});
+    track(object, Tracked{kind, 0, nullptr, describe, nullptr});
 }
 
 void untrackObject(const void* object) {
@@ -55,13 +78,13 @@ void untrackObject(const void* object) {
 bool isTracked(const void* object, const char* kind) {
     std::lock_guard lock(trackMutex());
     const Tracked* entry = tracked().find(object);
-    return entry && std::strcmp(entry->kind, kind) == 0;
+    return entry && sameKind(entry->kind, kind);
 }
 
 bool untrackObject(const void* object, const char* kind) {
     std::lock_guard lock(trackMutex());
     const Tracked* entry = tracked().find(object);
-    if (!entry || std::strcmp(entry->kind, kind) != 0) return false;
+    if (!entry || !sameKind(entry->kind, kind)) return false;
     tracked().remove(object);
     return true;
 }
@@ -75,7 +98,10 @@ std::vector<LiveObject> liveObjects() {
     std::vector<LiveObject> others;
     tracked().forEach([&](const void* pointer, const Tracked& entry) {
         std::string description =
-            entry.describe ? entry.describe(pointer) : entry.lasting ? entry.lasting : entry.description;
+            entry.describe      ? entry.describe(pointer)
+            : entry.lasting     ? std::string(entry.lasting)
+            : entry.description ? *entry.description
+                                : std::string();
         others.push_back({entry.kind, std::move(description), entry.serial});
     });
     // In the order they were made.

@@ -16,6 +16,8 @@
 
 namespace wce::fault {
 
+std::atomic<bool> anyArmed{false};
+
 namespace {
 struct Rule {
     bool always = false;
@@ -32,7 +34,6 @@ std::map<std::string, Rule>& rules() {
     static auto* armed = new std::map<std::string, Rule>;
     return *armed;
 }
-std::atomic<bool> anyArmed{false};
 std::atomic<bool> modulesOnly{false};
 
 const void* imageBase(const void* address) {
