@@ -162,6 +162,7 @@ public:
         *error = "faults can only be armed on the platform";
         return false;
     }
+    std::vector<FaultCount> faultCounts() override { return {}; }
     void disarmFaults() override {}
     void enableTrace(const std::string&) override {}
 
