@@ -4,4 +4,6 @@
 #pragma once
 #include "wce/diagnostics.h"
 
-#define STORE_METHOD_FAULT(name) (::wce::host::methodShouldFail(name, __builtin_return_address(0)))
+#define STORE_METHOD_FAULT(name)                                                                             \
+    (::wce::host::anyFaultArmed.load(std::memory_order_relaxed) &&                                           \
+     ::wce::host::methodShouldFail(name, __builtin_return_address(0)))

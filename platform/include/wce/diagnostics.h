@@ -3,6 +3,7 @@
 // event stream and its trace switches, and UTF-8 <-> UTF-16 text. In-process
 // servers (the appointment store) include this; the plug-in never does.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -58,5 +59,7 @@ bool traceEnabled(const std::string& area);
 // named "Interface.Method" (IPOutlookApp.Logon); the store asks here at the
 // start of each, with its own return address as the caller.
 bool methodShouldFail(const char* name, const void* caller);
+// Whether any fault is armed at all; while none is, no method need ask.
+extern std::atomic<bool> anyFaultArmed;
 
 } // namespace wce::host

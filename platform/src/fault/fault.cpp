@@ -16,8 +16,6 @@
 
 namespace wce::fault {
 
-std::atomic<bool> anyArmed{false};
-
 namespace {
 struct Rule {
     bool always = false;
@@ -77,7 +75,7 @@ std::string trim(const std::string& text) {
 } // namespace
 
 bool shouldFail(const char* name, const void* caller) {
-    if (!anyArmed.load(std::memory_order_relaxed)) return false;
+    if (!host::anyFaultArmed.load(std::memory_order_relaxed)) return false;
     if (modulesOnly.load(std::memory_order_relaxed) && callFromHostSide(caller)) return false;
     std::lock_guard lock(ruleMutex());
     auto found = rules().find(name);
@@ -92,6 +90,9 @@ bool shouldFail(const char* name, const void* caller) {
 } // namespace wce::fault
 
 namespace wce::host {
+
+// The usual answer, no, is read inline by every entry point and method.
+std::atomic<bool> anyFaultArmed{false};
 
 bool isPlatformCall(const std::string& name) {
     for (const char* call : fault::kPlatformCalls)
@@ -138,7 +139,7 @@ bool armFaults(const std::string& spec, std::string* error) {
         target.calls = 0;
         target.failed = 0;
     }
-    fault::anyArmed = !fault::rules().empty();
+    anyFaultArmed = !fault::rules().empty();
     return true;
 }
 
@@ -161,7 +162,7 @@ std::vector<ArmedFault> armedFaults() {
 void disarmFaults() {
     std::lock_guard lock(fault::ruleMutex());
     fault::rules().clear();
-    fault::anyArmed = false;
+    anyFaultArmed = false;
 }
 
 } // namespace wce::host

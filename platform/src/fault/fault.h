@@ -2,14 +2,11 @@
 // its Nth time after arming. Each entry point asks before doing anything,
 // under its own Windows name, which the check takes from the function itself.
 #pragma once
-#include <atomic>
 #include <string_view>
 
-namespace wce::fault {
+#include "wce/diagnostics.h"
 
-// Whether any fault is armed at all: the usual answer, no, is read here
-// without a call, as every entry point asks.
-extern std::atomic<bool> anyArmed;
+namespace wce::fault {
 
 // caller is the return address of the entry point: when the host asked that
 // only modules' calls count, calls from the program itself and from inside
@@ -41,5 +38,5 @@ template <bool Declared> constexpr void requireDeclaredCall() {
 // that is no function that the headers declare (a helper, a lambda).
 #define WCE_FAULT()                                                                                          \
     (::wce::fault::requireDeclaredCall<::wce::fault::declaredCall(__builtin_FUNCTION())>(),                  \
-     ::wce::fault::anyArmed.load(std::memory_order_relaxed) &&                                              \
+     ::wce::host::anyFaultArmed.load(std::memory_order_relaxed) &&                                              \
          ::wce::fault::shouldFail(__builtin_FUNCTION(), __builtin_return_address(0)))
