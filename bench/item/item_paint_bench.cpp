@@ -102,7 +102,8 @@ double loadBitmaps(const CallCounts& counts) {
     auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < counts.frames + counts.marks; ++i) {
         int id = i < counts.frames ? IDB_MONTH : IDB_MARK_LOW + i % 3;
-        HGDIOBJ bitmap = LoadImageW(bench().module, MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR);
+        HGDIOBJ bitmap =
+            LoadImageW(bench().module, MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR);
         DeleteObject(bitmap);
     }
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

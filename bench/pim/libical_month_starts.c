@@ -93,7 +93,8 @@ int main(int argc, char** argv) {
         if (instances) icalrecur_iterator_free(instances);
     }
     int busyDays = 0;
-    for (int day = 0; day < 62; ++day) busyDays += days[day];
+    for (int day = 0; day < 62; ++day)
+        busyDays += days[day];
     printf("%ld starts on %d days\n", starts, busyDays);
     icalcomponent_free(calendar);
     return 0;

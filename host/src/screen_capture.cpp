@@ -11,7 +11,8 @@ namespace {
 // opened) would otherwise be captured before they drew.
 void paintPendingWindows() {
     MSG message;
-    while (PeekMessageW(&message, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) DispatchMessageW(&message);
+    while (PeekMessageW(&message, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE))
+        DispatchMessageW(&message);
 }
 
 } // namespace

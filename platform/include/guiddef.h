@@ -1,7 +1,7 @@
 // GUIDs, class and interface identifiers.
 #pragma once
-#include <string.h>
 #include "windef.h"
+#include <string.h>
 
 typedef struct _GUID {
     uint32_t Data1;

@@ -1,11 +1,11 @@
 // The runtime's 16-bit wide-string helpers. They are overloads for WCHAR, so
 // they sit beside the C library's 32-bit wchar_t functions without clashing.
 #pragma once
+#include "windef.h"
 #include <stdarg.h>
 #include <stddef.h>
 #include <stdint.h>
 #include <time.h>
-#include "windef.h"
 
 namespace wce {
 size_t wcslen(const WCHAR* s);

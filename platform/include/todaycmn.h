@@ -1,8 +1,8 @@
 // The Today-screen host's contract with its item libraries.
 #pragma once
-#include <stddef.h>
 #include "windef.h"
 #include "winuser.h"
+#include <stddef.h>
 
 #define MAX_ITEMNAME 32
 
@@ -18,7 +18,14 @@
 // The export ordinal of the item-initialisation entry.
 #define ORDINAL_INITIALIZECUSTOMITEM 240
 
-typedef enum _TODAYLISTITEMTYPE { tlitOwnerInfo = 0, tlitAppointments, tlitMail, tlitTasks, tlitCustom, tlitNil } TODAYLISTITEMTYPE;
+typedef enum _TODAYLISTITEMTYPE {
+    tlitOwnerInfo = 0,
+    tlitAppointments,
+    tlitMail,
+    tlitTasks,
+    tlitCustom,
+    tlitNil
+} TODAYLISTITEMTYPE;
 
 typedef struct _TODAYLISTITEM {
     WCHAR szName[MAX_ITEMNAME];

@@ -1,12 +1,12 @@
 // The Windows CE API as this platform provides it.
 #pragma once
+#include "winbase.h"
 #include "windef.h"
 #include "winerror.h"
-#include "winbase.h"
-#include "winuser.h"
 #include "wingdi.h"
-#include "winreg.h"
 #include "winnls.h"
+#include "winreg.h"
+#include "winuser.h"
 #ifdef __cplusplus
 #include "tchar.h"
 #endif

@@ -226,8 +226,8 @@ COLORREF WINAPI GetTextColor(HDC dc);
 // 0 is normal (400) and 700 bold. Release with DeleteObject.
 HFONT WINAPI CreateFontIndirectW(const LOGFONTW* font);
 BOOL WINAPI GetTextExtentPoint32W(HDC dc, LPCWSTR text, int count, LPSIZE size);
-BOOL WINAPI GetTextExtentExPointW(HDC dc, LPCWSTR text, int count, int maxExtent, LPINT fit,
-                                  LPINT dx, LPSIZE size);
+BOOL WINAPI GetTextExtentExPointW(HDC dc, LPCWSTR text, int count, int maxExtent, LPINT fit, LPINT dx,
+                                  LPSIZE size);
 BOOL WINAPI GetTextMetricsW(HDC dc, LPTEXTMETRICW metrics);
 int WINAPI GetTextFaceW(HDC dc, int count, LPWSTR face);
 #define ETO_OPAQUE 0x0002

@@ -47,10 +47,10 @@ extern "C" {
 int WINAPI GetLocaleInfoW(LCID locale, LCTYPE type, LPWSTR data, int size);
 // picture null: the locale's time format. TIME_NOSECONDS removes the seconds
 // element and the separator before it from the picture.
-int WINAPI GetTimeFormatW(LCID locale, DWORD flags, const SYSTEMTIME* time, LPCWSTR picture,
-                          LPWSTR data, int size);
-int WINAPI GetDateFormatW(LCID locale, DWORD flags, const SYSTEMTIME* date, LPCWSTR picture,
-                          LPWSTR data, int size);
+int WINAPI GetTimeFormatW(LCID locale, DWORD flags, const SYSTEMTIME* time, LPCWSTR picture, LPWSTR data,
+                          int size);
+int WINAPI GetDateFormatW(LCID locale, DWORD flags, const SYSTEMTIME* date, LPCWSTR picture, LPWSTR data,
+                          int size);
 LCID WINAPI GetUserDefaultLCID(void);
 LCID WINAPI GetSystemDefaultLCID(void);
 UINT WINAPI GetACP(void);

@@ -6,13 +6,9 @@
 
 #include "platform_error.h"
 
-double linearDays(double dayNumber) {
-    return dayNumber >= 0 ? dayNumber : 2 * ceil(dayNumber) - dayNumber;
-}
+double linearDays(double dayNumber) { return dayNumber >= 0 ? dayNumber : 2 * ceil(dayNumber) - dayNumber; }
 
-double fromLinearDays(double linear) {
-    return linear >= 0 ? linear : 2 * floor(linear) - linear;
-}
+double fromLinearDays(double linear) { return linear >= 0 ? linear : 2 * floor(linear) - linear; }
 
 DateValue DateValue::ofDayNumber(double dayNumber) {
     DateValue value;
@@ -111,8 +107,8 @@ SystemString DateValue::timeText() const {
 
 SystemString DateValue::text() const {
     BSTR converted = nullptr;
-    if (status == DateStatus::valid && SUCCEEDED(VarBstrFromDate(dayNumber, LOCALE_USER_DEFAULT, 0, &converted)) &&
-        converted)
+    if (status == DateStatus::valid &&
+        SUCCEEDED(VarBstrFromDate(dayNumber, LOCALE_USER_DEFAULT, 0, &converted)) && converted)
         return SystemString(converted);
     BSTR fallback = SysAllocString(TEXT("Invalid DateTime"));
     if (!fallback) raiseOutOfMemory();

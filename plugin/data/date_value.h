@@ -31,7 +31,7 @@ struct DateValue {
     int day() const;
     int dayOfWeek() const; // 1 = Sunday ... 7 = Saturday
     int wholeDays() const;
-    int dayKey() const;    // yyyymmdd, -10101 when not valid
+    int dayKey() const; // yyyymmdd, -10101 when not valid
 
     // The time of day in the user's format without seconds, and the date and
     // time for the log. Both raise PlatformError when the text cannot be made.

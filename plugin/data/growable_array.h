@@ -35,7 +35,8 @@ public:
 
     // Frees the storage; count and capacity become 0.
     void empty() {
-        for (uint32_t i = 0; i < count; ++i) data[i].~T();
+        for (uint32_t i = 0; i < count; ++i)
+            data[i].~T();
         free(data);
         data = nullptr;
         count = 0;
@@ -65,7 +66,8 @@ private:
 
     void copyFrom(const GrowableArray& other) {
         if (other.count == 0 || !reserve(other.count)) return;
-        for (uint32_t i = 0; i < other.count; ++i) new (data + i) T(other.data[i]);
+        for (uint32_t i = 0; i < other.count; ++i)
+            new (data + i) T(other.data[i]);
         count = other.count;
     }
 };

@@ -29,7 +29,8 @@ public:
     // logged on; a failing step ends the query early.
     // Every interface the query holds is released before an exception of the
     // step leaves it.
-    void rangeQuery(const DateValue& from, const DateValue& to, const std::function<void(IAppointment*)>& step);
+    void rangeQuery(const DateValue& from, const DateValue& to,
+                    const std::function<void(IAppointment*)>& step);
 
     void clearEntries();
     bool appendEntry(const AppointmentEntry& entry);

@@ -219,33 +219,34 @@ TEST_F(HostWindowRun, MouseAndKeysReachTheItemItsDialogAndItsMessageBox) {
     // The item sits below the 26-pixel title bar; a 240x320 screen shows at 2x.
     constexpr int kTop = 26, kScale = 2;
     std::string launchTitle, refreshTitle, launched;
-    WindowRun r = runWithPerson({"--device", device, "--plugin", testPlugin(), "-e", "query"}, [&](Person& p) {
-        if (!p.got(p.waitFor("reply"), "reply to the script's query")) return;
-        tap(120, kTop + 10, kScale);
-        const Json launch = p.waitFor("launch");
-        if (!p.got(launch, "launch after a tap on the item's right")) return;
-        launched = "launched " + launch.value("file", "") + " " + launch.value("parameters", "");
-        launchTitle = titleWith(launched);
-        tap(10, kTop + 10, kScale);
-        if (!p.got(p.waitFor("dialog", "open"), "dialog after a tap on the item's left")) return;
-        key(SDLK_BACKSPACE);
-        key(SDLK_BACKSPACE);
-        text("42");
-        key(SDLK_RETURN);
-        if (!p.got(p.waitFor("dialog", "closed"), "dialog closed by Enter")) return;
-        tap(30, kTop + 10, kScale);
-        if (!p.got(p.waitFor("messagebox"), "message box after a tap in the middle")) return;
-        key(SDLK_ESCAPE);
-        if (!p.got(p.waitFor("messagebox", "closed"), "message box closed by Escape")) return;
-        key(SDLK_F5);
-        if (!p.got(p.waitFor("reply"), "reply to F5")) return;
-        refreshTitle = titleWith("refreshed ");
-        // Nothing pushed: the shell's own refresh query comes within two seconds.
-        if (!p.got(p.waitFor("reply"), "periodic refresh query")) return;
-        key(SDLK_r);
-        key(SDLK_s, KMOD_LCTRL);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    });
+    WindowRun r =
+        runWithPerson({"--device", device, "--plugin", testPlugin(), "-e", "query"}, [&](Person& p) {
+            if (!p.got(p.waitFor("reply"), "reply to the script's query")) return;
+            tap(120, kTop + 10, kScale);
+            const Json launch = p.waitFor("launch");
+            if (!p.got(launch, "launch after a tap on the item's right")) return;
+            launched = "launched " + launch.value("file", "") + " " + launch.value("parameters", "");
+            launchTitle = titleWith(launched);
+            tap(10, kTop + 10, kScale);
+            if (!p.got(p.waitFor("dialog", "open"), "dialog after a tap on the item's left")) return;
+            key(SDLK_BACKSPACE);
+            key(SDLK_BACKSPACE);
+            text("42");
+            key(SDLK_RETURN);
+            if (!p.got(p.waitFor("dialog", "closed"), "dialog closed by Enter")) return;
+            tap(30, kTop + 10, kScale);
+            if (!p.got(p.waitFor("messagebox"), "message box after a tap in the middle")) return;
+            key(SDLK_ESCAPE);
+            if (!p.got(p.waitFor("messagebox", "closed"), "message box closed by Escape")) return;
+            key(SDLK_F5);
+            if (!p.got(p.waitFor("reply"), "reply to F5")) return;
+            refreshTitle = titleWith("refreshed ");
+            // Nothing pushed: the shell's own refresh query comes within two seconds.
+            if (!p.got(p.waitFor("reply"), "periodic refresh query")) return;
+            key(SDLK_r);
+            key(SDLK_s, KMOD_LCTRL);
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        });
     std::filesystem::current_path(cwd);
 
     EXPECT_EQ(r.failure, "");
@@ -302,15 +303,16 @@ TEST_F(HostWindowRun, TheItemsNextReloadReadsTheCalendarAsChangedOnDisk) {
     std::vector<int> before, after;
     // Six minutes after its first reload the item reloads at the next refresh
     // query, which the window sends two seconds after the script is done.
-    WindowRun r = runWithPerson({"--device", device, "--plugin", item, "--calendar", calendar, "--trace", "store",
-                                 "-e", "query", "-e", "advance 6m"},
-                                [&](Person& p) {
-                                    before = reloadCounts(p, 4);
-                                    if (!p.got(p.waitFor("reply"), "reply to the script's query")) return;
-                                    writeFile("week.ics", calendarWith({"20081105T140000", "20081105T160000"}));
-                                    after = reloadCounts(p, 4);
-                                    p.got(after.size() == 4 ? Json(true) : Json(), "reload after the change");
-                                });
+    WindowRun r =
+        runWithPerson({"--device", device, "--plugin", item, "--calendar", calendar, "--trace", "store", "-e",
+                       "query", "-e", "advance 6m"},
+                      [&](Person& p) {
+                          before = reloadCounts(p, 4);
+                          if (!p.got(p.waitFor("reply"), "reply to the script's query")) return;
+                          writeFile("week.ics", calendarWith({"20081105T140000", "20081105T160000"}));
+                          after = reloadCounts(p, 4);
+                          p.got(after.size() == 4 ? Json(true) : Json(), "reload after the change");
+                      });
     EXPECT_EQ(r.failure, "") << r.names();
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(before, (std::vector<int>{1, 0, 1, 0})) << r.names();

@@ -86,11 +86,13 @@ TEST_F(PimQuery, AWeeklyEventFromMonthsAgoHasOneOccurrenceInADayThatHoldsOne) {
            "BEGIN:VEVENT\r\nUID:w\r\nDTSTART:20080505T140000\r\nDTEND:20080505T150000\r\n"
            "RRULE:FREQ=WEEKLY\r\nSUMMARY:Review\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
     // 2008-05-05 and 2008-11-03 are Mondays, 26 weeks apart.
-    QueryRun run = pimQuery("--calendar '" + weekly.string() + "' --from 2008-11-03T00:00:00 --to 2008-11-04T00:00:00",
-                            device_.path());
+    QueryRun run =
+        pimQuery("--calendar '" + weekly.string() + "' --from 2008-11-03T00:00:00 --to 2008-11-04T00:00:00",
+                 device_.path());
     EXPECT_EQ(run.status, 0) << run.errors;
-    EXPECT_EQ(run.lines, (std::vector<std::string>{R"({"start":"2008-11-03T14:00:00","end":"2008-11-03T15:00:00",)"
-                                                   R"("subject":"Review","allDay":false})"}));
+    EXPECT_EQ(run.lines,
+              (std::vector<std::string>{R"({"start":"2008-11-03T14:00:00","end":"2008-11-03T15:00:00",)"
+                                        R"("subject":"Review","allDay":false})"}));
     run = pimQuery("--calendar '" + weekly.string() + "' --from 2008-11-04T00:00:00 --to 2008-11-05T00:00:00",
                    device_.path());
     EXPECT_EQ(run.lines, std::vector<std::string>{}) << "a Tuesday holds none";

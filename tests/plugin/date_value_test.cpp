@@ -23,10 +23,12 @@ TEST(DateValue, OnlyFieldsThatNameARealDateAreValid) {
         Fields fields;
         bool valid;
     } cases[] = {
-        {{2008, 2, 29, 0, 0, 0}, true},  {{2007, 2, 29, 0, 0, 0}, false}, {{2008, 4, 31, 0, 0, 0}, false},
-        {{2008, 11, 5, 25, 0, 0}, false}, {{2008, 11, 5, 23, 59, 59}, true}, {{-1, 0, 1, 0, 0, 0}, false},
-        {{2008, -1, 5, 0, 0, 0}, false}, {{2008, 11, -1, 0, 0, 0}, false}, {{2008, 11, 5, -1, 0, 0}, false},
-        {{2008, 11, 5, 0, -1, 0}, false}, {{2008, 11, 5, 0, 0, -1}, false}, {{100, 1, 1, 0, 0, 0}, true},
+        {{2008, 2, 29, 0, 0, 0}, true},     {{2007, 2, 29, 0, 0, 0}, false},
+        {{2008, 4, 31, 0, 0, 0}, false},    {{2008, 11, 5, 25, 0, 0}, false},
+        {{2008, 11, 5, 23, 59, 59}, true},  {{-1, 0, 1, 0, 0, 0}, false},
+        {{2008, -1, 5, 0, 0, 0}, false},    {{2008, 11, -1, 0, 0, 0}, false},
+        {{2008, 11, 5, -1, 0, 0}, false},   {{2008, 11, 5, 0, -1, 0}, false},
+        {{2008, 11, 5, 0, 0, -1}, false},   {{100, 1, 1, 0, 0, 0}, true},
         {{9999, 12, 31, 23, 59, 59}, true},
     };
     for (const auto& c : cases) {
@@ -129,7 +131,8 @@ TEST(DateValue, FirstOfFollowingMonth) {
     };
     for (const auto& c : cases) {
         DateValue first = firstOfFollowingMonth(at(c.from), c.k);
-        EXPECT_EQ(first.dayKey(), c.key) << c.from.year << "-" << c.from.month << "-" << c.from.day << " k=" << c.k;
+        EXPECT_EQ(first.dayKey(), c.key)
+            << c.from.year << "-" << c.from.month << "-" << c.from.day << " k=" << c.k;
         EXPECT_EQ(first.dayNumber, double(first.wholeDays())) << "midnight";
     }
     EXPECT_EQ(firstOfFollowingMonth(at({2008, 4, 31, 0, 0, 0}), 1).status, DateStatus::invalid);
@@ -156,7 +159,8 @@ TEST(DateValue, CalendarTimeIsReadInTheDeviceZone) {
     EXPECT_EQ(local.status, DateStatus::valid);
     EXPECT_NEAR(local.dayNumber, at({2008, 11, 5, 10, 0, 0}).dayNumber, 1e-9);
     // Summer time: 2008-07-01 08:00 UTC is 10:00 CEST.
-    EXPECT_NEAR(DateValue::fromCalendarTime(1214899200).dayNumber, at({2008, 7, 1, 10, 0, 0}).dayNumber, 1e-9);
+    EXPECT_NEAR(DateValue::fromCalendarTime(1214899200).dayNumber, at({2008, 7, 1, 10, 0, 0}).dayNumber,
+                1e-9);
     DateValue before1970 = DateValue::fromCalendarTime(-86400 * 400);
     EXPECT_EQ(before1970.status, DateStatus::invalid);
     EXPECT_EQ(before1970.dayNumber, 0.0);

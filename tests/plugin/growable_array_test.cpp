@@ -14,12 +14,14 @@ TEST(GrowableArray, CapacityStartsAtOneThenDoubles) {
         EXPECT_EQ(array.count, i + 1);
         EXPECT_EQ(array.capacity, expected[i]) << "after " << i + 1 << " appends";
     }
-    for (uint32_t i = 0; i < array.count; ++i) EXPECT_EQ(array[i], int32_t(i * 10));
+    for (uint32_t i = 0; i < array.count; ++i)
+        EXPECT_EQ(array[i], int32_t(i * 10));
 }
 
 TEST(GrowableArray, CopyIsIndependentAndTight) {
     GrowableArray<std::u16string> array;
-    for (const char16_t* text : {u"a", u"bb", u"ccc"}) array.append(text);
+    for (const char16_t* text : {u"a", u"bb", u"ccc"})
+        array.append(text);
     GrowableArray<std::u16string> copy = array;
     EXPECT_EQ(copy.count, 3u);
     EXPECT_EQ(copy.capacity, 3u);

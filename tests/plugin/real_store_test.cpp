@@ -103,7 +103,8 @@ TEST_F(RealStoreTest, AfterTheReloadNoObjectOfTheStoreIsAlive) {
         for (const auto& object : wce::host::liveObjects())
             EXPECT_NE(object.kind, "com") << object.description;
     }
-    for (const auto& object : wce::host::liveObjects()) EXPECT_NE(object.kind, "bstr") << object.description;
+    for (const auto& object : wce::host::liveObjects())
+        EXPECT_NE(object.kind, "bstr") << object.description;
 }
 
 } // namespace

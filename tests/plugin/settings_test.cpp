@@ -14,8 +14,8 @@ class SettingsTest : public PluginLogFixture {
 protected:
     static void setValue(const WCHAR* name, DWORD type, const std::vector<BYTE>& data) {
         HKEY key;
-        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                                  nullptr),
+        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                                  &key, nullptr),
                   ERROR_SUCCESS);
         RegSetValueExW(key, name, 0, type, data.data(), DWORD(data.size()));
         RegCloseKey(key);
@@ -31,8 +31,9 @@ TEST_F(SettingsTest, FirstRunWritesTheFiveDefaultsInOrderAndLogsOnce) {
     for (DWORD i = 0; i < 5; ++i) {
         WCHAR name[64];
         DWORD nameSize = 64, type = 0, data = 0, size = 4;
-        ASSERT_EQ(RegEnumValueW(key, i, name, &nameSize, nullptr, &type, reinterpret_cast<BYTE*>(&data), &size),
-                  ERROR_SUCCESS)
+        ASSERT_EQ(
+            RegEnumValueW(key, i, name, &nameSize, nullptr, &type, reinterpret_cast<BYTE*>(&data), &size),
+            ERROR_SUCCESS)
             << "value " << i;
         EXPECT_EQ(wce::narrow(name), names[i]) << "value " << i;
         EXPECT_EQ(type, DWORD(REG_DWORD));
@@ -41,7 +42,8 @@ TEST_F(SettingsTest, FirstRunWritesTheFiveDefaultsInOrderAndLogsOnce) {
     }
     WCHAR extra[64];
     DWORD extraSize = 64;
-    EXPECT_EQ(RegEnumValueW(key, 5, extra, &extraSize, nullptr, nullptr, nullptr, nullptr), ERROR_NO_MORE_ITEMS);
+    EXPECT_EQ(RegEnumValueW(key, 5, extra, &extraSize, nullptr, nullptr, nullptr, nullptr),
+              ERROR_NO_MORE_ITEMS);
     RegCloseKey(key);
     EXPECT_EQ(occurrences(logText(), "Registry initialize"), 1u);
 
@@ -54,7 +56,8 @@ TEST_F(SettingsTest, FirstRunWritesTheFiveDefaultsInOrderAndLogsOnce) {
 
 TEST_F(SettingsTest, AnExistingKeyIsNeitherInspectedNorCompleted) {
     HKEY key;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                              nullptr),
               ERROR_SUCCESS);
     RegCloseKey(key);
     CalendarItem item(nullptr, TEXT("C"), TEXT("W"));
@@ -71,8 +74,8 @@ TEST_F(SettingsTest, ReadTakesFourByteValuesOnlyAndKeepsTheRest) {
     setValue(TEXT("CalendarView"), REG_DWORD, {7, 0, 0, 0});
     setValue(TEXT("LowLimit"), REG_DWORD, {5, 0, 0, 0});
     setValue(TEXT("HighLimit"), REG_SZ, {'1', 0, '2', 0, '3', 0, 0, 0}); // longer than four bytes
-    setValue(TEXT("NotesView"), REG_BINARY, {0, 0});                    // shorter than four bytes
-    setValue(TEXT("Upcoming"), REG_BINARY, {0xFF, 0xFF, 0xFF, 0xFF});   // the type is not examined
+    setValue(TEXT("NotesView"), REG_BINARY, {0, 0});                     // shorter than four bytes
+    setValue(TEXT("Upcoming"), REG_BINARY, {0xFF, 0xFF, 0xFF, 0xFF});    // the type is not examined
     readSettings(&item);
     EXPECT_EQ(itemSettings.CalendarView, 7);
     EXPECT_EQ(itemSettings.LowLimit, 5);

@@ -28,7 +28,9 @@ public:
     }
 
     const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path file(const std::string& deviceRelative) const { return path_ / "fs" / deviceRelative; }
+    std::filesystem::path file(const std::string& deviceRelative) const {
+        return path_ / "fs" / deviceRelative;
+    }
     std::string registryText() const { return read(path_ / "registry.reg"); }
 
     static std::string read(const std::filesystem::path& file) {

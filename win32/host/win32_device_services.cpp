@@ -63,7 +63,8 @@ bool tahomaInstalled(std::string* error) {
         ReleaseDC(nullptr, screen);
         DeleteObject(font);
         if (lstrcmpW(face, TEXT("Tahoma")) != 0) {
-            *error = "Tahoma" + std::string(weight == FW_BOLD ? " Bold" : "") + " is drawn as " + toUtf8(face) +
+            *error = "Tahoma" + std::string(weight == FW_BOLD ? " Bold" : "") + " is drawn as " +
+                     toUtf8(face) +
                      ": copy tahoma.ttf and tahomabd.ttf of fonts-wine into C:\\windows\\Fonts";
             return false;
         }

@@ -166,8 +166,8 @@ private:
 bool occurrenceFile(std::wstring* path) {
     WCHAR value[MAX_PATH * 4] = {};
     DWORD size = sizeof value - sizeof(WCHAR);
-    if (RegGetValueW(HKEY_LOCAL_MACHINE, kStoreKey, kStoreCalendarValue, RRF_RT_REG_SZ, nullptr, value, &size) !=
-        ERROR_SUCCESS)
+    if (RegGetValueW(HKEY_LOCAL_MACHINE, kStoreKey, kStoreCalendarValue, RRF_RT_REG_SZ, nullptr, value,
+                     &size) != ERROR_SUCCESS)
         return false;
     *path = value;
     return true;

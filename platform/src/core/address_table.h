@@ -42,7 +42,8 @@ public:
         // that no search stops early at an empty slot.
         for (size_t next = (hole + 1) & mask(); slots_[next].key; next = (next + 1) & mask()) {
             const size_t wanted = home(slots_[next].key);
-            const bool passesHole = hole <= next ? (wanted <= hole || wanted > next) : (wanted <= hole && wanted > next);
+            const bool passesHole =
+                hole <= next ? (wanted <= hole || wanted > next) : (wanted <= hole && wanted > next);
             if (!passesHole) continue;
             slots_[hole] = std::move(slots_[next]);
             slots_[next] = Slot{};

@@ -9,17 +9,28 @@ constexpr size_t kMaxSlots = (size_t{0x7FFFFFFF} >> 12) - 1;
 
 const char* handleKindName(HandleKind kind) {
     switch (kind) {
-    case HandleKind::Window: return "window";
-    case HandleKind::Dc: return "dc";
-    case HandleKind::Bitmap: return "bitmap";
-    case HandleKind::Font: return "font";
-    case HandleKind::Pen: return "pen";
-    case HandleKind::Brush: return "brush";
-    case HandleKind::Icon: return "icon";
-    case HandleKind::RegKey: return "registry-key";
-    case HandleKind::File: return "file";
-    case HandleKind::Module: return "module";
-    case HandleKind::Resource: return "resource";
+    case HandleKind::Window:
+        return "window";
+    case HandleKind::Dc:
+        return "dc";
+    case HandleKind::Bitmap:
+        return "bitmap";
+    case HandleKind::Font:
+        return "font";
+    case HandleKind::Pen:
+        return "pen";
+    case HandleKind::Brush:
+        return "brush";
+    case HandleKind::Icon:
+        return "icon";
+    case HandleKind::RegKey:
+        return "registry-key";
+    case HandleKind::File:
+        return "file";
+    case HandleKind::Module:
+        return "module";
+    case HandleKind::Resource:
+        return "resource";
     }
     return "unknown";
 }
@@ -81,7 +92,8 @@ std::vector<HandleTable::Live> HandleTable::live() const {
         HandleObject* object = slot.object.load(std::memory_order_acquire);
         if (!object || object->permanent) continue;
         uint32_t generation = slot.generation.load(std::memory_order_relaxed);
-        result.push_back({object->kind(), object->describe(), ((i + 1) << kGenerationBits) | (generation & kGenerationMask)});
+        result.push_back({object->kind(), object->describe(),
+                          ((i + 1) << kGenerationBits) | (generation & kGenerationMask)});
     }
     return result;
 }

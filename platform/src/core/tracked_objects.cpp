@@ -97,15 +97,15 @@ std::vector<LiveObject> liveObjects() {
     std::lock_guard lock(trackMutex());
     std::vector<LiveObject> others;
     tracked().forEach([&](const void* pointer, const Tracked& entry) {
-        std::string description =
-            entry.describe      ? entry.describe(pointer)
-            : entry.lasting     ? std::string(entry.lasting)
-            : entry.description ? *entry.description
-                                : std::string();
+        std::string description = entry.describe      ? entry.describe(pointer)
+                                  : entry.lasting     ? std::string(entry.lasting)
+                                  : entry.description ? *entry.description
+                                                      : std::string();
         others.push_back({entry.kind, std::move(description), entry.serial});
     });
     // In the order they were made.
-    std::sort(others.begin(), others.end(), [](const LiveObject& a, const LiveObject& b) { return a.id < b.id; });
+    std::sort(others.begin(), others.end(),
+              [](const LiveObject& a, const LiveObject& b) { return a.id < b.id; });
     result.insert(result.end(), others.begin(), others.end());
     return result;
 }

@@ -105,7 +105,8 @@ bool armFaults(const std::string& spec, std::string* error) {
     size_t start = 0;
     while (start <= spec.size()) {
         size_t comma = spec.find(',', start);
-        std::string item = fault::trim(spec.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        std::string item =
+            fault::trim(spec.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
         start = comma == std::string::npos ? spec.size() + 1 : comma + 1;
         if (item.empty()) {
             if (error) *error = "empty entry in fault list \"" + spec + "\"";
@@ -128,8 +129,10 @@ bool armFaults(const std::string& spec, std::string* error) {
             if (error) *error = "unknown platform call \"" + name + "\" in --fail";
             return false;
         }
-        if (nth == 0) parsed[name].always = true;
-        else parsed[name].nth.insert(nth);
+        if (nth == 0)
+            parsed[name].always = true;
+        else
+            parsed[name].nth.insert(nth);
     }
     std::lock_guard lock(fault::ruleMutex());
     for (auto& [name, rule] : parsed) {

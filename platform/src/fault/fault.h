@@ -38,5 +38,5 @@ template <bool Declared> constexpr void requireDeclaredCall() {
 // that is no function that the headers declare (a helper, a lambda).
 #define WCE_FAULT()                                                                                          \
     (::wce::fault::requireDeclaredCall<::wce::fault::declaredCall(__builtin_FUNCTION())>(),                  \
-     ::wce::host::anyFaultArmed.load(std::memory_order_relaxed) &&                                              \
+     ::wce::host::anyFaultArmed.load(std::memory_order_relaxed) &&                                           \
          ::wce::fault::shouldFail(__builtin_FUNCTION(), __builtin_return_address(0)))

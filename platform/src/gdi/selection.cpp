@@ -28,7 +28,8 @@ void endSelection(HGDIOBJ object) {
     HandleKind kind;
     GdiObject* o = gdiObjectFromHandle(object, &kind);
     if (!o || o->selections <= 0) return;
-    if (--o->selections == 0 && o->deletePending && !o->permanent) HandleTable::instance().remove(object, kind);
+    if (--o->selections == 0 && o->deletePending && !o->permanent)
+        HandleTable::instance().remove(object, kind);
 }
 
 HGDIOBJ selectInto(DcObject& dc, HGDIOBJ object) {

@@ -67,6 +67,7 @@ inline constexpr int64_t kOleEpoch = daysFromCivil(1899, 12, 30);
 static_assert(daysFromCivil(1970, 1, 1) == 0);
 static_assert(kOleEpoch == -25569);
 static_assert(dayOfWeek(kOleEpoch) == 6);
-static_assert(civilFromDays(daysFromCivil(2008, 2, 29)).day == 29 && civilFromDays(daysFromCivil(-1, 12, 31)).year == -1);
+static_assert(civilFromDays(daysFromCivil(2008, 2, 29)).day == 29 &&
+              civilFromDays(daysFromCivil(-1, 12, 31)).year == -1);
 
 } // namespace wce::civil

@@ -22,7 +22,8 @@ const ResourceRecord* recordOf(HMODULE module, HRSRC resource, std::shared_ptr<M
 } // namespace
 
 // Shared with the image loaders, which must not count as the caller's FindResourceW.
-const ResourceRecord* lookUp(HMODULE module, LPCWSTR name, LPCWSTR type, std::shared_ptr<ModuleIndex>* index) {
+const ResourceRecord* lookUp(HMODULE module, LPCWSTR name, LPCWSTR type,
+                             std::shared_ptr<ModuleIndex>* index) {
     if (!name || !type) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
@@ -43,7 +44,8 @@ const ResourceRecord* lookUp(HMODULE module, LPCWSTR name, LPCWSTR type, std::sh
         return nullptr;
     }
     if (IS_INTRESOURCE(name) && IS_INTRESOURCE(type)) {
-        auto key = uint32_t(reinterpret_cast<uintptr_t>(type)) << 16 | uint32_t(reinterpret_cast<uintptr_t>(name));
+        auto key =
+            uint32_t(reinterpret_cast<uintptr_t>(type)) << 16 | uint32_t(reinterpret_cast<uintptr_t>(name));
         auto numbered = (*index)->numbered.find(key);
         if (numbered != (*index)->numbered.end()) return numbered->second;
     }

@@ -28,8 +28,8 @@ struct Glyph {
         int16_t row, from, to; // [from, to) of one row
     };
     std::vector<Run> runs;
-    int advance = 0;          // the width the character measures
-    int drawAdvance = 0;      // how far drawing moves the pen
+    int advance = 0;     // the width the character measures
+    int drawAdvance = 0; // how far drawing moves the pen
 };
 
 struct FontMetrics {

@@ -48,7 +48,8 @@ TEST(HandleTable, LiveReportListsWhatIsStillAlive) {
     auto live = wce::host::liveObjects();
     ASSERT_EQ(live.size(), before + 1);
     bool found = false;
-    for (auto& object : live) found = found || (object.kind == "pen" && object.description == "thing 4");
+    for (auto& object : live)
+        found = found || (object.kind == "pen" && object.description == "thing 4");
     EXPECT_TRUE(found);
     table.remove(pen, wce::HandleKind::Pen);
     EXPECT_EQ(wce::host::liveObjects().size(), before);

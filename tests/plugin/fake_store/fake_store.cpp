@@ -12,7 +12,8 @@ namespace {
 FakeStoreControl control;
 
 // {6B0A4C51-2F1E-4C55-9D7B-0F6E2A9C1D01}
-constexpr CLSID kFakeStoreClsid = {0x6B0A4C51, 0x2F1E, 0x4C55, {0x9D, 0x7B, 0x0F, 0x6E, 0x2A, 0x9C, 0x1D, 0x01}};
+constexpr CLSID kFakeStoreClsid = {
+    0x6B0A4C51, 0x2F1E, 0x4C55, {0x9D, 0x7B, 0x0F, 0x6E, 0x2A, 0x9C, 0x1D, 0x01}};
 
 std::u16string text(BSTR value) { return value ? std::u16string(value) : std::u16string(); }
 
@@ -37,8 +38,11 @@ public:
     }
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*,
+                                     UINT*) override {
         return E_NOTIMPL;
     }
 
@@ -125,8 +129,9 @@ public:
     explicit Items(std::vector<FakeAppointment> items) : items_(std::move(items)) {}
     HRESULT STDMETHODCALLTYPE Sort(BSTR property, VARIANT_BOOL descending) override {
         control.calls.push_back(u"Sort " + text(property) + (descending ? u" desc" : u" asc"));
-        std::stable_sort(items_.begin(), items_.end(),
-                         [](const FakeAppointment& a, const FakeAppointment& b) { return a.start < b.start; });
+        std::stable_sort(
+            items_.begin(), items_.end(),
+            [](const FakeAppointment& a, const FakeAppointment& b) { return a.start < b.start; });
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE put_IncludeRecurrences(VARIANT_BOOL include) override {
@@ -140,9 +145,11 @@ public:
         control.calls.push_back(u"Restrict");
         if (FAILED(control.restrictResult)) return control.restrictResult;
         char narrow[256] = {};
-        for (size_t i = 0; restriction[i] && i < 255; ++i) narrow[i] = char(restriction[i]);
+        for (size_t i = 0; restriction[i] && i < 255; ++i)
+            narrow[i] = char(restriction[i]);
         double from = 0, to = 0;
-        if (std::sscanf(narrow, "[Start]>= <%lf AND [Start]< <%lf", &from, &to) != 2) return DISP_E_TYPEMISMATCH;
+        if (std::sscanf(narrow, "[Start]>= <%lf AND [Start]< <%lf", &from, &to) != 2)
+            return DISP_E_TYPEMISMATCH;
         std::vector<FakeAppointment> matching;
         for (const auto& item : items_)
             if (item.start >= from && item.start < to) matching.push_back(item);

@@ -106,7 +106,8 @@ void maskedImage(const Target& target, const RECT& rect, const Surface& image, c
     const std::vector<int> imageColumns = applyImage ? samples(image.width, dw) : std::vector<int>();
     for (int py = rect.top; py < rect.bottom; ++py) {
         int j = py - rect.top;
-        const uint32_t* maskRow = applyMask ? mask.row(int((int64_t(j) * 2 + 1) * mask.height / (int64_t(dh) * 2))) : nullptr;
+        const uint32_t* maskRow =
+            applyMask ? mask.row(int((int64_t(j) * 2 + 1) * mask.height / (int64_t(dh) * 2))) : nullptr;
         const uint32_t* imageRow =
             applyImage ? image.row(int((int64_t(j) * 2 + 1) * image.height / (int64_t(dh) * 2))) : nullptr;
         target.spans(py, rect.left, rect.right, [&](int x0, int x1) {
