@@ -24,7 +24,7 @@ protected:
         for (const auto& entry : fs::directory_iterator(folder_ + "/pack"))
             if (entry.path().extension() == ".deb") package_ = entry.path().string();
         ASSERT_NE(package_, "") << "no .deb in " << folder_ << "/pack:\n" << packed.out;
-        ProcessResult unpacked = runProcess({WCE_DPKG_DEB, "-x", package_, folder_ + "/root"});
+        ProcessResult unpacked = runProcess({WCE_DPKG_DEB, "-x", package_, folder_ + "/unpacked"});
         ASSERT_EQ(unpacked.exitCode, 0) << unpacked.err;
     }
     static void TearDownTestSuite() {
@@ -34,7 +34,7 @@ protected:
         if (package_.empty()) GTEST_SKIP() << "the package was not made";
     }
 
-    static std::string installed(const std::string& path) { return folder_ + "/root/usr/" + path; }
+    static std::string installed(const std::string& path) { return folder_ + "/unpacked/usr/" + path; }
 
     static std::string folder_;
     static std::string package_;
