@@ -12,19 +12,26 @@
 #include "process_run.h"
 #include "temp_device.h"
 
+// today-host's command line for VarnoToday.dll on the device, up to the
+// script: en-US, UTC, the clock frozen at `now`.
+inline std::vector<std::string> itemInHostCommandLine(const TempDevice& device,
+                                                      const std::string& now = "2008-11-05T10:00:00") {
+    return {std::string(WCE_BIN_DIR) + "/today-host",
+            "--device",
+            device.path().string(),
+            "--plugin",
+            std::string(WCE_BIN_DIR) + "/VarnoToday.dll",
+            "--now",
+            now,
+            "--tz",
+            "UTC",
+            "--locale",
+            "en-US"};
+}
+
 inline ProcessResult runItemInHost(const TempDevice& device, const std::vector<std::string>& commands,
                                    const std::vector<std::string>& options = {}) {
-    std::vector<std::string> argv = {std::string(WCE_BIN_DIR) + "/today-host",
-                                     "--device",
-                                     device.path().string(),
-                                     "--plugin",
-                                     std::string(WCE_BIN_DIR) + "/VarnoToday.dll",
-                                     "--now",
-                                     "2008-11-05T10:00:00",
-                                     "--tz",
-                                     "UTC",
-                                     "--locale",
-                                     "en-US"};
+    std::vector<std::string> argv = itemInHostCommandLine(device);
     argv.insert(argv.end(), options.begin(), options.end());
     for (const auto& command : commands) {
         argv.push_back("-e");
@@ -32,6 +39,18 @@ inline ProcessResult runItemInHost(const TempDevice& device, const std::vector<s
     }
     return runProcess(argv);
 }
+
+// A test with a device folder of its own, run through today-host.
+class ItemInHostTest : public ::testing::Test {
+protected:
+    ProcessResult run(const std::vector<std::string>& commands,
+                      const std::vector<std::string>& options = {}) {
+        return runItemInHost(device, commands, options);
+    }
+    std::string logText() const { return TempDevice::read(device.file("caltoday.log")); }
+
+    TempDevice device;
+};
 
 // The values of the host's reply events for one message, in order.
 inline std::vector<long> replies(const ProcessResult& result, int message) {

@@ -10,16 +10,7 @@
 
 namespace {
 
-class PluginInHostTest : public ::testing::Test {
-protected:
-    ProcessResult run(const std::vector<std::string>& commands,
-                      const std::vector<std::string>& options = {}) {
-        return runItemInHost(device, commands, options);
-    }
-    std::string logText() const { return TempDevice::read(device.file("caltoday.log")); }
-
-    TempDevice device;
-};
+using PluginInHostTest = ItemInHostTest;
 
 TEST_F(PluginInHostTest, FirstRunCreatesTheSettingsKeyAndAnswersTheHeightOnce) {
     ProcessResult result = run({"query", "query"});

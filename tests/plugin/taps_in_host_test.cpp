@@ -89,12 +89,8 @@ PngPicture picture(const std::filesystem::path& file) {
     return read;
 }
 
-class TapsInHostTest : public ::testing::Test {
+class TapsInHostTest : public ItemInHostTest {
 protected:
-    ProcessResult run(const Strings& commands, const Strings& options = {}) {
-        return runItemInHost(device, commands, options);
-    }
-    std::string logText() const { return TempDevice::read(device.file("caltoday.log")); }
     // Options that give the run the calendar of busy days instead of the sample.
     Strings busyDays() const {
         const std::string file = (device.path() / "busy.ics").string();
@@ -122,8 +118,6 @@ protected:
             parameters.push_back(event.value("parameters", ""));
         return parameters;
     }
-
-    TempDevice device;
 };
 
 TEST_F(TapsInHostTest, TheSettingsDialogShowsItsControlsInTemplateOrder) {
@@ -378,18 +372,8 @@ TEST_F(TapsInHostTest, TheTourScriptWalksThroughEveryTarget) {
     ASSERT_FALSE(script.empty());
     script =
         std::regex_replace(script, std::regex("item-shot "), "item-shot " + device.path().string() + "/");
-    std::vector<std::string> argv = {std::string(WCE_BIN_DIR) + "/today-host",
-                                     "--device",
-                                     device.path().string(),
-                                     "--plugin",
-                                     std::string(WCE_BIN_DIR) + "/VarnoToday.dll",
-                                     "--now",
-                                     "2008-11-05T09:30:00",
-                                     "--tz",
-                                     "UTC",
-                                     "--locale",
-                                     "en-US",
-                                     "-"};
+    std::vector<std::string> argv = itemInHostCommandLine(device, "2008-11-05T09:30:00");
+    argv.push_back("-");
     ProcessResult result = runProcess(argv, script);
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(sequence(result), (Strings{"reply", "dialog open", "dialog closed", "launch", "launch",

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "png_read.h"
 #include "shot_diff.h"
 
 int main(int argc, char** argv) {
@@ -29,7 +30,7 @@ int main(int argc, char** argv) {
     }
     shots::Image a, b;
     std::string error;
-    if (!shots::readPng(first, &a, &error) || !shots::readPng(second, &b, &error)) {
+    if (!today::readPng(first, &a, &error) || !today::readPng(second, &b, &error)) {
         std::fprintf(stderr, "shot-compare: %s\n", error.c_str());
         return 2;
     }
@@ -39,7 +40,7 @@ int main(int argc, char** argv) {
     if (!sameSize) std::printf("size %dx%d, not %dx%d\n", b.width, b.height, a.width, a.height);
     for (const shots::Region& r : regions)
         std::printf("%d,%d %dx%d: %ld pixels\n", r.x, r.y, r.width, r.height, r.pixels);
-    if (!sideBySide.empty() && !shots::writePng(sideBySide, shots::sideBySide(a, b), &error)) {
+    if (!sideBySide.empty() && !today::writePng(sideBySide, shots::sideBySide(a, b), &error)) {
         std::fprintf(stderr, "shot-compare: %s\n", error.c_str());
         return 2;
     }

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <png.h>
-
 namespace shots {
 
 std::vector<Region> differingRegions(const Image& a, const Image& b) {
@@ -81,46 +79,6 @@ Image sideBySide(const Image& a, const Image& b) {
         }
     }
     return out;
-}
-
-bool readPng(const std::string& path, Image* image, std::string* error) {
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path.c_str())) {
-        *error = "cannot read " + path + ": " + png.message;
-        return false;
-    }
-    png.format = PNG_FORMAT_BGRA;
-    std::vector<uint32_t> pixels(size_t(png.width) * size_t(png.height));
-    if (!png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr)) {
-        *error = "cannot read " + path + ": " + png.message;
-        png_image_free(&png);
-        return false;
-    }
-    image->width = int(png.width);
-    image->height = int(png.height);
-    image->pixels = std::move(pixels);
-    // BGRA bytes in a little-endian word are 0xAARRGGBB.
-    for (uint32_t& p : image->pixels)
-        p &= 0xFFFFFF;
-    return true;
-}
-
-bool writePng(const std::string& path, const Image& image, std::string* error) {
-    std::vector<uint32_t> pixels(image.pixels);
-    for (uint32_t& p : pixels)
-        p |= 0xFF000000;
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    png.width = png_uint_32(image.width);
-    png.height = png_uint_32(image.height);
-    png.format = PNG_FORMAT_BGRA;
-    if (!png_image_write_to_file(&png, path.c_str(), 0, pixels.data(), 0, nullptr)) {
-        *error = "cannot write " + path + ": " + png.message;
-        png_image_free(&png);
-        return false;
-    }
-    return true;
 }
 
 } // namespace shots

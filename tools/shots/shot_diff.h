@@ -1,18 +1,14 @@
 // Comparing two pictures pixel by pixel: the rectangles around each group of
 // differing pixels that touch (also diagonally), and a side-by-side picture.
 #pragma once
-#include <cstdint>
-#include <string>
 #include <vector>
+
+#include "png_writer.h"
 
 namespace shots {
 
-// Pixels as 0x00RRGGBB, row by row from the top.
-struct Image {
-    int width = 0;
-    int height = 0;
-    std::vector<uint32_t> pixels;
-};
+// Pixels as 0x00RRGGBB, row by row from the top: the host's screen pictures.
+using Image = today::Picture;
 
 struct Region {
     int x = 0, y = 0, width = 0, height = 0;
@@ -26,8 +22,5 @@ std::vector<Region> differingRegions(const Image& a, const Image& b);
 // a, b and the differences (red on a faded copy of a) side by side, with
 // 4-pixel gaps; pictures of different sizes are placed top-aligned.
 Image sideBySide(const Image& a, const Image& b);
-
-bool readPng(const std::string& path, Image* image, std::string* error);
-bool writePng(const std::string& path, const Image& image, std::string* error);
 
 } // namespace shots
