@@ -1,24 +1,43 @@
 #include "server/appointment.h"
 
+#include "server/item_collection.h"
 #include "server/method_fault.h"
-#include "store/civil_time.h"
 
 namespace pim {
 
-Appointment::Appointment(std::shared_ptr<const Calendar> calendar, const Occurrence& occurrence)
-    : ComObject("Appointment", IID_IAppointment), calendar_(std::move(calendar)), occurrence_(occurrence) {}
+Appointment::Appointment(ItemCollection* home, const Occurrence& occurrence)
+    : ComObject("Appointment", IID_IAppointment), home_(home), occurrence_(occurrence) {
+    home_->AddRef();
+}
+
+void Appointment::reuse(const Occurrence& occurrence) {
+    occurrence_ = occurrence;
+    revive();
+    home_->AddRef();
+}
+
+ULONG Appointment::Release() {
+    const ULONG left = dropReference();
+    if (left != 0) return left;
+    // Once kept, this object may be handed out again on another thread, and
+    // the last reference on home may delete it: neither is touched after.
+    ItemCollection* home = home_;
+    home->keep(this);
+    home->Release();
+    return 0;
+}
 
 HRESULT Appointment::get_Start(DATE* start) {
     if (!start) return E_POINTER;
     if (STORE_METHOD_FAULT("IAppointment.get_Start")) return E_FAIL;
-    *start = oleDateFromWall(occurrence_.start);
+    *start = occurrence_.startDate;
     return S_OK;
 }
 
 HRESULT Appointment::get_End(DATE* end) {
     if (!end) return E_POINTER;
     if (STORE_METHOD_FAULT("IAppointment.get_End")) return E_FAIL;
-    *end = oleDateFromWall(occurrence_.end);
+    *end = occurrence_.endDate;
     return S_OK;
 }
 

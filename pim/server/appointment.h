@@ -1,16 +1,24 @@
-// One occurrence handed out by an item collection.
+// One occurrence handed out by an item collection. A reload reads thousands
+// of them, one after another, so the collection keeps the last one released
+// and hands it out again as the next item: it is made once and deleted with
+// its collection, which each appointment keeps alive (and with it the
+// calendar that holds the subject text).
 #pragma once
-#include <memory>
-
 #include "server/com_object.h"
-#include "store/calendar.h"
+#include "store/occurrence.h"
 
 namespace pim {
 
+class ItemCollection;
+
 class Appointment final : public ComObject<IAppointment> {
 public:
-    // calendar keeps the subject text alive.
-    Appointment(std::shared_ptr<const Calendar> calendar, const Occurrence& occurrence);
+    // With one reference, and one on home.
+    Appointment(ItemCollection* home, const Occurrence& occurrence);
+    // The kept object made the next item: one reference again, and one on home.
+    void reuse(const Occurrence& occurrence);
+
+    ULONG STDMETHODCALLTYPE Release() override;
 
     HRESULT STDMETHODCALLTYPE get_Start(DATE* start) override;
     HRESULT STDMETHODCALLTYPE get_End(DATE* end) override;
@@ -18,7 +26,7 @@ public:
     HRESULT STDMETHODCALLTYPE get_AllDayEvent(VARIANT_BOOL* allDay) override;
 
 private:
-    std::shared_ptr<const Calendar> calendar_;
+    ItemCollection* home_;
     Occurrence occurrence_;
 };
 

@@ -42,6 +42,12 @@ public:
         return left;
     }
 
+protected:
+    // For objects that are kept for reuse after their last Release.
+    ULONG dropReference() { return --references_; }
+    void revive() { references_.store(1, std::memory_order_relaxed); }
+
+public:
     // The object model is called through its interfaces only; late binding
     // is not offered.
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {

@@ -34,6 +34,8 @@ ItemCollection::ItemCollection(std::shared_ptr<const Calendar> calendar, ZonePtr
     : ComObject("ItemCollection", IID_StoreItems), calendar_(std::move(calendar)),
       device_(std::move(device)) {}
 
+ItemCollection::~ItemCollection() { delete kept_.load(std::memory_order_acquire); }
+
 HRESULT ItemCollection::Sort(BSTR property, VARIANT_BOOL descending) {
     if (STORE_METHOD_FAULT("IPOutlookItemCollection.Sort")) return E_FAIL;
     const std::u16string_view text = textOf(property);
@@ -44,7 +46,7 @@ HRESULT ItemCollection::Sort(BSTR property, VARIANT_BOOL descending) {
     else
         return E_INVALIDARG;
     descending_ = descending != VARIANT_FALSE;
-    if (filled_) order();
+    if (filled_) order(false);
     return S_OK;
 }
 
@@ -102,17 +104,33 @@ HRESULT ItemCollection::Item(int index, IDispatch** item) {
     if (STORE_METHOD_FAULT("IPOutlookItemCollection.Item")) return E_FAIL;
     fill();
     if (index < 1 || static_cast<size_t>(index) > items_.size()) return DISP_E_BADINDEX;
-    *item = new Appointment(calendar_, items_[static_cast<size_t>(index) - 1]);
+    const Occurrence& occurrence = items_[static_cast<size_t>(index) - 1];
+    Appointment* appointment = kept_.exchange(nullptr, std::memory_order_acquire);
+    if (appointment)
+        appointment->reuse(occurrence);
+    else
+        appointment = new Appointment(this, occurrence);
+    *item = appointment;
     return S_OK;
+}
+
+void ItemCollection::keep(Appointment* released) {
+    Appointment* none = nullptr;
+    if (!kept_.compare_exchange_strong(none, released, std::memory_order_release, std::memory_order_relaxed))
+        delete released;
 }
 
 void ItemCollection::fill() {
     if (filled_) return;
     int64_t from = std::numeric_limits<int64_t>::min();
     int64_t to = std::numeric_limits<int64_t>::max();
+    bool startRangeOnly = true;
     for (const auto& restriction : restrictions_) {
         int64_t restrictionFrom, restrictionTo;
-        restriction->startBounds(calendar_->longestSeconds(), &restrictionFrom, &restrictionTo);
+        if (!restriction->isStartRange(&restrictionFrom, &restrictionTo)) {
+            startRangeOnly = false;
+            restriction->startBounds(calendar_->longestSeconds(), &restrictionFrom, &restrictionTo);
+        }
         from = std::max(from, restrictionFrom);
         to = std::min(to, restrictionTo);
     }
@@ -120,17 +138,21 @@ void ItemCollection::fill() {
     if (from < to) {
         const bool expand = includeRecurrences_ && !restrictions_.empty();
         items_ = calendar_->query(device_, from, to, expand);
-        std::erase_if(items_, [&](const Occurrence& item) {
-            for (const auto& restriction : restrictions_)
-                if (!restriction->matches(item.start, item.end)) return true;
-            return false;
-        });
+        // The store answers by start within [from, to), so ranges of start
+        // alone are answered already.
+        if (!startRangeOnly)
+            std::erase_if(items_, [&](const Occurrence& item) {
+                for (const auto& restriction : restrictions_)
+                    if (!restriction->matches(item.start, item.end)) return true;
+                return false;
+            });
     }
     filled_ = true;
-    order();
+    // The store hands out occurrences by start already.
+    order(true);
 }
 
-void ItemCollection::order() {
+void ItemCollection::order(bool byStartAlready) {
     const bool byEnd = byEnd_;
     auto before = [byEnd](const Occurrence& a, const Occurrence& b) {
         const int64_t left = byEnd ? a.end : a.start;
@@ -138,8 +160,7 @@ void ItemCollection::order() {
         if (left != right) return left < right;
         return startsBefore(a, b);
     };
-    // The store hands out occurrences by start already.
-    if (!std::is_sorted(items_.begin(), items_.end(), before))
+    if (!(byStartAlready && !byEnd) && !std::is_sorted(items_.begin(), items_.end(), before))
         std::stable_sort(items_.begin(), items_.end(), before);
     if (descending_) std::reverse(items_.begin(), items_.end());
 }

@@ -4,6 +4,7 @@
 // folder's own collection lists each appointment once, by its first
 // occurrence, as an unbounded expansion has no end.
 #pragma once
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -13,9 +14,12 @@
 
 namespace pim {
 
+class Appointment;
+
 class ItemCollection final : public ComObject<IPOutlookItemCollection> {
 public:
     ItemCollection(std::shared_ptr<const Calendar> calendar, ZonePtr device);
+    ~ItemCollection() override;
 
     HRESULT STDMETHODCALLTYPE Sort(BSTR property, VARIANT_BOOL descending) override;
     HRESULT STDMETHODCALLTYPE put_IncludeRecurrences(VARIANT_BOOL include) override;
@@ -24,9 +28,13 @@ public:
     HRESULT STDMETHODCALLTYPE get_Count(int* count) override;
     HRESULT STDMETHODCALLTYPE Item(int index, IDispatch** item) override;
 
+    // An appointment of this collection released for the last time, kept for
+    // the next item unless one is kept already.
+    void keep(Appointment* released);
+
 private:
     void fill();
-    void order();
+    void order(bool byStartAlready);
 
     std::shared_ptr<const Calendar> calendar_;
     ZonePtr device_;
@@ -36,6 +44,7 @@ private:
     bool descending_ = false;
     bool filled_ = false;
     std::vector<Occurrence> items_;
+    std::atomic<Appointment*> kept_{nullptr};
 };
 
 } // namespace pim

@@ -89,6 +89,8 @@ Occurrence occurrenceOf(const Event& event, int64_t wall, const Zone& device, co
         end = occurrence.start + kSecondsPerDay;
     }
     occurrence.end = std::max(end, occurrence.start);
+    occurrence.startDate = oleDateFromWall(occurrence.start);
+    occurrence.endDate = oleDateFromWall(occurrence.end);
     return occurrence;
 }
 

@@ -1,5 +1,6 @@
 // One appointment occurrence as the store hands it out: start and end as
-// wall times of the device's zone.
+// wall times of the device's zone, and as the object model's dates, worked
+// out once when the occurrence is made rather than at every read.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -9,6 +10,8 @@ namespace pim {
 struct Occurrence {
     int64_t start = 0;
     int64_t end = 0;
+    double startDate = 0;
+    double endDate = 0;
     const std::u16string* subject = nullptr;
     bool allDay = false;
     // Ties of start keep the order of the calendar's files and events.

@@ -280,6 +280,21 @@ void Restriction::startBounds(int64_t longest, int64_t* from, int64_t* to) const
     bounds(root_, longest, from, to);
 }
 
+bool Restriction::isStartRange(int64_t* from, int64_t* to) const {
+    auto onStartOnly = [this](int index) {
+        const Node& node = nodes_[index];
+        return node.kind == Node::Kind::Compare && !node.onEnd && node.op != Node::Op::NotEqual;
+    };
+    const Node& root = nodes_[root_];
+    const bool plain = root.kind == Node::Kind::Compare ? onStartOnly(root_)
+                       : root.kind == Node::Kind::And   ? onStartOnly(root.left) && onStartOnly(root.right)
+                                                        : false;
+    if (!plain) return false;
+    // Bounds of start comparisons do not depend on the longest occurrence.
+    bounds(root_, 0, from, to);
+    return true;
+}
+
 void Restriction::bounds(int index, int64_t longest, int64_t* from, int64_t* to) const {
     const Node& node = nodes_[index];
     if (node.kind != Node::Kind::Compare) {

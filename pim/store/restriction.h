@@ -23,6 +23,10 @@ public:
     // A range [from, to) outside which no start can match, given that no
     // occurrence lasts longer than longest seconds.
     void startBounds(int64_t longest, int64_t* from, int64_t* to) const;
+    // Whether the restriction asks for nothing but a start in [from, to): a
+    // comparison of [Start], or two joined by AND. The range is then the
+    // whole answer, and no item needs to be matched against it.
+    bool isStartRange(int64_t* from, int64_t* to) const;
 
     struct Node {
         enum class Kind { And, Or, Compare } kind;

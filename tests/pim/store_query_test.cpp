@@ -1,5 +1,9 @@
 // The calendar object model as the calendar item drives it.
 #include <algorithm>
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "store_session.h"
 
@@ -80,6 +84,106 @@ TEST_F(StoreQuery, ItemIsOneBasedAndFailsOutsideTheCollection) {
     ASSERT_NE(matches, nullptr);
     IDispatch* none = nullptr;
     EXPECT_EQ(matches->Item(1, &none), DISP_E_BADINDEX);
+    release(matches);
+}
+
+// A released item is handed out again as a later one: items held at the same
+// time must stay apart, a reused one must read its new occurrence, and an item
+// kept after its collection must still read its own.
+TEST_F(StoreQuery, ItemsHeldTogetherReleasedEarlyOrKeptLongerReadTheirOwnOccurrence) {
+    open("BEGIN:VEVENT\nUID:a\nDTSTART:20081105T090000\nDTEND:20081105T093000\nSUMMARY:One\nEND:VEVENT\n"
+         "BEGIN:VEVENT\nUID:b\nDTSTART;VALUE=DATE:20081105\nSUMMARY:Two\nEND:VEVENT\n"
+         "BEGIN:VEVENT\nUID:c\nDTSTART:20081105T140000\nDTEND:20081105T160000\nSUMMARY:Three\nEND:VEVENT\n");
+    auto read = [](IDispatch* item) {
+        auto* appointment = static_cast<IAppointment*>(item);
+        DATE start = 0, end = 0;
+        VARIANT_BOOL allDay = 0;
+        BSTR subject = nullptr;
+        appointment->get_Start(&start);
+        appointment->get_End(&end);
+        appointment->get_AllDayEvent(&allDay);
+        appointment->get_Subject(&subject);
+        Found found{storetest::isoText(start), storetest::isoText(end),
+                    subject ? wce::narrow(subject) : "(none)", allDay == VARIANT_TRUE};
+        SysFreeString(subject);
+        return found;
+    };
+    const Found one{"2008-11-05T09:00:00", "2008-11-05T09:30:00", "One", false};
+    const Found two{"2008-11-05T00:00:00", "2008-11-06T00:00:00", "Two", true};
+    const Found three{"2008-11-05T14:00:00", "2008-11-05T16:00:00", "Three", false};
+    IPOutlookItemCollection* matches =
+        restricted(wce::widen(storetest::restrictionText(dayNumber(2008, 11, 5), dayNumber(2008, 11, 6))));
+    ASSERT_NE(matches, nullptr);
+
+    IDispatch* first = nullptr;
+    IDispatch* second = nullptr;
+    ASSERT_EQ(matches->Item(1, &first), S_OK);
+    ASSERT_EQ(matches->Item(2, &second), S_OK);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(read(second), one);
+    EXPECT_EQ(read(first), two);
+
+    // A second reference through QueryInterface: the first Release keeps it.
+    IAppointment* same = nullptr;
+    ASSERT_EQ(first->QueryInterface(IID_IAppointment, reinterpret_cast<void**>(&same)), S_OK);
+    EXPECT_EQ(first->Release(), 1u);
+    EXPECT_EQ(read(same), two);
+    EXPECT_EQ(same->Release(), 0u);
+
+    IDispatch* third = nullptr;
+    ASSERT_EQ(matches->Item(3, &third), S_OK);
+    EXPECT_EQ(read(third), three);
+    EXPECT_EQ(read(second), one);
+    IDispatch* again = nullptr;
+    ASSERT_EQ(matches->Item(1, &again), S_OK);
+    EXPECT_EQ(read(again), two);
+    release(again);
+
+    release(matches);
+    EXPECT_EQ(read(second), one) << "read after its collection is released";
+    EXPECT_EQ(read(third), three);
+    release(second);
+    release(third);
+    for (const auto& object : wce::host::liveObjects())
+        EXPECT_TRUE(object.kind != "com" || object.description == "Application") << object.description;
+}
+
+// Items asked for, read and released on several threads of the same
+// collection at once.
+TEST_F(StoreQuery, ItemsOfOneCollectionReadOnSeveralThreadsAtOnce) {
+    std::string body;
+    for (int hour = 0; hour < 24; ++hour)
+        body += "BEGIN:VEVENT\nUID:e" + std::to_string(hour) + "\nDTSTART:20081105T" +
+                (hour < 10 ? "0" : "") + std::to_string(hour) + "0000\nSUMMARY:Hour " + std::to_string(hour) +
+                "\nEND:VEVENT\n";
+    open(body);
+    IPOutlookItemCollection* matches =
+        restricted(wce::widen(storetest::restrictionText(dayNumber(2008, 11, 5), dayNumber(2008, 11, 6))));
+    ASSERT_NE(matches, nullptr);
+    int count = 0;
+    ASSERT_EQ(matches->get_Count(&count), S_OK);
+    ASSERT_EQ(count, 24);
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 200; ++round)
+                for (int index = 1; index <= count; ++index) {
+                    IDispatch* item = nullptr;
+                    if (FAILED(matches->Item((index + t * 5) % count + 1, &item))) {
+                        ++wrong;
+                        continue;
+                    }
+                    BSTR subject = nullptr;
+                    static_cast<IAppointment*>(item)->get_Subject(&subject);
+                    if (wce::narrow(subject) != "Hour " + std::to_string((index + t * 5) % count)) ++wrong;
+                    SysFreeString(subject);
+                    item->Release();
+                }
+        });
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(wrong, 0);
     release(matches);
 }
 

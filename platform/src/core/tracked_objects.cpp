@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -13,15 +12,30 @@
 namespace wce {
 
 namespace {
-// Kept small and cheap to move: system strings and COM objects come and go
-// by the thousand, and only the rare made-up description needs its own text.
+// Plain and small (a table slot is 32 bytes): system strings and COM objects
+// come and go by the thousand. Only the rare made-up description needs a
+// text of its own, which the entry owns and which goes with the entry.
 struct Tracked {
+    enum About : uint64_t { Lasting, Describe, Owned };
     const char* kind = nullptr;
-    uint64_t serial = 0;
-    // One of these says what the object is.
-    const char* lasting = nullptr;
-    Describer describe = nullptr;
-    std::unique_ptr<std::string> description;
+    uint64_t serial : 62 = 0;
+    uint64_t about : 2 = Lasting;
+    // A lasting text, a Describer or an owned std::string, as about says.
+    const void* what = nullptr;
+
+    std::string description(const void* object) const {
+        switch (about) {
+        case Describe:
+            return reinterpret_cast<Describer>(const_cast<void*>(what))(object);
+        case Owned:
+            return *static_cast<const std::string*>(what);
+        default:
+            return what ? static_cast<const char*>(what) : "";
+        }
+    }
+    void release() const {
+        if (about == Owned) delete static_cast<const std::string*>(what);
+    }
 };
 
 // kind is a lasting text, so the same kind is nearly always the same pointer.
@@ -41,52 +55,62 @@ public:
 private:
     std::atomic<bool> held_{false};
 };
-TrackLock& trackMutex() {
-    static TrackLock lock;
-    return lock;
-}
+constinit TrackLock trackMutex;
 AddressTable<Tracked>& tracked() {
+    // Never destroyed: objects may go away while the program ends.
     static auto* objects = new AddressTable<Tracked>;
     return *objects;
 }
 uint64_t nextSerial = 1;
 
-void track(const void* object, Tracked entry) {
-    std::lock_guard lock(trackMutex());
+void track(const void* object, const char* kind, Tracked::About about, const void* what) {
+    std::lock_guard lock(trackMutex);
+    bool existed;
+    // An address registered again (its object gone without a word) takes
+    // the new entry.
+    Tracked& entry = tracked().slotOf(object, &existed);
+    if (existed) entry.release();
+    entry.kind = kind;
     entry.serial = nextSerial++;
-    tracked().put(object, std::move(entry));
+    entry.about = about;
+    entry.what = what;
 }
 } // namespace
 
 void trackObject(const void* object, const char* kind, const std::string& description) {
-    track(object, Tracked{kind, 0, nullptr, nullptr, std::make_unique<std::string>(description)});
+    auto* owned = new std::string(description);
+    track(object, kind, Tracked::Owned, owned);
 }
 
 void trackObject(const void* object, const char* kind, const char* lastingDescription) {
-    track(object, Tracked{kind, 0, lastingDescription, nullptr, nullptr});
+    track(object, kind, Tracked::Lasting, lastingDescription);
 }
 
 void trackObject(const void* object, const char* kind, Describer describe) {
-    track(object, Tracked{kind, 0, nullptr, describe, nullptr});
+    track(object, kind, Tracked::Describe, reinterpret_cast<const void*>(describe));
 }
 
 void untrackObject(const void* object) {
-    std::lock_guard lock(trackMutex());
-    tracked().remove(object);
+    std::lock_guard lock(trackMutex);
+    tracked().removeIf(object, [](const Tracked& entry) {
+        entry.release();
+        return true;
+    });
 }
 
 bool isTracked(const void* object, const char* kind) {
-    std::lock_guard lock(trackMutex());
+    std::lock_guard lock(trackMutex);
     const Tracked* entry = tracked().find(object);
     return entry && sameKind(entry->kind, kind);
 }
 
 bool untrackObject(const void* object, const char* kind) {
-    std::lock_guard lock(trackMutex());
-    const Tracked* entry = tracked().find(object);
-    if (!entry || !sameKind(entry->kind, kind)) return false;
-    tracked().remove(object);
-    return true;
+    std::lock_guard lock(trackMutex);
+    return tracked().removeIf(object, [kind](const Tracked& entry) {
+        if (!sameKind(entry.kind, kind)) return false;
+        entry.release();
+        return true;
+    });
 }
 
 namespace host {
@@ -94,14 +118,10 @@ std::vector<LiveObject> liveObjects() {
     std::vector<LiveObject> result;
     for (const auto& entry : HandleTable::instance().live())
         result.push_back({handleKindName(entry.kind), entry.description, entry.handle});
-    std::lock_guard lock(trackMutex());
+    std::lock_guard lock(trackMutex);
     std::vector<LiveObject> others;
     tracked().forEach([&](const void* pointer, const Tracked& entry) {
-        std::string description = entry.describe      ? entry.describe(pointer)
-                                  : entry.lasting     ? std::string(entry.lasting)
-                                  : entry.description ? *entry.description
-                                                      : std::string();
-        others.push_back({entry.kind, std::move(description), entry.serial});
+        others.push_back({entry.kind, entry.description(pointer), entry.serial});
     });
     // In the order they were made.
     std::sort(others.begin(), others.end(),
