@@ -95,6 +95,9 @@ bool readWhole(const std::string& path, std::string* text) {
 std::shared_ptr<const CalendarFile> parse(const Stamp& stamp, std::string* problem) {
     auto cached = files.find(stamp.path);
     if (cached != files.end() && cached->second.stamp == stamp) return cached->second.parsed;
+    // The old version goes before the new one is read (unless a calendar
+    // still in use holds it), so that the two are not held at once.
+    if (cached != files.end()) files.erase(cached);
     std::string text;
     if (!readWhole(stamp.path, &text)) {
         *problem = stamp.path + ": cannot be read";
@@ -119,6 +122,7 @@ LoadResult loadCalendar(const std::string& path) {
     auto cached = sources.find(path);
     if (cached != sources.end() && cached->second.stamps == stamps)
         return {cached->second.calendar, LoadError::None, {}};
+    if (cached != sources.end()) sources.erase(cached);
     std::vector<std::shared_ptr<const CalendarFile>> parsed;
     for (const Stamp& stamp : stamps) {
         std::string problem;
