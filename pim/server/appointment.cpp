@@ -5,8 +5,18 @@
 
 namespace pim {
 
+namespace {
+// The live-object report tells the one its collection keeps from those
+// still held.
+std::string describe(const void* object) {
+    auto* appointment = static_cast<const Appointment*>(static_cast<const ComObject<IAppointment>*>(object));
+    return appointment->kept() ? "Appointment, released, kept by its collection for the next item"
+                               : "Appointment";
+}
+} // namespace
+
 Appointment::Appointment(ItemCollection* home, const Occurrence& occurrence)
-    : ComObject("Appointment", IID_IAppointment), home_(home), occurrence_(occurrence) {
+    : ComObject(describe, IID_IAppointment), home_(home), occurrence_(occurrence) {
     home_->AddRef();
 }
 

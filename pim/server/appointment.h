@@ -4,6 +4,8 @@
 // its collection, which each appointment keeps alive (and with it the
 // calendar that holds the subject text).
 #pragma once
+#include <string>
+
 #include "server/com_object.h"
 #include "store/occurrence.h"
 
@@ -19,6 +21,8 @@ public:
     void reuse(const Occurrence& occurrence);
 
     ULONG STDMETHODCALLTYPE Release() override;
+    // Whether it waits in its collection for the next item.
+    bool kept() const { return released(); }
 
     HRESULT STDMETHODCALLTYPE get_Start(DATE* start) override;
     HRESULT STDMETHODCALLTYPE get_End(DATE* end) override;

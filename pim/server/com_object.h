@@ -18,6 +18,11 @@ public:
         ++serverUsers();
         wce::trackObject(this, "com", className);
     }
+    // describe is handed this object's address as a ComObject.
+    ComObject(wce::Describer describe, const IID& ownIid) : ownIid_(ownIid) {
+        ++serverUsers();
+        wce::trackObject(this, "com", describe);
+    }
     virtual ~ComObject() {
         wce::untrackObject(this);
         --serverUsers();
@@ -46,6 +51,7 @@ protected:
     // For objects that are kept for reuse after their last Release.
     ULONG dropReference() { return --references_; }
     void revive() { references_.store(1, std::memory_order_relaxed); }
+    bool released() const { return references_.load(std::memory_order_relaxed) == 0; }
 
 public:
     // The object model is called through its interfaces only; late binding

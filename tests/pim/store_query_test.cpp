@@ -1,6 +1,7 @@
 // The calendar object model as the calendar item drives it.
 #include <algorithm>
 #include <atomic>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -138,6 +139,14 @@ TEST_F(StoreQuery, ItemsHeldTogetherReleasedEarlyOrKeptLongerReadTheirOwnOccurre
     ASSERT_EQ(matches->Item(1, &again), S_OK);
     EXPECT_EQ(read(again), two);
     release(again);
+    std::multiset<std::string> appointments;
+    for (const auto& object : wce::host::liveObjects())
+        if (object.kind == "com" && object.description.starts_with("Appointment"))
+            appointments.insert(object.description);
+    EXPECT_EQ(appointments,
+              (std::multiset<std::string>{"Appointment", "Appointment",
+                                          "Appointment, released, kept by its collection for the next item"}))
+        << "two held, one kept";
 
     release(matches);
     EXPECT_EQ(read(second), one) << "read after its collection is released";
