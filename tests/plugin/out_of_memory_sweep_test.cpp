@@ -92,10 +92,7 @@ struct Outcome {
         return kept;
     }
     bool sameShot(size_t i, const Outcome& other) const { return sameShot(i, other, i); }
-    bool sameShot(size_t i, const Outcome& other, size_t j) const {
-        return shots[i].width == other.shots[j].width && shots[i].height == other.shots[j].height &&
-               shots[i].pixels == other.shots[j].pixels;
-    }
+    bool sameShot(size_t i, const Outcome& other, size_t j) const { return shots[i] == other.shots[j]; }
     size_t storeQueries() const {
         size_t n = 0;
         for (const auto& event : result.events())
