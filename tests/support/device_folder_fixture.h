@@ -4,20 +4,15 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <sys/stat.h>
 
+#include "file_text.h"
 #include "wce/host.h"
 
 namespace wce::test {
 
-inline std::string readBytes(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+inline std::string readBytes(const std::filesystem::path& path) { return readFileText(path); }
 
 inline void writeBytes(const std::filesystem::path& path, const std::string& bytes) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);

@@ -3,11 +3,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "file_text.h"
 #include "wce/host.h"
 
 class TempDevice {
@@ -33,12 +33,7 @@ public:
     }
     std::string registryText() const { return read(path_ / "registry.reg"); }
 
-    static std::string read(const std::filesystem::path& file) {
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    static std::string read(const std::filesystem::path& file) { return readFileText(file); }
 
 private:
     std::filesystem::path path_;
