@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 
 #include "file_text.h"
 #include "wce/host.h"
@@ -49,6 +50,14 @@ public:
     std::filesystem::path fs() const { return folder_ / "fs"; }
     std::filesystem::path registry() const { return folder_ / "registry.reg"; }
     const std::string& error() const { return error_; }
+    // What the folder holds besides fs and registry.reg, by name.
+    std::vector<std::string> strayEntries() const {
+        std::vector<std::string> strays;
+        for (const auto& entry : std::filesystem::directory_iterator(folder_))
+            if (entry.path().filename() != "fs" && entry.path().filename() != "registry.reg")
+                strays.push_back(entry.path().filename().string());
+        return strays;
+    }
 
 private:
     std::filesystem::path folder_;
