@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "server/property_text.h"
 #include "server/store_ids.h"
 #include "store/civil_time.h"
 #include "store/restriction.h"
@@ -13,22 +14,8 @@ namespace win32store {
 
 namespace {
 
-std::u16string_view textOf(BSTR text) {
-    return text ? std::u16string_view(reinterpret_cast<const char16_t*>(text)) : std::u16string_view();
-}
-
-bool sameProperty(std::u16string_view text, std::u16string_view name) {
-    while (!text.empty() && text.front() == u' ')
-        text.remove_prefix(1);
-    while (!text.empty() && text.back() == u' ')
-        text.remove_suffix(1);
-    if (text.size() != name.size()) return false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i] >= u'a' && text[i] <= u'z' ? char16_t(text[i] - u'a' + u'A') : text[i];
-        if (c != name[i]) return false;
-    }
-    return true;
-}
+using pim::sameProperty;
+using pim::textOf;
 
 class StoreAppointment final : public pim::DispatchObject<IAppointment> {
 public:
