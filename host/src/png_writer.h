@@ -1,5 +1,6 @@
 // Screen pictures as PNG files.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,6 +12,9 @@ struct Picture {
     int width = 0;
     int height = 0;
     std::vector<uint32_t> pixels;
+
+    uint32_t at(int x, int y) const { return pixels[size_t(y) * width + x]; }
+    bool operator==(const Picture&) const = default;
 };
 
 // Writes an 8-bit RGB PNG; false with a message naming the file on failure.

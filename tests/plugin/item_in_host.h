@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <string>
@@ -38,6 +39,17 @@ inline ProcessResult runItemInHost(const TempDevice& device, const std::vector<s
         argv.push_back(command);
     }
     return runProcess(argv);
+}
+
+// The commands with each "item-shot NAME" writing NAME.png into folder.
+inline std::vector<std::string> withShotsIn(const std::vector<std::string>& commands,
+                                            const std::filesystem::path& folder) {
+    std::vector<std::string> script;
+    for (const std::string& command : commands)
+        script.push_back(command.rfind("item-shot ", 0) == 0
+                             ? "item-shot \"" + (folder / command.substr(10)).string() + ".png\""
+                             : command);
+    return script;
 }
 
 // A test with a device folder of its own, run through today-host.

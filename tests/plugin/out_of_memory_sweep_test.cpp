@@ -92,10 +92,7 @@ struct Outcome {
         return kept;
     }
     bool sameShot(size_t i, const Outcome& other) const { return sameShot(i, other, i); }
-    bool sameShot(size_t i, const Outcome& other, size_t j) const {
-        return shots[i].width == other.shots[j].width && shots[i].height == other.shots[j].height &&
-               shots[i].pixels == other.shots[j].pixels;
-    }
+    bool sameShot(size_t i, const Outcome& other, size_t j) const { return shots[i] == other.shots[j]; }
     size_t storeQueries() const {
         size_t n = 0;
         for (const auto& event : result.events())
@@ -113,26 +110,16 @@ Outcome runScenario(const std::string& fail) {
     const std::string calendar = (device.path() / "calendar.ics").string();
     std::ofstream(calendar) << kCalendar;
     auto shotPath = [&](const char* name) { return (device.path() / (std::string(name) + ".png")).string(); };
-    std::vector<std::string> commands;
-    auto shot = [&](const char* name) { commands.push_back("item-shot \"" + shotPath(name) + "\""); };
-    commands.push_back("query");
-    shot("months-1");
-    commands.push_back("paint");
-    shot("months-2");
-    commands.push_back("tap 10 45");
-    shot("brief-1");
-    commands.push_back("paint");
-    shot("brief-2");
-    commands.insert(commands.end(), {"tap 10 65", "dialog click 1004", "dialog done"});
-    shot("extended-1");
-    commands.push_back("paint");
-    shot("extended-2");
-    commands.insert(commands.end(), {"advance 6m", "query", "paint"});
-    shot("later");
+    std::vector<std::string> commands = {
+        "query",     "item-shot months-1",   "paint",       "item-shot months-2",
+        "tap 10 45", "item-shot brief-1",    "paint",       "item-shot brief-2",
+        "tap 10 65", "dialog click 1004",    "dialog done", "item-shot extended-1",
+        "paint",     "item-shot extended-2", "advance 6m",  "query",
+        "paint",     "item-shot later"};
     std::vector<std::string> options = {"--calendar", calendar, "--trace", "store"};
     if (!fail.empty()) options.insert(options.end(), {"--fail", fail});
     Outcome outcome;
-    outcome.result = runItemInHost(device, commands, options);
+    outcome.result = runItemInHost(device, withShotsIn(commands, device.path()), options);
     outcome.log = TempDevice::read(device.file("caltoday.log"));
     for (const char* name : kShots) {
         PngPicture picture;

@@ -337,10 +337,6 @@ protected:
     }
 };
 
-bool samePicture(const PngPicture& a, const PngPicture& b) {
-    return a.width == b.width && a.height == b.height && a.pixels == b.pixels;
-}
-
 TEST_P(FailurePathTest, TheStepFailsQuietlyAsDescribedAndTheNextAttemptRecovers) {
     const FailurePath& path = GetParam();
     const Strings& commands = *path.commands;
@@ -372,8 +368,8 @@ TEST_P(FailurePathTest, TheStepFailsQuietlyAsDescribedAndTheNextAttemptRecovers)
         const PngPicture& shot = outcome.shots.at(name);
         EXPECT_TRUE(shot.width == 240 && shot.height == 85)
             << name << " is " << shot.width << "x" << shot.height;
-        const bool same = samePicture(shot, unfailed.shots.at(name));
-        const bool asEmpty = samePicture(shot, empty.shots.at(name));
+        const bool same = shot == unfailed.shots.at(name);
+        const bool asEmpty = shot == empty.shots.at(name);
         switch (expected) {
         case Shot::Same:
             EXPECT_TRUE(same) << name << " differs from the run without the fault";

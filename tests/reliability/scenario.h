@@ -1,6 +1,5 @@
 // The calendar and the script that the failure tests run the item with.
 #pragma once
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -25,14 +24,3 @@ inline const std::vector<std::string> kScenario = {
     "query",     "item-shot months", "tap 10 45",          "item-shot list", "tap 10 45",      "tap 89 40",
     "tap 10 25", "tap 10 65",        "dialog type 1005 4", "dialog done",    "tap 10 5",       "msgbox ok",
     "tap 10 65", "dialog close",     "advance 6m",         "query",          "item-shot later"};
-
-// The commands with each "item-shot NAME" writing NAME.png into folder.
-inline std::vector<std::string> withShotsIn(const std::vector<std::string>& commands,
-                                            const std::filesystem::path& folder) {
-    std::vector<std::string> script;
-    for (const std::string& command : commands)
-        script.push_back(command.rfind("item-shot ", 0) == 0
-                             ? "item-shot \"" + (folder / command.substr(10)).string() + ".png\""
-                             : command);
-    return script;
-}
