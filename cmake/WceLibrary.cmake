@@ -16,11 +16,7 @@
 # finds the files that BITMAP and ICON statements name. DEPENDS are targets
 # that must be built first, such as a wce_generate_pictures target.
 #
-# wce_generate_pictures(<target> DESCRIPTION <file> OUTPUT_DIR <dir>)
-#
-# Draws the .bmp and .ico files described in DESCRIPTION (see tools/README.md)
-# into OUTPUT_DIR at build time; give the same directory to wce_add_module as
-# RC_INCLUDE and the target as DEPENDS.
+# wce_generate_pictures comes from WcePictures.cmake, included at the end.
 
 enable_language(ASM)
 
@@ -106,22 +102,4 @@ function(wce_add_module target)
   endif()
 endfunction()
 
-function(wce_generate_pictures target)
-  cmake_parse_arguments(P "" "DESCRIPTION;OUTPUT_DIR" "" ${ARGN})
-  if(NOT P_DESCRIPTION OR NOT P_OUTPUT_DIR)
-    message(FATAL_ERROR "wce_generate_pictures(${target}): DESCRIPTION and OUTPUT_DIR are required")
-  endif()
-  get_filename_component(description ${P_DESCRIPTION} ABSOLUTE)
-  get_filename_component(dir ${P_OUTPUT_DIR} ABSOLUTE)
-  set(stamp ${dir}/pictures.stamp)
-  add_custom_command(
-    OUTPUT ${stamp}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
-    COMMAND wce-pictures ${description} ${dir}
-    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
-    DEPENDS ${description} wce-pictures
-    COMMENT "Drawing the pictures of ${P_DESCRIPTION}"
-    VERBATIM)
-  add_custom_target(${target} DEPENDS ${stamp})
-  set_target_properties(${target} PROPERTIES WCE_PICTURES_STAMP ${stamp})
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/WcePictures.cmake)

@@ -6,7 +6,8 @@
 # table is read back from the file (check_exports.cmake): any name, or any
 # ordinal the .def does not list, fails the build.
 #
-# wce_generate_pictures: runs the native wce-pictures (WCE_PICTURES_TOOL).
+# wce_generate_pictures is the native build's (cmake/WcePictures.cmake), with the
+# native wce-pictures as WCE_PICTURES_TOOL.
 
 function(wce_add_module target)
   cmake_parse_arguments(M "" "OUTPUT;DEF;RC;ENTRY" "SOURCES;RC_INCLUDE;DEPENDS" ${ARGN})
@@ -48,18 +49,4 @@ function(wce_add_module target)
     VERBATIM)
 endfunction()
 
-function(wce_generate_pictures target)
-  cmake_parse_arguments(P "" "DESCRIPTION;OUTPUT_DIR" "" ${ARGN})
-  get_filename_component(description ${P_DESCRIPTION} ABSOLUTE)
-  get_filename_component(dir ${P_OUTPUT_DIR} ABSOLUTE)
-  set(stamp ${dir}/pictures.stamp)
-  add_custom_command(
-    OUTPUT ${stamp}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
-    COMMAND ${WCE_PICTURES_TOOL} ${description} ${dir}
-    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
-    DEPENDS ${description} ${WCE_PICTURES_TOOL}
-    COMMENT "Drawing the pictures of ${P_DESCRIPTION}"
-    VERBATIM)
-  add_custom_target(${target} DEPENDS ${stamp})
-endfunction()
+include(${WCE_SOURCE_ROOT}/cmake/WcePictures.cmake)

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "command_runner.h"
+#include "help_columns.h"
 
 namespace today {
 
@@ -51,16 +52,7 @@ const CommandSpec* findCommand(Command::Kind kind) {
 }
 
 std::string commandHelpText() {
-    size_t width = 0;
-    for (const CommandSpec& spec : kCommands)
-        width = std::max(width, spec.usage().size());
-    std::string text;
-    for (const CommandSpec& spec : kCommands) {
-        std::string usage = "  " + spec.usage();
-        usage.resize(width + 4, ' ');
-        text += usage + spec.help + "\n";
-    }
-    return text;
+    return helpColumns(kCommands, [](const CommandSpec& spec) { return spec.usage(); });
 }
 
 std::string commandMarkdownTable() {

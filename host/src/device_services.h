@@ -79,15 +79,16 @@ public:
 
     // The desktop window that shows the screen (--window), scale desktop
     // pixels to a device pixel. False with a message when there is no display
-    // or this build has no window.
+    // or this build has no window. A build without one keeps the other
+    // window calls as they are here: they do nothing.
     virtual bool openWindow(const std::string& title, int width, int height, int scale,
                             std::string* error) = 0;
-    virtual void resizeWindow(int width, int height) = 0;
-    virtual void showScreen(const Picture& screen) = 0;
-    virtual void setWindowTitle(const std::string& title) = 0;
+    virtual void resizeWindow(int /*width*/, int /*height*/) {}
+    virtual void showScreen(const Picture& /*screen*/) {}
+    virtual void setWindowTitle(const std::string& /*title*/) {}
     // The person's next input, in screen pixels, without waiting; false when there is none.
-    virtual bool nextInput(InputEvent* event) = 0;
-    virtual void closeWindow() = 0;
+    virtual bool nextInput(InputEvent* /*event*/) { return false; }
+    virtual void closeWindow() {}
 };
 
 // The services of this build.

@@ -231,10 +231,6 @@ int Run::setUp(const Options& o, const ScriptResult&) {
     runner_ = std::make_unique<CommandRunner>(services_, events_, item_, screen_, modals_, err_);
     if (o.window) {
         WindowSettings settings;
-        settings.scale = o.scale;
-        settings.background = o.background;
-        settings.picture = o.picture;
-        settings.themeScale = o.themeScale;
         settings.dpi = o.dpi;
         settings.pluginName = fs::path(pluginPath(o)).filename().string();
         window_ = std::make_unique<WindowSession>(settings, services_, *runner_, item_, screen_, modals_,

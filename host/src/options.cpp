@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "command_table.h"
+#include "help_columns.h"
 
 namespace today {
 
@@ -213,16 +214,7 @@ OptionsResult parseOptions(const std::vector<std::string>& arguments,
 std::span<const OptionSpec> optionTable() { return kOptions; }
 
 std::string optionHelpText() {
-    size_t width = 0;
-    for (const OptionSpec& option : kOptions)
-        width = std::max(width, option.form().size());
-    std::string text;
-    for (const OptionSpec& option : kOptions) {
-        std::string form = "  " + option.form();
-        form.resize(width + 4, ' ');
-        text += form + option.help + "\n";
-    }
-    return text;
+    return helpColumns(kOptions, [](const OptionSpec& option) { return option.form(); });
 }
 
 std::string usageText() {

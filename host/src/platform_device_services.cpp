@@ -129,11 +129,6 @@ private:
                  "build again)";
         return false;
     }
-    void resizeWindow(int, int) override {}
-    void showScreen(const Picture&) override {}
-    void setWindowTitle(const std::string&) override {}
-    bool nextInput(InputEvent*) override { return false; }
-    void closeWindow() override {}
 #endif
 };
 

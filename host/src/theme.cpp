@@ -58,6 +58,9 @@ void Theme::release() {
 bool Theme::create(int width, int height, std::optional<uint32_t> plainColour, ThemePicture picture,
                    int scale) {
     release();
+    plainColour_ = plainColour;
+    picture_ = picture;
+    scale_ = scale;
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = width;

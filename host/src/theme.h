@@ -22,6 +22,8 @@ public:
     // give the bitmap.
     bool create(int width, int height, std::optional<uint32_t> plainColour,
                 ThemePicture picture = ThemePicture::Night, int scale = 1);
+    // The same look for a screen of another size (the screen turned).
+    bool resize(int width, int height) { return create(width, height, plainColour_, picture_, scale_); }
 
     // A memory DC holding the whole screen's background, in screen coordinates.
     HDC background() const { return dc_; }
@@ -40,6 +42,9 @@ private:
     HBITMAP bitmap_ = nullptr;
     HGDIOBJ previous_ = nullptr;
     COLORREF textColour_ = RGB(255, 255, 255);
+    std::optional<uint32_t> plainColour_;
+    ThemePicture picture_ = ThemePicture::Night;
+    int scale_ = 1;
 };
 
 } // namespace today

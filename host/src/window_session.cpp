@@ -211,10 +211,10 @@ void WindowSession::typeText(const std::string& text) {
 void WindowSession::rotate() {
     const int width = screen_.height(), height = screen_.width();
     services_.setScreen(width, height, settings_.dpi);
-    if (!theme_.create(width, height, settings_.background, settings_.picture, settings_.themeScale)) {
+    if (!theme_.resize(width, height)) {
         std::fprintf(err_, "today-host: cannot make the turned screen's background; the screen stays\n");
         services_.setScreen(height, width, settings_.dpi);
-        theme_.create(height, width, settings_.background, settings_.picture, settings_.themeScale);
+        theme_.resize(height, width);
         return;
     }
     screen_.resize(width, height);

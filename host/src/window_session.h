@@ -8,7 +8,6 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
-#include <optional>
 #include <string>
 #include <thread>
 
@@ -23,10 +22,6 @@
 namespace today {
 
 struct WindowSettings {
-    int scale = 1;
-    std::optional<uint32_t> background;
-    ThemePicture picture = ThemePicture::Night;
-    int themeScale = 1;
     int dpi = 96;
     std::string pluginName; // for the title
 };

@@ -6,29 +6,11 @@
 
 #include "server/appointment.h"
 #include "server/method_fault.h"
+#include "server/property_text.h"
 #include "server/store_ids.h"
 #include "wce/diagnostics.h"
 
 namespace pim {
-
-namespace {
-// Text handed in may be a plain literal rather than a system string, so it is
-// read up to its terminator and never through a length prefix.
-std::u16string_view textOf(BSTR text) { return text ? std::u16string_view(text) : std::u16string_view(); }
-
-bool sameProperty(std::u16string_view text, std::u16string_view name) {
-    while (!text.empty() && text.front() == ' ')
-        text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
-    if (text.size() != name.size()) return false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char16_t c = text[i] >= 'a' && text[i] <= 'z' ? text[i] - 'a' + 'A' : text[i];
-        if (c != name[i]) return false;
-    }
-    return true;
-}
-} // namespace
 
 ItemCollection::ItemCollection(std::shared_ptr<const Calendar> calendar, ZonePtr device)
     : ComObject("ItemCollection", IID_StoreItems), calendar_(std::move(calendar)),

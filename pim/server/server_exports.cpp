@@ -5,53 +5,18 @@
 #include <libical/ical.h>
 
 #include "server/application.h"
+#include "server/class_factory.h"
 #include "server/store_ids.h"
 #include "winbase.h"
 #include "winreg.h"
 
 namespace pim {
 
-std::atomic<long>& serverUsers() {
-    static std::atomic<long> users{0};
-    return users;
-}
-
 namespace {
 
 HMODULE thisModule = nullptr;
 
-class ApplicationFactory final : public IClassFactory {
-public:
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-        if (!object) return E_POINTER;
-        if (iid == IID_IUnknown || iid == IID_IClassFactory) {
-            *object = static_cast<IClassFactory*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    // One factory lives as long as the library; its references count as
-    // users of the server.
-    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(++serverUsers()); }
-    ULONG STDMETHODCALLTYPE Release() override { return static_cast<ULONG>(--serverUsers()); }
-    HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID iid, void** object) override {
-        if (!object) return E_POINTER;
-        *object = nullptr;
-        if (outer) return CLASS_E_NOAGGREGATION;
-        auto* application = new Application;
-        HRESULT result = application->QueryInterface(iid, object);
-        application->Release();
-        return result;
-    }
-    HRESULT STDMETHODCALLTYPE LockServer(BOOL lock) override {
-        lock ? ++serverUsers() : --serverUsers();
-        return S_OK;
-    }
-};
-
-ApplicationFactory factory;
+ClassFactory<Application> factory;
 
 LONG setDefault(const std::u16string& subKey, const std::u16string& value) {
     HKEY key = nullptr;

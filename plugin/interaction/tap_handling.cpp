@@ -117,7 +117,7 @@ void handleTapUp(const TapTarget& item, unsigned x, unsigned y) {
     // triggers two actions.
     GridHit cell = hitTestGrid(x, y);
     if (cell.hit) {
-        item.log.writeLine(TEXT("Item clicked"), cell.cell);
+        item.settings.writeLine(TEXT("Item clicked"), cell.cell);
         int dayKey = 0;
         if (cell.block == 0) {
             dayKey = cellDayKey(item.firstGridDates, cell.cell);

@@ -4,18 +4,16 @@
 #include <windows.h>
 
 #include "data/growable_array.h"
-#include "data/line_log.h"
 #include "settings/settings_owner.h"
 
 // What a tap reaches of the item: its window and module, the day key of every
-// cell the last paint drew, its settings and its log lines.
+// cell the last paint drew, and its settings, which take its log lines too.
 struct TapTarget {
     HWND window;
     HINSTANCE instance;
     const IntArray& firstGridDates;
     const IntArray& secondGridDates;
     SettingsOwner& settings;
-    LineLog& log;
 };
 
 // The stylus lifted at item position (x, y).

@@ -73,7 +73,6 @@ void CalendarItem::onQueryRefreshCache(TODAYLISTITEM*, LRESULT*) {
 }
 
 LRESULT CalendarItem::onTapUp(WPARAM, unsigned x, unsigned y) {
-    handleTapUp(
-        {window, instance, firstGridDates, secondGridDates, *this, static_cast<SettingsOwner&>(*this)}, x, y);
+    handleTapUp({window, instance, firstGridDates, secondGridDates, *this}, x, y);
     return 0;
 }

@@ -144,21 +144,13 @@ TEST(FastPath, SeriesOfEveryRulePartGiveTheSameAnswersBothWays) {
     }
 }
 
-// The reading cases' bodies with \n line ends, as a whole file.
-std::string wrapped(const std::string& body) {
-    std::string text;
-    for (char c : "BEGIN:VCALENDAR\nVERSION:2.0\n" + body + "END:VCALENDAR\n")
-        c == '\n' ? text += "\r\n" : text += c;
-    return text;
-}
-
 TEST(FastPath, EveryReadingCaseGivesTheSameAnswersBothWays) {
     for (const readingcases::Case& c : readingcases::kCases) {
         SCOPED_TRACE(c.name);
         const pim::CivilTime day = pim::civilFromWall(*pim::wallFromOleDate(c.from));
         std::vector<Query> queries = queriesAround(int(day.year), day.month, day.day, true);
         queries.insert(queries.begin(), {*pim::wallFromOleDate(c.from), *pim::wallFromOleDate(c.to), true});
-        expectSameAnswers(wrapped(readingcases::bodyOf(c)), c.zone, queries);
+        expectSameAnswers(storetest::calendarText(readingcases::bodyOf(c)), c.zone, queries);
     }
 }
 

@@ -8,7 +8,6 @@ namespace {
 
 using readingcases::Case;
 using readingcases::kCases;
-using readingcases::kWindowsZone;
 using storetest::dayNumber;
 using storetest::Found;
 
@@ -19,9 +18,7 @@ TEST_F(IcalendarReading, EachCaseGivesItsOccurrences) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         setZone(c.zone);
-        std::string body = c.body;
-        if (body.rfind("VTIMEZONE\n", 0) == 0) body = kWindowsZone + body.substr(10);
-        useCalendar(write("case" + std::to_string(index++) + ".ics", calendar(body)));
+        useCalendar(write("case" + std::to_string(index++) + ".ics", calendar(readingcases::bodyOf(c))));
         logOn();
         EXPECT_EQ(query(c.from, c.to), c.expected);
     }

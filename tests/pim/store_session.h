@@ -64,6 +64,16 @@ inline std::string restrictionText(double from, double to) {
     return text;
 }
 
+// The calendar's events wrapped in a VCALENDAR, with CRLF line ends.
+inline std::string calendarText(const std::string& body) {
+    std::string text =
+        "BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//VarnoToday tests//EN\n" + body + "END:VCALENDAR\n";
+    std::string crlf;
+    for (char c : text)
+        c == '\n' ? crlf += "\r\n" : crlf += c;
+    return crlf;
+}
+
 template <class T> void release(T*& object) {
     if (object) object->Release();
     object = nullptr;
@@ -99,15 +109,7 @@ protected:
         return path;
     }
 
-    // The calendar's events wrapped in a VCALENDAR, with CRLF line ends.
-    static std::string calendar(const std::string& body) {
-        std::string text =
-            "BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//VarnoToday tests//EN\n" + body + "END:VCALENDAR\n";
-        std::string crlf;
-        for (char c : text)
-            c == '\n' ? crlf += "\r\n" : crlf += c;
-        return crlf;
-    }
+    static std::string calendar(const std::string& body) { return calendarText(body); }
 
     void useCalendar(const std::filesystem::path& path) {
         HKEY key = nullptr;

@@ -195,11 +195,6 @@ public:
         *error = "the Win32 today-host has no --window; use the native today-host for one";
         return false;
     }
-    void resizeWindow(int, int) override {}
-    void showScreen(const Picture&) override {}
-    void setWindowTitle(const std::string&) override {}
-    bool nextInput(InputEvent*) override { return false; }
-    void closeWindow() override {}
 
     void publish(const DeviceEvent& event) const {
         if (sink_) sink_(event);

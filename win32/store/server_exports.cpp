@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include "server/class_factory.h"
 #include "server/store_ids.h"
 #include "store_objects.h"
 
@@ -12,38 +13,7 @@ namespace {
 
 HMODULE thisModule = nullptr;
 
-class ApplicationFactory final : public IClassFactory {
-public:
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-        if (!object) return E_POINTER;
-        if (iid == IID_IUnknown || iid == IID_IClassFactory) {
-            *object = static_cast<IClassFactory*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    // The one factory lives as long as the library; its references count as
-    // users of the server.
-    ULONG STDMETHODCALLTYPE AddRef() override { return ULONG(++serverUsers()); }
-    ULONG STDMETHODCALLTYPE Release() override { return ULONG(--serverUsers()); }
-    HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID iid, void** object) override {
-        if (!object) return E_POINTER;
-        *object = nullptr;
-        if (outer) return CLASS_E_NOAGGREGATION;
-        auto* application = new Application;
-        const HRESULT result = application->QueryInterface(iid, object);
-        application->Release();
-        return result;
-    }
-    HRESULT STDMETHODCALLTYPE LockServer(BOOL lock) override {
-        lock ? ++serverUsers() : --serverUsers();
-        return S_OK;
-    }
-};
-
-ApplicationFactory factory;
+pim::ClassFactory<Application> factory;
 
 LONG setValue(const std::wstring& subKey, const WCHAR* name, const std::wstring& value) {
     HKEY key = nullptr;
@@ -73,7 +43,7 @@ HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID clsid, REFIID iid, LPVOID* obj
     return win32store::factory.QueryInterface(iid, object);
 }
 
-HRESULT STDAPICALLTYPE DllCanUnloadNow() { return win32store::serverUsers() == 0 ? S_OK : S_FALSE; }
+HRESULT STDAPICALLTYPE DllCanUnloadNow() { return pim::serverUsers() == 0 ? S_OK : S_FALSE; }
 
 HRESULT STDAPICALLTYPE DllRegisterServer() {
     WCHAR path[MAX_PATH * 4] = {};

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "server/property_text.h"
 #include "server/store_ids.h"
 #include "store/civil_time.h"
 #include "store/restriction.h"
@@ -11,34 +12,15 @@
 
 namespace win32store {
 
-std::atomic<long>& serverUsers() {
-    static std::atomic<long> users{0};
-    return users;
-}
-
 namespace {
 
-std::u16string_view textOf(BSTR text) {
-    return text ? std::u16string_view(reinterpret_cast<const char16_t*>(text)) : std::u16string_view();
-}
+using pim::sameProperty;
+using pim::textOf;
 
-bool sameProperty(std::u16string_view text, std::u16string_view name) {
-    while (!text.empty() && text.front() == u' ')
-        text.remove_prefix(1);
-    while (!text.empty() && text.back() == u' ')
-        text.remove_suffix(1);
-    if (text.size() != name.size()) return false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i] >= u'a' && text[i] <= u'z' ? char16_t(text[i] - u'a' + u'A') : text[i];
-        if (c != name[i]) return false;
-    }
-    return true;
-}
-
-class StoreAppointment final : public ComObject<IAppointment> {
+class StoreAppointment final : public pim::DispatchObject<IAppointment> {
 public:
     explicit StoreAppointment(const Occurrence& occurrence)
-        : ComObject(IID_IAppointment), occurrence_(occurrence) {}
+        : DispatchObject(IID_IAppointment), occurrence_(occurrence) {}
     HRESULT STDMETHODCALLTYPE get_Start(DATE* start) override {
         if (!start) return E_POINTER;
         *start = pim::oleDateFromWall(occurrence_.start);
@@ -66,9 +48,9 @@ private:
 
 // The folder's own collection holds every occurrence of the file; a
 // restriction keeps those that match all of its restrictions.
-class ItemCollection final : public ComObject<IPOutlookItemCollection> {
+class ItemCollection final : public pim::DispatchObject<IPOutlookItemCollection> {
 public:
-    explicit ItemCollection(Occurrences all) : ComObject(pim::IID_StoreItems), all_(std::move(all)) {}
+    explicit ItemCollection(Occurrences all) : DispatchObject(pim::IID_StoreItems), all_(std::move(all)) {}
 
     HRESULT STDMETHODCALLTYPE Sort(BSTR property, VARIANT_BOOL descending) override {
         const std::u16string_view text = textOf(property);
@@ -144,9 +126,9 @@ private:
     bool descending_ = false;
 };
 
-class CalendarFolder final : public ComObject<IFolder> {
+class CalendarFolder final : public pim::DispatchObject<IFolder> {
 public:
-    explicit CalendarFolder(Occurrences all) : ComObject(pim::IID_StoreFolder), all_(std::move(all)) {}
+    explicit CalendarFolder(Occurrences all) : DispatchObject(pim::IID_StoreFolder), all_(std::move(all)) {}
     HRESULT STDMETHODCALLTYPE get_Items(IPOutlookItemCollection** items) override {
         if (!items) return E_POINTER;
         *items = new ItemCollection(all_);
@@ -175,7 +157,7 @@ bool occurrenceFile(std::wstring* path) {
 
 } // namespace
 
-Application::Application() : ComObject(IID_IPOutlookApp) {}
+Application::Application() : DispatchObject(IID_IPOutlookApp) {}
 
 HRESULT Application::Logon(LONG) {
     occurrences_.reset();

@@ -2,11 +2,6 @@
 
 namespace wce {
 
-namespace {
-// Keeps handle values below the predefined registry roots (0x80000000...).
-constexpr size_t kMaxSlots = (size_t{0x7FFFFFFF} >> 12) - 1;
-} // namespace
-
 const char* handleKindName(HandleKind kind) {
     switch (kind) {
     case HandleKind::Window:
@@ -40,15 +35,10 @@ HandleTable& HandleTable::instance() {
     return *table;
 }
 
-namespace {
-constexpr size_t kBlocks = (kMaxSlots + 1023) / 1024;
-} // namespace
-
 // The block table exists before any lookup: lookups do not test for it.
 HandleTable::HandleTable() : blocks_(new std::atomic<Block*>[kBlocks]()) {}
 
 void* HandleTable::add(std::unique_ptr<HandleObject> object) {
-    static_assert(kBlockSlots == 1024 && kGenerationBits == 12, "kBlocks and kMaxSlots assume these");
     if (!object) return nullptr;
     std::lock_guard lock(mutex_);
     size_t index;

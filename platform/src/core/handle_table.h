@@ -73,6 +73,9 @@ private:
     static constexpr unsigned kGenerationBits = 12;
     static constexpr uintptr_t kGenerationMask = (uintptr_t{1} << kGenerationBits) - 1;
     static constexpr size_t kBlockSlots = 1024;
+    // Keeps handle values below the predefined registry roots (0x80000000...).
+    static constexpr size_t kMaxSlots = (size_t{0x7FFFFFFF} >> kGenerationBits) - 1;
+    static constexpr size_t kBlocks = (kMaxSlots + kBlockSlots - 1) / kBlockSlots;
 
     struct Slot {
         std::atomic<HandleObject*> object{nullptr}; // owned

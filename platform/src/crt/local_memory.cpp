@@ -4,23 +4,16 @@
 #include <winbase.h>
 
 #include <cstdlib>
-#include <cstring>
-#include <mutex>
-#include <unordered_set>
+#include <string>
 
 #include "fault/fault.h"
 #include "wce/host.h"
 
 namespace {
 
-std::mutex& blockMutex() {
-    static auto* mutex = new std::mutex;
-    return *mutex;
-}
-std::unordered_set<const void*>& liveBlocks() {
-    static auto* blocks = new std::unordered_set<const void*>;
-    return *blocks;
-}
+// Every live block is registered under this kind, which also tells this
+// platform's blocks from stray pointers.
+const char kKind[] = "local memory";
 
 } // namespace
 
@@ -42,11 +35,7 @@ HLOCAL WINAPI LocalAlloc(UINT flags, SIZE_T bytes) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
-    {
-        std::lock_guard lock(blockMutex());
-        liveBlocks().insert(block);
-    }
-    wce::trackObject(block, "local memory", std::to_string(bytes) + " bytes");
+    wce::trackObject(block, kKind, std::to_string(bytes) + " bytes");
     return block;
 }
 
@@ -56,14 +45,10 @@ HLOCAL WINAPI LocalFree(HLOCAL memory) {
         return memory;
     }
     if (!memory) return nullptr;
-    {
-        std::lock_guard lock(blockMutex());
-        if (liveBlocks().erase(memory) == 0) {
-            SetLastError(ERROR_INVALID_HANDLE);
-            return memory;
-        }
+    if (!wce::untrackObject(memory, kKind)) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return memory;
     }
-    wce::untrackObject(memory);
     std::free(memory);
     return nullptr;
 }

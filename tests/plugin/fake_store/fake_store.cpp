@@ -17,7 +17,23 @@ constexpr CLSID kFakeStoreClsid = {
 
 std::u16string text(BSTR value) { return value ? std::u16string(value) : std::u16string(); }
 
-template <class Interface> class Counted : public Interface {
+// The objects here are reached through their vtables alone: none offers type
+// information or calls by name. Adds no slots of its own, so that a class's
+// own virtual functions follow the interface's.
+template <class Interface> class NoLateBinding : public Interface {
+public:
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*,
+                                     UINT*) override {
+        return E_NOTIMPL;
+    }
+};
+
+template <class Interface> class Counted : public NoLateBinding<Interface> {
 public:
     Counted() { ++control.liveReferences; }
     virtual ~Counted() = default;
@@ -35,15 +51,6 @@ public:
         ULONG left = --references_;
         if (left == 0) delete this;
         return left;
-    }
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
-        return E_NOTIMPL;
-    }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*,
-                                     UINT*) override {
-        return E_NOTIMPL;
     }
 
 private:
@@ -89,7 +96,7 @@ public:
     }
 
 private:
-    class Dispatch : public IDispatch {
+    class Dispatch : public NoLateBinding<IDispatch> {
     public:
         explicit Dispatch(Appointment& owner) : owner_(owner) {}
         HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
@@ -97,15 +104,6 @@ private:
         }
         ULONG STDMETHODCALLTYPE AddRef() override { return owner_.AddRef(); }
         ULONG STDMETHODCALLTYPE Release() override { return owner_.Release(); }
-        HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-        HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-        HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
-            return E_NOTIMPL;
-        }
-        HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*,
-                                         UINT*) override {
-            return E_NOTIMPL;
-        }
         // Where get_Start, get_End, get_Subject and get_AllDayEvent would be.
         virtual HRESULT STDMETHODCALLTYPE misused1(void*) { return misused(); }
         virtual HRESULT STDMETHODCALLTYPE misused2(void*) { return misused(); }

@@ -1,0 +1,18 @@
+# The host's sources that build for every target: the native today-host and
+# the Win32 today-host.exe (win32/host), each adding its own device services.
+set(today_host_portable_sources
+  device_time.cpp
+  utf.cpp
+  options.cpp
+  device_profiles.cpp
+  script.cpp
+  event_writer.cpp
+  theme.cpp
+  screen_capture.cpp
+  dialog_controls.cpp
+  item_host.cpp
+  host_window.cpp
+  command_table.cpp
+  command_runner.cpp
+  window_session.cpp
+  host_run.cpp)
