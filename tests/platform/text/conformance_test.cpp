@@ -15,7 +15,6 @@
 namespace {
 
 constexpr COLORREF kTextColour = 0x0076480C;
-constexpr uint32_t kTextPixel = 0x0C4876;
 constexpr uint32_t kWhite = 0xFFFFFF;
 
 // Wine recorded each case at 9 and at 19 pixels; the two sizes are
@@ -38,12 +37,34 @@ protected:
     int draw(RECT& rect, UINT flags) {
         return DrawTextW(dc.dc(), reinterpret_cast<LPCWSTR>(GetParam().text.c_str()), -1, &rect, flags);
     }
-    PngImage reference() {
+    // This case's recording in folder.
+    PngImage reference(const std::string& folder) {
         PngImage image;
         std::string error;
-        EXPECT_TRUE(readPng(std::string(WCE_CONFORMANCE_DIR) + "/" + GetParam().png, &image, &error))
-            << error;
+        EXPECT_TRUE(readPng(folder + "/" + GetParam().png, &image, &error)) << error;
         return image;
+    }
+    // Draws the case and compares every pixel with the recording, named by
+    // label in the report; rows at and below the rectangle's bottom must stay
+    // white.
+    void expectSamePixels(const PngImage& expected, const std::string& label) {
+        const TextCase& c = GetParam();
+        ASSERT_EQ(expected.width, 240);
+        RECT rect = c.rect;
+        draw(rect, c.flags);
+
+        int mismatches = 0;
+        std::string report;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 240; ++x) {
+                uint32_t want = y >= c.rect.bottom ? kWhite : expected.at(x, y);
+                uint32_t got = dc.pixel(x, y);
+                if (want == got) continue;
+                if (++mismatches <= 12)
+                    report += "  (" + std::to_string(x) + "," + std::to_string(y) + ") expected " +
+                              colourText(want) + " got " + colourText(got) + "\n";
+            }
+        EXPECT_EQ(mismatches, 0) << "pixels that differ from " << label << ":\n" << report;
     }
     TextDc dc;
 };
@@ -90,26 +111,7 @@ TEST_P(WineText, DrawTextReturnsTheHeightAndCalcRectMeasures) {
 // 10); Windows' DrawTextW keeps all its drawing inside the rectangle, and so
 // do we, so rows at and below the rectangle's bottom must stay white here.
 class WineText9 : public WineText {};
-TEST_P(WineText9, TextIsPixelIdentical) {
-    const TextCase& c = GetParam();
-    PngImage expected = reference();
-    ASSERT_EQ(expected.width, 240);
-    RECT rect = c.rect;
-    draw(rect, c.flags);
-
-    int mismatches = 0;
-    std::string report;
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 240; ++x) {
-            uint32_t want = y >= c.rect.bottom ? kWhite : expected.at(x, y);
-            uint32_t got = dc.pixel(x, y);
-            if (want == got) continue;
-            if (++mismatches <= 12)
-                report += "  (" + std::to_string(x) + "," + std::to_string(y) + ") expected " +
-                          colourText(want) + " got " + colourText(got) + "\n";
-        }
-    EXPECT_EQ(mismatches, 0) << "pixels that differ from " << c.png << ":\n" << report;
-}
+TEST_P(WineText9, TextIsPixelIdentical) { expectSamePixels(reference(WCE_CONFORMANCE_DIR), GetParam().png); }
 
 // At 19 pixels the fonts draw from their outlines. text_*.png were recorded
 // anti-aliased, which hints the outlines differently (advances included), so
@@ -120,27 +122,7 @@ TEST_P(WineText9, TextIsPixelIdentical) {
 // white for the reason given above.
 class WineText19 : public WineText {};
 TEST_P(WineText19, TextIsPixelIdenticalToTheUnsmoothedRecording) {
-    const TextCase& c = GetParam();
-    PngImage expected;
-    std::string error;
-    const std::string png = std::string(WCE_SOURCE_DIR) + "/tests/platform/text/aliased/" + c.png;
-    ASSERT_TRUE(readPng(png, &expected, &error)) << error;
-    ASSERT_EQ(expected.width, 240);
-    RECT rect = c.rect;
-    draw(rect, c.flags);
-
-    int mismatches = 0;
-    std::string report;
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 240; ++x) {
-            uint32_t want = y >= c.rect.bottom ? kWhite : expected.at(x, y);
-            uint32_t got = dc.pixel(x, y);
-            if (want == got) continue;
-            if (++mismatches <= 12)
-                report += "  (" + std::to_string(x) + "," + std::to_string(y) + ") expected " +
-                          colourText(want) + " got " + colourText(got) + "\n";
-        }
-    EXPECT_EQ(mismatches, 0) << "pixels that differ from aliased/" << c.png << ":\n" << report;
+    expectSamePixels(reference(WCE_SOURCE_DIR "/tests/platform/text/aliased"), "aliased/" + GetParam().png);
 }
 
 auto caseName = [](const auto& info) { return info.param.name; };
