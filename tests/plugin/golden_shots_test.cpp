@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "file_text.h"
+#include "item_in_host.h"
 #include "process_run.h"
 #include "temp_device.h"
 
@@ -51,18 +52,12 @@ std::vector<ShotCase> loadCases() {
 }
 
 void writeSettings(const TempDevice& device, const ShotCase& c) {
-    std::ofstream out(device.path() / "registry.reg", std::ios::binary);
-    out << "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\SOFTWARE\\TolvaneWorks\\Today]\r\n";
     const char* names[] = {"LowLimit", "HighLimit", "CalendarView", "NotesView", "Upcoming"};
-    const unsigned defaults[] = {2, 3, 0, 1, 1};
-    for (int i = 0; i < 5; ++i) {
-        unsigned value = defaults[i];
+    int values[] = {2, 3, 0, 1, 1};
+    for (int i = 0; i < 5; ++i)
         for (const auto& [name, set] : c.settings)
-            if (name == names[i]) value = set;
-        char text[64];
-        std::snprintf(text, sizeof text, "\"%s\"=dword:%08x\r\n", names[i], value);
-        out << text;
-    }
+            if (name == names[i]) values[i] = int(set);
+    storeSettings(device.path(), values[0], values[1], values[2], values[3], values[4]);
 }
 
 class GoldenShot : public ::testing::TestWithParam<ShotCase> {};

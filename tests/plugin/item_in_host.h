@@ -13,13 +13,13 @@
 #include "process_run.h"
 #include "temp_device.h"
 
-// today-host's command line for VarnoToday.dll on the device, up to the
-// script: en-US, UTC, the clock frozen at `now`.
-inline std::vector<std::string> itemInHostCommandLine(const TempDevice& device,
+// today-host's command line for VarnoToday.dll on the device in folder `device`,
+// up to the script: en-US, UTC, the clock frozen at `now`.
+inline std::vector<std::string> itemInHostCommandLine(const std::filesystem::path& device,
                                                       const std::string& now = "2008-11-05T10:00:00") {
     return {std::string(WCE_BIN_DIR) + "/today-host",
             "--device",
-            device.path().string(),
+            device.string(),
             "--plugin",
             std::string(WCE_BIN_DIR) + "/VarnoToday.dll",
             "--now",
@@ -32,7 +32,7 @@ inline std::vector<std::string> itemInHostCommandLine(const TempDevice& device,
 
 inline ProcessResult runItemInHost(const TempDevice& device, const std::vector<std::string>& commands,
                                    const std::vector<std::string>& options = {}) {
-    std::vector<std::string> argv = itemInHostCommandLine(device);
+    std::vector<std::string> argv = itemInHostCommandLine(device.path());
     argv.insert(argv.end(), options.begin(), options.end());
     for (const auto& command : commands) {
         argv.push_back("-e");
@@ -104,10 +104,11 @@ inline std::vector<std::string> storedSettings(const TempDevice& device) {
     return found;
 }
 
-// Gives the device a settings key holding these five values before the run.
-inline void storeSettings(const TempDevice& device, int low, int high, int calendarView, int notesView,
-                          int upcoming) {
-    std::ofstream out(device.path() / "registry.reg", std::ios::binary | std::ios::trunc);
+// Gives the device in folder `device` a settings key holding these five
+// values before the run.
+inline void storeSettings(const std::filesystem::path& device, int low, int high, int calendarView,
+                          int notesView, int upcoming) {
+    std::ofstream out(device / "registry.reg", std::ios::binary | std::ios::trunc);
     out << "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\SOFTWARE\\TolvaneWorks\\Today]\r\n";
     const std::pair<const char*, int> values[] = {{"LowLimit", low},
                                                   {"HighLimit", high},

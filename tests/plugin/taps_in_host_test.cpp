@@ -103,7 +103,7 @@ protected:
     PngPicture shot(const std::string& name) const { return picture(device.path() / name); }
     Strings storedSettings() const { return ::storedSettings(device); }
     void storeSettings(int low, int high, int calendarView, int notesView, int upcoming) {
-        ::storeSettings(device, low, high, calendarView, notesView, upcoming);
+        ::storeSettings(device.path(), low, high, calendarView, notesView, upcoming);
     }
     static std::vector<Json> eventsOf(const ProcessResult& result, const std::string& kind) {
         std::vector<Json> found;
@@ -372,7 +372,7 @@ TEST_F(TapsInHostTest, TheTourScriptWalksThroughEveryTarget) {
     ASSERT_FALSE(script.empty());
     script =
         std::regex_replace(script, std::regex("item-shot "), "item-shot " + device.path().string() + "/");
-    std::vector<std::string> argv = itemInHostCommandLine(device, "2008-11-05T09:30:00");
+    std::vector<std::string> argv = itemInHostCommandLine(device.path(), "2008-11-05T09:30:00");
     argv.push_back("-");
     ProcessResult result = runProcess(argv, script);
     ASSERT_EQ(result.exitCode, 0) << result.err;

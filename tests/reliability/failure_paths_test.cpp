@@ -251,7 +251,7 @@ protected:
         TempDevice device;
         const std::string calendar = (device.path() / "calendar.ics").string();
         std::ofstream(calendar, std::ios::binary) << calendarText;
-        if (kind == Device::Stored) storeSettings(device, 5, 7, 0, 1, 1);
+        if (kind == Device::Stored) storeSettings(device.path(), 5, 7, 0, 1, 1);
         const Strings script = withShotsIn(commands, device.path());
         Strings all = {"--calendar", calendar, "--trace", "store", "--background", "204060"};
         all.insert(all.end(), options.begin(), options.end());

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "file_text.h"
+#include "item_in_host.h"
 #include "reg/regedit_format.h"
 #include "wce/host.h"
 
@@ -111,17 +112,7 @@ protected:
     void TearDown() override { fs::remove_all(folder_); }
 
     std::vector<std::string> arguments(const std::vector<std::string>& commands) const {
-        std::vector<std::string> argv = {WCE_BIN_DIR "/today-host",
-                                         "--device",
-                                         device_.string(),
-                                         "--plugin",
-                                         WCE_BIN_DIR "/VarnoToday.dll",
-                                         "--now",
-                                         "2008-11-05T09:30:00",
-                                         "--tz",
-                                         "UTC",
-                                         "--locale",
-                                         "en-US"};
+        std::vector<std::string> argv = itemInHostCommandLine(device_, "2008-11-05T09:30:00");
         for (const std::string& command : commands) {
             argv.push_back("-e");
             argv.push_back(command);
@@ -328,12 +319,8 @@ TEST_P(KilledWriter, KilledAnywhereLeavesTheOldOrTheNewValueAndEveryOtherKeyAsIt
     // The device as a finished run leaves it: the store registered, the item's key complete.
     fs::remove_all(device_);
     fs::create_directories(device_);
-    {
-        std::ofstream out(device_ / "registry.reg", std::ios::binary);
-        out << "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\SOFTWARE\\TolvaneWorks\\Today]\r\n";
-        for (const auto& [name, value] : kStored)
-            out << "\"" << name << "\"=dword:0000000" << value << "\r\n";
-    }
+    storeSettings(device_, kStored.at("LowLimit"), kStored.at("HighLimit"), kStored.at("CalendarView"),
+                  kStored.at("NotesView"), kStored.at("Upcoming"));
     measure({"query"});
     const std::string before = readFileText(device_ / "registry.reg");
     std::map<std::string, std::string> unchanged;
