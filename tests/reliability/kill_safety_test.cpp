@@ -18,11 +18,11 @@
 #include <optional>
 #include <random>
 #include <set>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "file_text.h"
 #include "reg/regedit_format.h"
 #include "wce/host.h"
 
@@ -32,13 +32,6 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 const char* const kNames[] = {"LowLimit", "HighLimit", "CalendarView", "NotesView", "Upcoming"};
-
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // How many cycles to run: a few in every test run (fewer where the
 // sanitizers make each run of the host several times slower), more when asked
@@ -175,7 +168,7 @@ protected:
     // The settings as the registry file holds them; the file must load.
     std::map<std::string, uint32_t> settings(const std::string& when) {
         std::map<std::string, uint32_t> found;
-        const std::string text = slurp(device_ / "registry.reg");
+        const std::string text = readFileText(device_ / "registry.reg");
         wce::reg::Tree tree;
         wce::reg::ParseError error;
         EXPECT_TRUE(wce::reg::parseRegedit(text, tree, &error))
@@ -197,7 +190,7 @@ protected:
 
     // Every line ends in CR LF and reads "TIME: LABEL"; nothing follows the last one.
     void expectWholeLog(const std::string& when) {
-        const std::string text = slurp(device_ / "fs" / "caltoday.log");
+        const std::string text = readFileText(device_ / "fs" / "caltoday.log");
         size_t start = 0;
         while (start < text.size()) {
             size_t end = text.find("\r\n", start);
@@ -219,7 +212,7 @@ protected:
     // shortest of three, so that a slow moment of a busy machine does not
     // stretch the scale past the runs it is meant for.
     Clock::duration measure(const std::vector<std::string>& commands) {
-        const std::string registry = slurp(device_ / "registry.reg");
+        const std::string registry = readFileText(device_ / "registry.reg");
         Clock::duration shortest = Clock::duration::max();
         for (int i = 0; i < 3; ++i) {
             if (registry.empty())
@@ -342,7 +335,7 @@ TEST_P(KilledWriter, KilledAnywhereLeavesTheOldOrTheNewValueAndEveryOtherKeyAsIt
             out << "\"" << name << "\"=dword:0000000" << value << "\r\n";
     }
     measure({"query"});
-    const std::string before = slurp(device_ / "registry.reg");
+    const std::string before = readFileText(device_ / "registry.reg");
     std::map<std::string, std::string> unchanged;
     std::string problem;
     ASSERT_TRUE(registryEntries(before, &unchanged, &problem)) << problem;
@@ -368,7 +361,7 @@ TEST_P(KilledWriter, KilledAnywhereLeavesTheOldOrTheNewValueAndEveryOtherKeyAsIt
         const std::string when = std::string(write.name) + " cycle " + std::to_string(cycle);
         killed += run(commands, std::chrono::duration_cast<Clock::duration>(whole * share(random)));
 
-        const std::string text = slurp(device_ / "registry.reg");
+        const std::string text = readFileText(device_ / "registry.reg");
         std::map<std::string, std::string> left;
         ASSERT_TRUE(registryEntries(text, &left, &problem))
             << when << ": the registry does not load, " << problem << "\n"

@@ -4,20 +4,16 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 
+#include "file_text.h"
 #include "wce/host.h"
 
 namespace wce::test {
 
-inline std::string readBytes(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+inline std::string readBytes(const std::filesystem::path& path) { return readFileText(path); }
 
 inline void writeBytes(const std::filesystem::path& path, const std::string& bytes) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
@@ -54,6 +50,14 @@ public:
     std::filesystem::path fs() const { return folder_ / "fs"; }
     std::filesystem::path registry() const { return folder_ / "registry.reg"; }
     const std::string& error() const { return error_; }
+    // What the folder holds besides fs and registry.reg, by name.
+    std::vector<std::string> strayEntries() const {
+        std::vector<std::string> strays;
+        for (const auto& entry : std::filesystem::directory_iterator(folder_))
+            if (entry.path().filename() != "fs" && entry.path().filename() != "registry.reg")
+                strays.push_back(entry.path().filename().string());
+        return strays;
+    }
 
 private:
     std::filesystem::path folder_;

@@ -1,45 +1,24 @@
-// A device folder of the test's own, removed again at the end of the test.
+// A device folder of the test's own, made the device at once and removed
+// again at the end of the test.
 #pragma once
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "wce/host.h"
+#include "device_folder_fixture.h"
+#include "file_text.h"
 
-class TempDevice {
+class TempDevice : public wce::test::DeviceFolder {
 public:
     TempDevice() {
-        std::string base = (std::filesystem::temp_directory_path() / "wce-device-XXXXXX").string();
-        char* made = mkdtemp(base.data());
-        if (!made) throw std::runtime_error("cannot make a temporary device folder");
-        path_ = made;
-        std::string error;
-        if (!wce::host::setDevice(path_.string(), &error)) ADD_FAILURE() << "setDevice: " << error;
-    }
-    TempDevice(const TempDevice&) = delete;
-    TempDevice& operator=(const TempDevice&) = delete;
-    ~TempDevice() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
+        if (!use()) ADD_FAILURE() << "setDevice: " << error();
     }
 
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path file(const std::string& deviceRelative) const {
-        return path_ / "fs" / deviceRelative;
-    }
-    std::string registryText() const { return read(path_ / "registry.reg"); }
+    const std::filesystem::path& path() const { return folder(); }
+    std::filesystem::path file(const std::string& deviceRelative) const { return fs() / deviceRelative; }
+    std::string registryText() const { return wce::test::readBytes(registry()); }
 
-    static std::string read(const std::filesystem::path& file) {
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-private:
-    std::filesystem::path path_;
+    static std::string read(const std::filesystem::path& file) { return readFileText(file); }
 };

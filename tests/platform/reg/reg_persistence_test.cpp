@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "device_folder_fixture.h"
+#include "dword_value.h"
 #include "reg/registry_tree.h"
 #include "wce/host.h"
 
@@ -22,10 +24,6 @@ HKEY createKey(HKEY root, const char16_t* path, DWORD* disposition = nullptr) {
               ERROR_SUCCESS)
         << wce::narrow(path);
     return key;
-}
-
-LONG setDword(HKEY key, const char16_t* name, DWORD value) {
-    return RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), 4);
 }
 
 TEST(RegistryFile, EveryChangeIsOnDiskAtOnceAndLoadsAgain) {
@@ -56,9 +54,7 @@ TEST(RegistryFile, EveryChangeIsOnDiskAtOnceAndLoadsAgain) {
                                             "\"Upcoming\"=dword:00000001\r\n"
                                             "\r\n");
     EXPECT_EQ(wce::test::permissions(device.registry()), 0600u);
-    for (const auto& entry : std::filesystem::directory_iterator(device.folder()))
-        EXPECT_TRUE(entry.path().filename() == "fs" || entry.path().filename() == "registry.reg")
-            << "left behind: " << entry.path().filename();
+    EXPECT_EQ(device.strayEntries(), std::vector<std::string>{}) << "left behind";
 
     // A later run of the device finds it all.
     ASSERT_TRUE(device.use()) << device.error();

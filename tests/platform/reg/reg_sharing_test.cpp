@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "device_folder_fixture.h"
+#include "dword_value.h"
 #include "reg/regedit_format.h"
 #include "wce/host.h"
 
@@ -21,10 +22,6 @@ namespace {
 
 using wce::test::readBytes;
 using wce::test::writeBytes;
-
-LONG setDword(HKEY key, const std::u16string& name, DWORD value) {
-    return RegSetValueExW(key, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), 4);
-}
 
 // Runs each body in a process of its own, all released at the same moment;
 // the exit code of each (0 when its body returned true).
@@ -111,9 +108,7 @@ TEST(RegistrySharing, TwoProcessesWritingDifferentValuesBothKeepEveryOne) {
     for (const auto& name : expected)
         if (!found.count(name)) lost.push_back(name);
     EXPECT_TRUE(lost.empty()) << lost.size() << " values lost, the first: " << (lost.empty() ? "" : lost[0]);
-    for (const auto& entry : std::filesystem::directory_iterator(device.folder()))
-        EXPECT_TRUE(entry.path().filename() == "fs" || entry.path().filename() == "registry.reg")
-            << "left behind: " << entry.path().filename();
+    EXPECT_EQ(device.strayEntries(), std::vector<std::string>{}) << "left behind";
 }
 
 TEST(RegistrySharing, ProcessesStartingTogetherOnAFreshDeviceAllStart) {
