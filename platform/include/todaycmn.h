@@ -3,6 +3,7 @@
 #include "windef.h"
 #include "winuser.h"
 #include <stddef.h>
+#include <stdint.h>
 
 #define MAX_ITEMNAME 32
 

@@ -49,6 +49,22 @@ FileStamp stampOf(const struct stat& info) {
 // Each writer's own new file, so that two processes never write into one.
 std::string freshName(const std::string& file) { return file + ".new-" + std::to_string(getpid()); }
 
+enum class FreshFile { Written, NotCreated, NotWritten };
+
+// Puts bytes into a new file of this process's own (see freshName), on disk
+// before it returns; *info (when given) receives the written file's status.
+// A file that was made but not written is removed again. On NotCreated errno
+// tells why.
+FreshFile writeFreshFile(const std::string& fresh, const std::string& bytes, struct stat* info) {
+    int fd = open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return FreshFile::NotCreated;
+    bool ok = writeAll(fd, bytes) && fsync(fd) == 0 && (!info || fstat(fd, info) == 0);
+    ok = close(fd) == 0 && ok;
+    if (ok) return FreshFile::Written;
+    unlink(fresh.c_str());
+    return FreshFile::NotWritten;
+}
+
 // New files of writers that were killed before their rename. Called under
 // the exclusive lock: no writer is between its new file and its rename then.
 void removeLeftNewFiles(const std::string& file) {
@@ -127,24 +143,22 @@ bool makeRegistryFile(const std::string& path, std::string* error) {
     struct stat info {};
     if (stat(path.c_str(), &info) == 0) return true;
     const std::string fresh = freshName(path);
-    int fd = open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
+    switch (writeFreshFile(fresh, kEmptyRegistry, nullptr)) {
+    case FreshFile::NotCreated:
         if (error) *error = path + ": cannot create the registry file: " + std::strerror(errno);
         return false;
+    case FreshFile::NotWritten:
+        if (error) *error = path + ": cannot write the registry file";
+        return false;
+    case FreshFile::Written:
+        break;
     }
-    bool ok = writeAll(fd, kEmptyRegistry);
-    ok = fsync(fd) == 0 && ok;
-    ok = close(fd) == 0 && ok;
-    int cause = 0;
-    if (ok && link(fresh.c_str(), path.c_str()) != 0 && errno != EEXIST) {
-        cause = errno;
-        ok = false;
-    }
+    // A file that another start made meanwhile serves as well.
+    const bool linked = link(fresh.c_str(), path.c_str()) == 0 || errno == EEXIST;
+    const int cause = errno;
     unlink(fresh.c_str());
-    if (!ok && error)
-        *error = path + ": cannot write the registry file" +
-                 (cause ? std::string(": ") + std::strerror(cause) : "");
-    return ok;
+    if (!linked && error) *error = path + ": cannot write the registry file: " + std::strerror(cause);
+    return linked;
 }
 
 bool loadRegistryFile(const std::string& path, std::string* error) {
@@ -200,12 +214,9 @@ bool persist() {
     if (registry.file.empty()) return true;
     std::string bytes = formatRegedit(*registry.tree);
     std::string fresh = freshName(registry.file);
-    int fd = open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
     struct stat info {};
-    bool ok = writeAll(fd, bytes) && fsync(fd) == 0 && fstat(fd, &info) == 0;
-    ok = close(fd) == 0 && ok;
-    if (!ok || rename(fresh.c_str(), registry.file.c_str()) != 0) {
+    if (writeFreshFile(fresh, bytes, &info) != FreshFile::Written) return false;
+    if (rename(fresh.c_str(), registry.file.c_str()) != 0) {
         unlink(fresh.c_str());
         return false;
     }

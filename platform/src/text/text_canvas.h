@@ -2,8 +2,10 @@
 // an optional rectangle of the call. Coordinates are logical.
 #pragma once
 #include <cstdint>
+#include <optional>
 
 #include "gdi/dc.h"
+#include "gdi/raster/target.h"
 #include "sized_font.h"
 
 namespace wce::text {
@@ -18,17 +20,10 @@ public:
     void glyph(const Glyph& glyph, int penX, int baseline, COLORREF colour);
 
 private:
-    void plot(int x, int y, uint32_t pixel);
-    bool coveredAt(int sx, int sy) const; // under a window above, in surface coordinates
-    uint32_t pixelOf(COLORREF colour) const;
-
     gdi::DcObject& dc_;
-    bool clipped_ = false;
-    RECT clip_{};
-    // Surface rectangle that drawing may touch: the DC's clipping, the
-    // surface and the call's rectangle together; the DC's excluded
-    // rectangles are tested pixel by pixel.
-    RECT bounds_{};
+    // The DC's clipping and windows above, further cut to the call's
+    // rectangle; none while the DC has no surface.
+    std::optional<gdi::raster::Target> target_;
 };
 
 } // namespace wce::text
