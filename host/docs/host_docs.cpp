@@ -2,6 +2,7 @@
 // so that they cannot drift from what the host accepts:
 //   today-host-docs readme-options    the option list of host/README.md
 //   today-host-docs readme-commands   the command table of host/README.md
+//   today-host-docs readme-window-keys the keys of the window in host/README.md
 //   today-host-docs man               the manual page today-host(1)
 #include <cstdio>
 #include <string>
@@ -9,6 +10,7 @@
 #include "command_table.h"
 #include "device_profiles.h"
 #include "options.h"
+#include "window_keys.h"
 
 namespace {
 
@@ -48,6 +50,9 @@ std::string manualPage() {
     page += ".SH COMMANDS\n";
     for (const today::CommandSpec& command : today::commandTable())
         page += ".TP\n.B " + roff(command.usage()) + "\n" + roff(command.help) + "\n";
+    page += ".SH WINDOW KEYS\n";
+    for (const today::WindowKeySpec& key : today::windowKeyTable())
+        page += ".TP\n.B " + roff(key.key) + "\n" + roff(key.help) + "\n";
     page += ".SH DEVICE PROFILES\n.nf\n" + roff(today::profileListText()) + ".fi\n";
     page +=
         ".SH EXIT STATUS\n"
@@ -79,10 +84,14 @@ int main(int argc, char** argv) {
         std::fputs(("today-host [OPTIONS] [SCRIPT]\n" + today::optionHelpText()).c_str(), stdout);
         return 0;
     }
+    if (what == "readme-window-keys") {
+        std::fputs(today::windowKeyHelpText().c_str(), stdout);
+        return 0;
+    }
     if (what == "man") {
         std::fputs(manualPage().c_str(), stdout);
         return 0;
     }
-    std::fprintf(stderr, "usage: today-host-docs readme-options|readme-commands|man\n");
+    std::fprintf(stderr, "usage: today-host-docs readme-options|readme-commands|readme-window-keys|man\n");
     return 2;
 }

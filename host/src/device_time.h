@@ -16,5 +16,8 @@ struct DeviceTime {
 
 // YYYY-MM-DDTHH:MM:SS with a real calendar date; nothing when the text is not one.
 std::optional<DeviceTime> parseDeviceTime(const std::string& text);
+// The wall-clock time that many seconds later (earlier when negative).
+DeviceTime addSeconds(const DeviceTime& time, long long seconds);
+std::string deviceTimeText(const DeviceTime& time); // YYYY-MM-DDTHH:MM:SS
 
 } // namespace today

@@ -6,6 +6,7 @@
 
 #include "command_table.h"
 #include "help_columns.h"
+#include "window_keys.h"
 
 namespace today {
 
@@ -70,11 +71,11 @@ const OptionSpec kOptions[] = {
      "platform calls or store methods to fail: NAME or NAME:N (only the Nth call), comma-separated"},
     {"--trace", "store", "report every store query as an event"},
     {"--window", "",
-     "show the screen in a desktop window: the mouse is the stylus, F5 refreshes, R turns the "
-     "screen, Ctrl+S saves it"},
+     "show the screen in a desktop window: the mouse is the stylus, the keys are listed below"},
     {"--scale", "N",
      "--window's desktop pixels to a device pixel: 1, 2 or 3 (default 2 up to 400 pixels, else 1)"},
     {"--exit", "", "with --window: close the window when the script is done"},
+    {"--verbose", "", "with --window: report every periodic refresh query, also those that change nothing"},
     {"-e", "COMMAND", "one script command; may repeat; runs before SCRIPT"},
     {"--help", "", "this text"},
     {"--version", "", "the host's version, the plug-in it loads and the libraries it uses"},
@@ -182,6 +183,8 @@ OptionsResult parseOptions(const std::vector<std::string>& arguments,
             o.window = true;
         } else if (name == "--exit") {
             o.exitAfterScript = true;
+        } else if (name == "--verbose") {
+            o.verbose = true;
         } else if (name == "--scale") {
             if (!parseInt(value, 1, 3, &o.scale)) return bad("expected 1, 2 or 3");
         } else if (name == "-e") {
@@ -223,6 +226,8 @@ std::string usageText() {
                        "a comment, - reads standard input) and reports what happens as JSON lines.\n\n";
     text += optionHelpText() + "\nCommands:\n" + commandHelpText() +
             "Without commands the host runs 'query' once.\n"
+            "\nKeys of the window (--window):\n" +
+            windowKeyHelpText() +
             "Exit status: 0 done, 1 the run failed (e.g. the plug-in cannot be loaded), 2 a bad option or "
             "command.\n";
     return text;

@@ -34,6 +34,7 @@ struct Options {
     bool traceStore = false;
     bool window = false;               // --window
     bool exitAfterScript = false;      // --exit
+    bool verbose = false;              // --verbose
     int scale = 0;                     // --scale; 0: 2 on small screens, else 1
     std::vector<std::string> commands; // -e, in order
     std::string script;                // a file, "-" for stdin, empty for none
