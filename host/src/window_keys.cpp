@@ -1,6 +1,6 @@
 #include "window_keys.h"
 
-#include "help_columns.h"
+#include "cli/help_columns.h"
 
 namespace today {
 
@@ -28,7 +28,7 @@ const WindowKeySpec kWindowKeys[] = {
 std::span<const WindowKeySpec> windowKeyTable() { return kWindowKeys; }
 
 std::string windowKeyHelpText() {
-    return helpColumns(kWindowKeys, [](const WindowKeySpec& spec) { return std::string(spec.key); });
+    return cli::helpColumns(kWindowKeys, [](const WindowKeySpec& spec) { return std::string(spec.key); });
 }
 
 } // namespace today
