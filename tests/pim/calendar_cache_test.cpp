@@ -8,6 +8,7 @@
 
 #include <sys/stat.h>
 
+#include "change_time.h"
 #include "store/calendar_cache.h"
 #include "temp_device.h"
 
@@ -78,12 +79,6 @@ std::set<std::string> subjectsOf(const pim::LoadResult& loaded) {
     return subjects;
 }
 
-int64_t changeTime(const std::filesystem::path& path) {
-    struct stat info {};
-    stat(path.c_str(), &info);
-    return int64_t(info.st_ctim.tv_sec) * 1'000'000'000 + info.st_ctim.tv_nsec;
-}
-
 // cp -p, tar and unzip leave a new file with the old size and modification
 // time; the next reload reads it all the same.
 TEST(CalendarCache, AFileReplacedWithTheSameSizeAndTimeIsReadAgain) {
@@ -100,12 +95,7 @@ TEST(CalendarCache, AFileReplacedWithTheSameSizeAndTimeIsReadAgain) {
         pim::LoadResult first = pim::loadCalendar(file.string());
         ASSERT_EQ(subjectsOf(first), std::set<std::string>{"Old"}) << first.message;
 
-        // The clock that stamps files is coarse: wait until it has moved on,
-        // so the rewrite cannot carry the first version's status-change time.
-        const auto probe = device.path() / "probe";
-        do
-            write(probe, "x");
-        while (changeTime(probe) <= changeTime(file));
+        storetest::waitPastChangeTime(file);
         if (c.rename) {
             write(device.path() / "new.ics", event("New"));
             std::filesystem::last_write_time(device.path() / "new.ics", modified);
