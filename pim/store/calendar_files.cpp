@@ -178,8 +178,11 @@ std::string readCalendarFile(const std::string& path, std::string* text, FileSta
     } else {
         *stamp = stampOf(path, info);
         // What grows after the open is left for the next reload, which sees
-        // the new size.
-        text->resize(size_t(info.st_size));
+        // the new size. One byte more is asked for, so that a file whose
+        // size says nothing of what reading it gives (as under /proc) still
+        // reports its read error.
+        const size_t size = size_t(info.st_size);
+        text->resize(size + 1);
         size_t got = 0;
         while (got < text->size()) {
             const ssize_t read = ::read(descriptor, text->data() + got, text->size() - got);
@@ -191,7 +194,7 @@ std::string readCalendarFile(const std::string& path, std::string* text, FileSta
             if (read == 0) break;
             got += size_t(read);
         }
-        text->resize(got);
+        text->resize(std::min(got, size));
     }
     ::close(descriptor);
     return problem;
