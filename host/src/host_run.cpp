@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "cli/standard_output.h"
 #include "command_runner.h"
 #include "device_services.h"
 #include "dialog_controls.h"
@@ -170,6 +171,8 @@ int Run::main(const std::vector<std::string>& arguments, std::istream& in) {
     OptionsResult parsed =
         parseOptions(arguments, [this](const std::string& name) { return services_.isPlatformCall(name); });
     if (!parsed.error.empty()) return fail(2, parsed.error);
+    for (const std::string& warning : parsed.warnings)
+        std::fprintf(err_, "today-host: warning: %s\n", warning.c_str());
     const Options& o = parsed.options;
     if (o.help) {
         std::fputs(usageText().c_str(), out_);
@@ -429,7 +432,7 @@ int Run::tearDown(int exitCode) {
 
 int runHost(const std::vector<std::string>& arguments, std::istream& in, std::FILE* out, std::FILE* err) {
     Run run(out, err);
-    return run.main(arguments, in);
+    return cli::finishOutput("today-host", out, err, run.main(arguments, in));
 }
 
 } // namespace today

@@ -159,8 +159,9 @@ bool parseCommand(const std::string& rawLine, std::vector<Command>* out, std::st
     }
     case ArgumentShape::Time: {
         if (!expectArgs(1)) return false;
-        auto time = parseDeviceTime(args[0]);
-        if (!time) return refuse("'" + line + "': expected a time YYYY-MM-DDTHH:MM:SS");
+        std::string why;
+        auto time = parseDeviceTime(args[0], &why);
+        if (!time) return refuse("'" + line + "': " + why);
         c.time = *time;
         break;
     }
