@@ -1,13 +1,13 @@
 # cmake --install and the Debian package (cpack -G DEB, see scripts/package).
 #
-# today-host finds the plug-in, the store, the platform library and the
-# sample calendar beside itself, so they are installed together in
+# today-host finds the plug-in, the store, the platform library, its window
+# module and the sample calendar beside itself, so they are installed together in
 # lib/varnotoday; bin/ holds links to the two programs. The manual pages are
 # generated from the programs' own tables and help.
 set(WCE_INSTALL_DIR lib/varnotoday)
 
 set(WCE_INSTALL_TARGETS today-host pim-query wce)
-foreach(target varnotoday pimstore)
+foreach(target varnotoday pimstore today_host_window)
   if(TARGET ${target})
     list(APPEND WCE_INSTALL_TARGETS ${target})
   endif()
