@@ -16,7 +16,9 @@ install(TARGETS ${WCE_INSTALL_TARGETS}
         RUNTIME DESTINATION ${WCE_INSTALL_DIR}
         LIBRARY DESTINATION ${WCE_INSTALL_DIR})
 install(FILES ${CMAKE_SOURCE_DIR}/examples/sample-calendar.ics DESTINATION ${WCE_INSTALL_DIR}/examples)
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/scripts DESTINATION share/doc/varnotoday/examples)
+# The test item's tour goes with the test item, in the kit (cmake/DevKit.cmake).
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/scripts DESTINATION share/doc/varnotoday/examples
+        PATTERN testplugin-tour.txt EXCLUDE)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION share/doc/varnotoday)
 install(FILES ${CMAKE_SOURCE_DIR}/host/README.md DESTINATION share/doc/varnotoday RENAME today-host.md)
 install(FILES ${CMAKE_SOURCE_DIR}/host/today-host.desktop DESTINATION share/applications
