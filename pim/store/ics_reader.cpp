@@ -2,6 +2,7 @@
 
 #include <iostream>
 #include <map>
+#include <optional>
 #include <string_view>
 
 #include "store/civil_time.h"
@@ -158,16 +159,23 @@ struct CalendarFile::Reader {
         if (const char* uid = icalcomponent_get_uid(component)) event.uid = uid;
 
         if (icalproperty* rrule = icalcomponent_get_first_property(component, ICAL_RRULE_PROPERTY)) {
-            icalrecurrencetype rule = icalproperty_get_rrule(rrule);
-            if (rule.freq == ICAL_NO_RECURRENCE) return "RRULE without a frequency";
-            if (!icaltime_is_null_time(rule.until)) {
-                if (auto problem = timePoint(nullptr, rule.until, &event.until); !problem.empty())
-                    return "UNTIL: " + problem;
+            const char* text = icalproperty_get_value_as_string(rrule);
+            recurrence::RuleProblem why = recurrence::RuleProblem::None;
+            std::optional<recurrence::RecurrenceRule> rule =
+                recurrence::readRecurrenceRule(text ? text : "", &why);
+            if (why == recurrence::RuleProblem::NoFrequency) return "RRULE without a frequency";
+            if (why == recurrence::RuleProblem::NoSuchUntil) return "UNTIL: a time libical cannot read";
+            if (!rule) return "RRULE: not a rule";
+            if (rule->hasUntil) {
+                event.until.anchor = rule->untilIsDate  ? Anchor::Date
+                                     : rule->untilIsUtc ? Anchor::Utc
+                                                        : Anchor::Floating;
+                event.until.wall = rule->untilWall;
                 event.hasUntil = true;
                 // The store applies UNTIL itself, on the instants.
-                rule.until = icaltime_null_time();
+                rule->hasUntil = false;
             }
-            event.rule = std::make_unique<icalrecurrencetype>(rule);
+            event.rule = std::make_unique<recurrence::RecurrenceRule>(std::move(*rule));
         }
         for (icalproperty* rdate = icalcomponent_get_first_property(component, ICAL_RDATE_PROPERTY); rdate;
              rdate = icalcomponent_get_next_property(component, ICAL_RDATE_PROPERTY)) {
