@@ -6,31 +6,17 @@
 #include <cstdio>
 #include <string>
 
+#include "cli/manual_page.h"
 #include "command_table.h"
 #include "device_profiles.h"
 #include "options.h"
 
 namespace {
 
-// Text as roff reads it: backslashes doubled, minus signs as \-, and a
-// line that would start with a control character guarded.
-std::string roff(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\\')
-            out += "\\e";
-        else if (c == '-')
-            out += "\\-";
-        else
-            out += c;
-    }
-    if (!out.empty() && (out[0] == '.' || out[0] == '\'')) out = "\\&" + out;
-    return out;
-}
-
 std::string manualPage() {
     std::string page =
-        ".TH TODAY\\-HOST 1 \"\" \"today\\-host " TODAY_HOST_VERSION "\" \"User Commands\"\n"
+        ".TH TODAY\\-HOST 1 \"" TODAY_HOST_DATE "\" \"today\\-host " TODAY_HOST_VERSION
+        "\" \"User Commands\"\n"
         ".SH NAME\n"
         "today\\-host \\- a Windows Mobile Today screen for one plug\\-in item\n"
         ".SH SYNOPSIS\n"
@@ -43,12 +29,11 @@ std::string manualPage() {
         "\\fBquery\\fR once. With \\fB\\-\\-window\\fR the screen is shown in a desktop "
         "window, where the mouse is the stylus.\n"
         ".SH OPTIONS\n";
-    for (const today::OptionSpec& option : today::optionTable())
-        page += ".TP\n.B " + roff(option.form()) + "\n" + roff(option.help) + "\n";
+    page += cli::manualOptions(today::optionTable());
     page += ".SH COMMANDS\n";
     for (const today::CommandSpec& command : today::commandTable())
-        page += ".TP\n.B " + roff(command.usage()) + "\n" + roff(command.help) + "\n";
-    page += ".SH DEVICE PROFILES\n.nf\n" + roff(today::profileListText()) + ".fi\n";
+        page += cli::manualEntry(command.usage(), command.help);
+    page += ".SH DEVICE PROFILES\n.nf\n" + cli::roff(today::profileListText()) + ".fi\n";
     page +=
         ".SH EXIT STATUS\n"
         "0 the run is done; 1 the run itself failed (the plug\\-in cannot be loaded, the device registry is "

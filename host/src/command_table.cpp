@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "cli/help_columns.h"
 #include "command_runner.h"
-#include "help_columns.h"
 
 namespace today {
 
@@ -22,7 +22,7 @@ const CommandSpec kCommands[] = {
     {"paint", "", K::Paint, A::None, &R::paint, "invalidate the item window with erasing and update it"},
     {"advance", "N{s,m,h,d}", K::Advance, A::Duration, &R::advance, "move the device clock forward"},
     {"set-clock", "TIME", K::SetClock, A::Time, &R::setClock,
-     "set the device clock, forward or back (TIME as YYYY-MM-DDTHH:MM:SS)"},
+     "set the device clock, forward or back (TIME as for --now)"},
     {"settings-change", "", K::SettingsChange, A::None, &R::settingsChange, "send WM_WININICHANGE"},
     {"rebuild", "", K::Rebuild, A::None, &R::rebuild, "destroy the item window and call export 240 again"},
     {"screenshot", "FILE", K::Screenshot, A::File, &R::screenshot, "the whole screen as PNG"},
@@ -52,7 +52,7 @@ const CommandSpec* findCommand(Command::Kind kind) {
 }
 
 std::string commandHelpText() {
-    return helpColumns(kCommands, [](const CommandSpec& spec) { return spec.usage(); });
+    return cli::helpColumns(kCommands, [](const CommandSpec& spec) { return spec.usage(); });
 }
 
 std::string commandMarkdownTable() {

@@ -28,7 +28,7 @@ const char kNoDisplay[] = "--window needs a display, and there is none (neither 
 
 SdlWindow::~SdlWindow() { close(); }
 
-std::string SdlWindow::libraryVersion() {
+std::string SdlWindow::libraryVersion() const {
     SDL_version v{};
     SDL_GetVersion(&v);
     return std::to_string(v.major) + "." + std::to_string(v.minor) + "." + std::to_string(v.patch);
@@ -178,3 +178,8 @@ bool SdlWindow::translate(const void* raw, InputEvent* event) {
 }
 
 } // namespace today
+
+extern "C" __attribute__((visibility("default"))) today::DesktopWindow*
+todayHostNewDesktopWindow(int revision) {
+    return revision == today::kDesktopWindowInterface ? new today::SdlWindow : nullptr;
+}

@@ -24,6 +24,8 @@ std::vector<std::string> helpCommands(const std::string& help) {
     for (const std::string& line : lines(help)) {
         if (line == "Commands:") {
             inCommands = true;
+        } else if (inCommands && line.rfind("   ", 0) == 0) {
+            continue; // a help text's continued line
         } else if (inCommands && line.rfind("  ", 0) == 0) {
             forms.push_back(line.substr(2, line.find("  ", 2) - 2));
         } else if (inCommands) {

@@ -5,7 +5,9 @@
 
 #include <chrono>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -51,6 +53,40 @@ TEST_F(HostWindowRun, AWindowRunThatExitsGivesTheSamePictureAndEventsAsOneWithou
                     FAIL() << a << " (" << x << ", " << y << ") is " << rgbText(shown.at(x, y)) << ", " << b
                            << " has " << rgbText(bare.at(x, y));
                 }
+    }
+}
+
+// The libraries of the window (SDL and the display and sound libraries it
+// brings) that a process has mapped, from its /proc/PID/maps.
+std::set<std::string> windowLibrariesMappedBy(pid_t pid) {
+    static const char* const kWindowLibraries[] = {"libSDL2",  "libX11",       "libxcb",   "libwayland",
+                                                   "libdrm",   "libgbm",       "libEGL",   "libGL",
+                                                   "libdecor", "libxkbcommon", "libpulse", "libasound"};
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    std::set<std::string> found;
+    for (std::string line; std::getline(maps, line);) {
+        const std::string file = std::filesystem::path(line.substr(line.find_last_of(' ') + 1)).filename();
+        for (const char* library : kWindowLibraries)
+            if (file.rfind(library, 0) == 0) found.insert(library);
+    }
+    return found;
+}
+
+TEST_F(HostWindowRun, OnlyARunWithTheWindowMapsTheWindowsLibraries) {
+    for (const bool window : {false, true}) {
+        SCOPED_TRACE(window ? "--window" : "no window");
+        std::vector<std::string> arguments = {"-"};
+        if (window) arguments.insert(arguments.begin(), {"--window", "--exit"});
+        Conversation host(*this, arguments);
+        host.send("query");
+        ASSERT_EQ(host.readEvent()["message"], 1267);
+        // The host now waits for the next line, its start and a reload done.
+        const std::set<std::string> mapped = windowLibrariesMappedBy(host.pid());
+        if (window)
+            EXPECT_TRUE(mapped.count("libSDL2")) << "the maps are not read right";
+        else
+            EXPECT_TRUE(mapped.empty()) << "mapped: " << ::testing::PrintToString(mapped);
+        EXPECT_EQ(host.finish().exitCode, 0);
     }
 }
 
