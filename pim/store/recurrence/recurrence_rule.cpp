@@ -125,7 +125,7 @@ RuleProblem readUntil(std::string_view text, Until* until) {
     if (month < 1 || month > 12 || day < 1 || hour > 23 || minute > 59 || second > 60 ||
         civilFromDays(daysFromCivil(year, month, day)).day != day)
         return RuleProblem::NoSuchUntil;
-    until->wall = wallSeconds(year, month, day, hour, minute, std::min(second, 59));
+    until->wall = wallSeconds(year, month, day, hour, minute, second);
     return RuleProblem::None;
 }
 
