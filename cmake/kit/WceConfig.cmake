@@ -23,7 +23,9 @@ if(WIN32)
     set_target_properties(Wce::wce PROPERTIES
       INTERFACE_INCLUDE_DIRECTORIES ${_wce_device_headers}
       INTERFACE_COMPILE_DEFINITIONS "UNICODE;_UNICODE"
-      INTERFACE_LINK_LIBRARIES "user32;gdi32;advapi32;ole32;oleaut32;uuid")
+      INTERFACE_LINK_LIBRARIES "user32;gdi32;advapi32;ole32;oleaut32;uuid"
+      # Nothing beside the item but what Windows has: the compiler's runtime goes into it.
+      INTERFACE_LINK_OPTIONS "-static;-static-libgcc;-static-libstdc++")
   endif()
   include(${CMAKE_CURRENT_LIST_DIR}/WceWin32Module.cmake)
   return()

@@ -80,10 +80,21 @@ void paint(HWND window, HDC dc) {
     RECT about = r;
     about.left = r.right - kAboutWidth;
     r.left += 4;
+    // A font of its own: what a DC starts with differs between systems.
+    LOGFONTW description{};
+    description.lfHeight = -MulDiv(8, GetDeviceCaps(dc, LOGPIXELSY), 72);
+    description.lfWeight = FW_NORMAL;
+    lstrcpyW(description.lfFaceName, TEXT("Tahoma"));
+    HFONT font = CreateFontIndirectW(&description);
+    HGDIOBJ oldFont = font ? SelectObject(dc, font) : nullptr;
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, COLORREF(SendMessageW(parentWindow, TODAYM_GETCOLOR, TODAYCOLOR_TEXT, 0)));
     DrawTextW(dc, text, -1, &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
     DrawTextW(dc, TEXT("About"), -1, &about, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    if (font) {
+        SelectObject(dc, oldFont);
+        DeleteObject(font);
+    }
 }
 
 LRESULT CALLBACK itemProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

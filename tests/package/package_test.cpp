@@ -234,4 +234,26 @@ TEST_F(InstalledPackage, TheKitsTestItemRunsItsTour) {
     EXPECT_TRUE(fs::exists(shots + "/testplugin-item.png"));
 }
 
+// The same template as a real Win32 DLL, with the kit's toolchain file, where
+// mingw-w64 is installed (scripts/setup --wine). The build itself reads the
+// export table back and fails unless it is ordinal 240 alone.
+TEST_F(InstalledPackage, TheTemplateCrossBuildsAsAWin32DllWithTheKitsToolchain) {
+    if (!fs::exists("/usr/bin/i686-w64-mingw32-g++-posix")) GTEST_SKIP() << "no mingw-w64 for i686";
+    const std::string kit = installed("lib/cmake/Wce"), build = folder_ + "/template-win32";
+    ProcessResult configured = runProcess(
+        {WCE_CMAKE, "-S", installed("share/doc/varnotoday-dev/examples/item-template"), "-B", build,
+         "-DCMAKE_TOOLCHAIN_FILE=" + kit + "/toolchains/mingw-i686.cmake", "-DWce_DIR=" + kit});
+    ASSERT_EQ(configured.exitCode, 0) << configured.out << configured.err;
+    ProcessResult built = runProcess({WCE_CMAKE, "--build", build});
+    ASSERT_EQ(built.exitCode, 0) << built.out << built.err;
+    ProcessResult imports =
+        runProcess({"/usr/bin/i686-w64-mingw32-objdump", "-p", build + "/TemplateItem.dll"});
+    ASSERT_EQ(imports.exitCode, 0) << imports.err;
+    EXPECT_NE(imports.out.find("DLL Name: USER32.dll"), std::string::npos) << imports.out;
+    EXPECT_EQ(imports.out.find("libgcc"), std::string::npos)
+        << "the DLL needs the compiler's runtime beside it";
+    EXPECT_EQ(imports.out.find("libstdc++"), std::string::npos)
+        << "the DLL needs the compiler's runtime beside it";
+}
+
 } // namespace
