@@ -93,6 +93,17 @@ Command implicitQuery() {
     return implicit.front();
 }
 
+// The sample calendar: beside the host in the build, in share/ once installed.
+std::string sampleCalendar(const std::string& programDirectory) {
+    for (const fs::path& sample :
+         {fs::path(programDirectory) / "examples" / "sample-calendar.ics",
+          fs::path(programDirectory) / "../../share/varnotoday/sample-calendar.ics"}) {
+        std::error_code ec;
+        if (fs::exists(sample, ec)) return sample.lexically_normal().string();
+    }
+    return {};
+}
+
 // The store finds its calendar in the device registry; its library registers
 // its COM classes when it lies beside the host.
 void prepareStore(const std::string& calendar, const std::string& programDirectory, std::FILE* err) {
@@ -240,11 +251,7 @@ int Run::setUp(const Options& o, const ScriptResult&) {
 
     const std::string programDirectory = services_.programDirectory();
     std::string calendar = o.calendar;
-    if (calendar.empty()) {
-        const fs::path sample = fs::path(programDirectory) / "examples" / "sample-calendar.ics";
-        std::error_code ec;
-        if (fs::exists(sample, ec)) calendar = sample.string();
-    }
+    if (calendar.empty()) calendar = sampleCalendar(programDirectory);
     prepareStore(calendar, programDirectory, err_);
 
     if (!theme_.create(o.screenWidth, o.screenHeight, o.background, o.picture, o.themeScale))
