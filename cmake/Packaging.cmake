@@ -1,7 +1,7 @@
 # cmake --install and the Debian package (cpack -G DEB, see scripts/package).
 #
-# today-host finds the plug-in, the store and the platform library beside
-# itself, so they are installed together in lib/varnotoday; bin/ holds links
+# today-host finds the plug-in, the store, the platform library and its
+# window module beside itself, so they are installed together in lib/varnotoday; bin/ holds links
 # to the two programs and share/varnotoday the sample calendar. The manual
 # pages and the shell completions are generated from the programs' own
 # tables.
@@ -27,7 +27,7 @@ endfunction()
 # them).
 function(wce_install_programs)
   set(targets today-host pim-query wce)
-  foreach(target varnotoday pimstore)
+  foreach(target varnotoday pimstore today_host_window)
     if(TARGET ${target})
       list(APPEND targets ${target})
     endif()

@@ -2,6 +2,7 @@
 // so that they cannot drift from what the host accepts:
 //   today-host-docs readme-options    the option list of host/README.md
 //   today-host-docs readme-commands   the command table of host/README.md
+//   today-host-docs readme-window-keys the keys of the window in host/README.md
 //   today-host-docs man               the manual page today-host(1)
 //   today-host-docs bash-completion   its completion for bash
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include "command_table.h"
 #include "device_profiles.h"
 #include "options.h"
+#include "window_keys.h"
 
 namespace {
 
@@ -35,20 +37,13 @@ std::string manualPage() {
     page += ".SH COMMANDS\n";
     for (const today::CommandSpec& command : today::commandTable())
         page += cli::manualEntry(command.usage(), command.help);
-    page += ".SH DEVICE PROFILES\n.nf\n" + cli::roff(today::profileListText()) + ".fi\n";
-    page += ".SH THE WINDOW\n"
+    page += ".SH WINDOW KEYS\n"
             "With \\fB\\-\\-window\\fR the script runs first, in the window; then the device is yours "
-            "until the window is closed (\\fB\\-\\-exit\\fR closes it when the script is done). Every 2 "
-            "seconds the host sends the refresh query (1267), as the device shell does.\n";
-    page +=
-        cli::manualEntry("mouse", "the stylus: a press and a release reach the item, or the control of the "
-                                  "open dialog or message box under the pointer") +
-        cli::manualEntry("F5", "send the refresh query now") +
-        cli::manualEntry("R", "turn the screen between portrait and landscape") +
-        cli::manualEntry("Ctrl+S", "save the screen as today-YYYYMMDD-HHMMSS.png in the current folder") +
-        cli::manualEntry("typing, Backspace, Tab",
-                         "in a dialog: into the focused edit, delete, move to the next control") +
-        cli::manualEntry("Enter, Escape", "in a dialog: Done and close; in a message box: OK");
+            "until the window is closed (\\fB\\-\\-exit\\fR closes it when the script is done). The "
+            "mouse is the stylus.\n";
+    for (const today::WindowKeySpec& key : today::windowKeyTable())
+        page += cli::manualEntry(key.key, key.help);
+    page += ".SH DEVICE PROFILES\n.nf\n" + cli::roff(today::profileListText()) + ".fi\n";
     page +=
         ".SH EVENTS\n"
         "One JSON object a line on standard output, in the order things happen:\n"
@@ -110,6 +105,10 @@ int main(int argc, char** argv) {
         std::fputs(("today-host [OPTIONS] [SCRIPT]\n" + today::optionHelpText()).c_str(), stdout);
         return 0;
     }
+    if (what == "readme-window-keys") {
+        std::fputs(today::windowKeyHelpText().c_str(), stdout);
+        return 0;
+    }
     if (what == "bash-completion") {
         std::string profiles = "list", verbs;
         for (const today::DeviceProfile& profile : today::deviceProfiles())
@@ -130,6 +129,7 @@ int main(int argc, char** argv) {
         std::fputs(manualPage().c_str(), stdout);
         return 0;
     }
-    std::fprintf(stderr, "usage: today-host-docs readme-options|readme-commands|man|bash-completion\n");
+    std::fprintf(stderr,
+                 "usage: today-host-docs readme-options|readme-commands|readme-window-keys|man|bash-completion\n");
     return 2;
 }

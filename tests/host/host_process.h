@@ -47,6 +47,7 @@ protected:
         nlohmann::json readEvent();
         // Closes the host's input and waits for it: the rest of its output.
         HostResult finish();
+        pid_t pid() const { return child_; }
 
     private:
         bool readLine(std::string* line);
