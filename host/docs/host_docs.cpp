@@ -129,7 +129,8 @@ int main(int argc, char** argv) {
         std::fputs(manualPage().c_str(), stdout);
         return 0;
     }
-    std::fprintf(stderr,
-                 "usage: today-host-docs readme-options|readme-commands|readme-window-keys|man|bash-completion\n");
+    std::fprintf(
+        stderr,
+        "usage: today-host-docs readme-options|readme-commands|readme-window-keys|man|bash-completion\n");
     return 2;
 }
