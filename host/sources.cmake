@@ -4,6 +4,7 @@ set(today_host_portable_sources
   device_time.cpp
   utf.cpp
   options.cpp
+  window_keys.cpp
   device_profiles.cpp
   script.cpp
   event_writer.cpp
@@ -11,6 +12,8 @@ set(today_host_portable_sources
   screen_capture.cpp
   dialog_controls.cpp
   item_host.cpp
+  today_keys.cpp
+  today_selection.cpp
   host_window.cpp
   command_table.cpp
   command_runner.cpp

@@ -2,6 +2,7 @@
 // so that they cannot drift from what the host accepts:
 //   today-host-docs readme-options    the option list of host/README.md
 //   today-host-docs readme-commands   the command table of host/README.md
+//   today-host-docs readme-window-keys the keys of the window in host/README.md
 //   today-host-docs man               the manual page today-host(1)
 #include <cstdio>
 #include <string>
@@ -10,6 +11,7 @@
 #include "command_table.h"
 #include "device_profiles.h"
 #include "options.h"
+#include "window_keys.h"
 
 namespace {
 
@@ -33,6 +35,9 @@ std::string manualPage() {
     page += ".SH COMMANDS\n";
     for (const today::CommandSpec& command : today::commandTable())
         page += cli::manualEntry(command.usage(), command.help);
+    page += ".SH WINDOW KEYS\n";
+    for (const today::WindowKeySpec& key : today::windowKeyTable())
+        page += cli::manualEntry(key.key, key.help);
     page += ".SH DEVICE PROFILES\n.nf\n" + cli::roff(today::profileListText()) + ".fi\n";
     page +=
         ".SH EXIT STATUS\n"
@@ -64,10 +69,14 @@ int main(int argc, char** argv) {
         std::fputs(("today-host [OPTIONS] [SCRIPT]\n" + today::optionHelpText()).c_str(), stdout);
         return 0;
     }
+    if (what == "readme-window-keys") {
+        std::fputs(today::windowKeyHelpText().c_str(), stdout);
+        return 0;
+    }
     if (what == "man") {
         std::fputs(manualPage().c_str(), stdout);
         return 0;
     }
-    std::fprintf(stderr, "usage: today-host-docs readme-options|readme-commands|man\n");
+    std::fprintf(stderr, "usage: today-host-docs readme-options|readme-commands|readme-window-keys|man\n");
     return 2;
 }

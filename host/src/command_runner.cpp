@@ -75,6 +75,56 @@ bool CommandRunner::clearCache(const Command& c, CommandFailure*) {
     return true;
 }
 
+bool CommandRunner::reload(const Command& c, CommandFailure* failure) {
+    return clearCache(c, failure) && query(c, failure);
+}
+
+bool CommandRunner::select(const Command& c, CommandFailure*) {
+    if (haveItem(c)) selection_.select();
+    return true;
+}
+
+bool CommandRunner::key(const Command& c, CommandFailure*) {
+    const NavigationKey key = *parseNavigationKey(c.key);
+    // An open dialog or message box has the keys, for its focused control.
+    if (modals_.any()) {
+        HWND focus = GetFocus();
+        if (!focus) focus = modals_.top().window;
+        SendMessageW(focus, WM_KEYDOWN, navigationKeyCode(key), 1);
+        SendMessageW(focus, WM_KEYUP, navigationKeyCode(key), 1);
+        return true;
+    }
+    if (!haveItem(c)) return true;
+    if (!selection_.press(key))
+        std::fprintf(err_, "today-host: %s: no item is selected; '%s' skipped\n", c.where.c_str(),
+                     c.source.c_str());
+    return true;
+}
+
+void CommandRunner::periodicQuery(bool reportAlways) {
+    HWND window = item_.window();
+    if (!window) return;
+    if (reportAlways) {
+        sendQuery();
+        return;
+    }
+    // What the item shows before and after tells whether the query repainted it.
+    auto shown = [&](Picture* picture) {
+        RECT client{};
+        GetClientRect(window, &client);
+        std::string unused;
+        flushPaints();
+        if (client.bottom <= client.top) return;
+        captureWindow(window, screen_.width(), client.bottom - client.top, picture, &unused);
+    };
+    Picture before, after;
+    shown(&before);
+    const LRESULT reply = item_.queryRefresh();
+    if (reply) screen_.placeItem(window, item_.height());
+    shown(&after);
+    if (reply || before != after) events_.reply(WM_TODAYCUSTOM_QUERYREFRESHCACHE, reply);
+}
+
 bool CommandRunner::stylus(const Command& c, CommandFailure*) {
     if (!haveItem(c)) return true;
     // A modal dialog disables its owner's window; on the device the stylus
@@ -113,6 +163,7 @@ bool CommandRunner::settingsChange(const Command& c, CommandFailure*) {
 }
 
 bool CommandRunner::rebuild(const Command& c, CommandFailure* failure) {
+    selection_.forget();
     if (!item_.destroyWindow()) return refuse(failure, 1, "'" + c.source + "': the old item window stays");
     if (HWND window = item_.create(screen_.handle())) screen_.placeItem(window, 0);
     return true;

@@ -13,5 +13,8 @@ using DeviceTime = cli::LocalTime;
 // and that the device's clock can show; nothing otherwise, and *why then says
 // what is wrong.
 std::optional<DeviceTime> parseDeviceTime(const std::string& text, std::string* why = nullptr);
+// The wall-clock time that many seconds later (earlier when negative).
+DeviceTime addSeconds(const DeviceTime& time, long long seconds);
+std::string deviceTimeText(const DeviceTime& time); // YYYY-MM-DDTHH:MM:SS
 
 } // namespace today

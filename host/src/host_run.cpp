@@ -256,6 +256,7 @@ int Run::setUp(const Options& o, const ScriptResult&) {
         WindowSettings settings;
         settings.dpi = o.dpi;
         settings.pluginName = fs::path(pluginPath(o)).filename().string();
+        settings.verbose = o.verbose;
         window_ = std::make_unique<WindowSession>(settings, services_, *runner_, item_, screen_, modals_,
                                                   theme_, err_);
         window_->onClose = [this] { requestClose(); };

@@ -13,11 +13,31 @@ struct InputEvent {
         Text, // typed characters, UTF-8
         Close,
     };
-    enum class Key { None, Enter, Escape, Backspace, Tab, Refresh, Rotate, SaveScreenshot };
+    enum class Key {
+        None,
+        Enter,
+        Escape,
+        Backspace,
+        Tab,
+        Up,
+        Down,
+        Left,
+        Right,
+        Refresh,
+        ClearCache,
+        Reload,
+        Rebuild,
+        ClockForward, // by an hour, a day with shift
+        ClockBack,
+        ClockStart, // the clock back to where the run began
+        Rotate,
+        SaveScreenshot,
+    };
     Kind kind = Kind::Close;
     int x = 0;
     int y = 0;
     Key key = Key::None;
+    bool shift = false;
     std::string text;
 };
 

@@ -7,6 +7,7 @@
 #include "cli/argument_reader.h"
 #include "cli/help_columns.h"
 #include "command_table.h"
+#include "window_keys.h"
 
 namespace today {
 
@@ -71,11 +72,11 @@ const OptionSpec kOptions[] = {
      "platform calls or store methods to fail: NAME or NAME:N (only the Nth call), comma-separated"},
     {"--trace", "store", "report every store query as an event"},
     {"--window", "",
-     "show the screen in a desktop window: the mouse is the stylus, F5 refreshes, R turns the "
-     "screen, Ctrl+S saves it"},
+     "show the screen in a desktop window: the mouse is the stylus, the keys are listed below"},
     {"--scale", "N",
      "--window's desktop pixels to a device pixel: 1, 2 or 3 (default 2 up to 400 pixels, else 1)"},
     {"--exit", "", "with --window: close the window when the script is done"},
+    {"--verbose", "", "with --window: report every periodic refresh query, also those that change nothing"},
     {"-e", "COMMAND", "one script command; may repeat; runs before SCRIPT"},
     {"--help", "", "print this help and exit", "-h"},
     {"--version", "", "print the host's version, the plug-in it loads and the libraries it uses, and exit"},
@@ -158,6 +159,8 @@ OptionsResult parseOptions(const std::vector<std::string>& arguments,
             o.window = true;
         } else if (name == "--exit") {
             o.exitAfterScript = true;
+        } else if (name == "--verbose") {
+            o.verbose = true;
         } else if (name == "--scale") {
             if (!parseInt(value, 1, 3, &o.scale)) return bad("expected 1, 2 or 3");
             o.scaleChosen = true;
@@ -204,6 +207,8 @@ std::string usageText() {
                        "lines.\n\n";
     text += optionHelpText() + "\nCommands:\n" + commandHelpText() +
             "Without commands the host runs 'query' once.\n"
+            "\nKeys of the window (--window):\n" +
+            windowKeyHelpText() +
             "Exit status: 0 done, 1 the run failed (e.g. the plug-in cannot be loaded),\n"
             "2 a bad option, script line or command.\n";
     return text;

@@ -35,6 +35,7 @@ struct Options {
     bool traceStore = false;
     bool window = false;               // --window
     bool exitAfterScript = false;      // --exit
+    bool verbose = false;              // --verbose
     int scale = 0;                     // --scale, else 2 on small screens and 1 on others
     bool scaleChosen = false;          // --scale was given
     std::vector<std::string> commands; // -e, in order

@@ -1,6 +1,7 @@
 #include "script.h"
 
 #include "command_table.h"
+#include "today_keys.h"
 
 #include <algorithm>
 #include <charconv>
@@ -176,6 +177,11 @@ bool parseCommand(const std::string& rawLine, std::vector<Command>* out, std::st
         if (args.empty()) return refuse("'" + line + "': expected '" + spec->usage() + "'");
         if (!controlId(args[0])) return false;
         c.text = restAfterWords(line, int(verbWords) + 1);
+        break;
+    case ArgumentShape::KeyName:
+        if (!expectArgs(1)) return false;
+        if (!parseNavigationKey(args[0])) return refuse("'" + line + "': expected '" + spec->usage() + "'");
+        c.key = args[0];
         break;
     }
     out->push_back(std::move(c));

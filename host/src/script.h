@@ -28,6 +28,9 @@ struct Command {
         DialogDone,
         DialogClose,
         MessageBoxOk,
+        Select,
+        Key,
+        Reload,
     };
     Kind kind = Kind::Query;
     int x = 0;
@@ -37,6 +40,7 @@ struct Command {
     std::string file;    // Screenshot, ItemShot
     int id = 0;          // DialogClick, DialogType
     std::string text;    // DialogType
+    std::string key;     // Key: the key's name as written
     std::string where;   // "FILE:LINE" or "-e N", for messages
     std::string source;  // the line as written
 };

@@ -51,11 +51,20 @@ std::string clockText() {
     return text;
 }
 
+DeviceTime localTime() {
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    return DeviceTime{now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
+}
+
+constexpr long long kHour = 3600, kDay = 86400;
+
 } // namespace
 
 void WindowSession::start() {
     if (running_) return;
     running_ = true;
+    startTime_ = localTime();
     screen_.onTick = [this] { tick(); };
     // Only posting crosses threads; everything else happens on the loop's thread.
     pacer_ = std::thread([this] {
@@ -117,7 +126,7 @@ void WindowSession::handle(const InputEvent& input) {
         stylus(input);
         break;
     case K::Key:
-        key(input.key);
+        key(input.key, input.shift);
         break;
     case K::Text:
         typeText(input.text);
@@ -158,10 +167,9 @@ void WindowSession::stylus(const InputEvent& input) {
     }
 }
 
-void WindowSession::key(InputEvent::Key key) {
+void WindowSession::key(InputEvent::Key key, bool shiftPressed) {
     using Key = InputEvent::Key;
     using CK = Command::Kind;
-    CommandFailure ignored;
     const bool dialog = modals_.any() && modals_.top().kind == ModalTracker::Kind::Dialog;
     const bool messageBox = modals_.any() && !dialog;
     HWND modal = modals_.any() ? modals_.top().window : nullptr;
@@ -170,7 +178,44 @@ void WindowSession::key(InputEvent::Key key) {
     case Key::Enter:
         if (modal)
             PostMessageW(modal, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), LPARAM(GetDlgItem(modal, IDOK)));
+        else
+            run(CK::Key, "Enter", "action");
         break;
+    case Key::Up:
+    case Key::Down:
+    case Key::Left:
+    case Key::Right:
+        navigate(key);
+        break;
+    case Key::ClearCache:
+        run(CK::ClearCache, "F6");
+        lastAction_ = "cache cleared";
+        break;
+    case Key::Reload:
+        run(CK::Reload, "F7");
+        lastRefresh_ = clockText();
+        lastAction_ = "reloaded";
+        break;
+    case Key::Rebuild:
+        // The shell asks the new window for its height at once.
+        run(CK::Rebuild, "F8");
+        run(CK::Query, "F8");
+        lastAction_ = "rebuilt";
+        break;
+    case Key::ClockForward:
+        moveClock(shiftPressed ? kDay : kHour);
+        break;
+    case Key::ClockBack:
+        moveClock(shiftPressed ? -kDay : -kHour);
+        break;
+    case Key::ClockStart: {
+        std::string error;
+        if (services_.setClock(startTime_, &error)) {
+            screen_.repaintTitleBar();
+            lastAction_ = "clock back to the start";
+        }
+        break;
+    }
     case Key::Escape:
         if (dialog) PostMessageW(modal, WM_CLOSE, 0, 0);
         if (messageBox)
@@ -183,7 +228,7 @@ void WindowSession::key(InputEvent::Key key) {
         if (dialog && GetFocus()) PostMessageW(GetFocus(), WM_KEYDOWN, 0x09, 1);
         break;
     case Key::Refresh:
-        runner_.run(commandOf(CK::Query, "F5"), &ignored);
+        run(CK::Query, "F5");
         lastRefresh_ = clockText();
         break;
     case Key::Rotate:
@@ -196,6 +241,21 @@ void WindowSession::key(InputEvent::Key key) {
     case Key::None:
         break;
     }
+}
+
+// In a dialog the arrows are its focused control's; on the Today screen
+// they move the selection.
+void WindowSession::navigate(InputEvent::Key arrow) {
+    using Key = InputEvent::Key;
+    const NavigationKey key = arrow == Key::Up     ? NavigationKey::Up
+                              : arrow == Key::Down ? NavigationKey::Down
+                              : arrow == Key::Left ? NavigationKey::Left
+                                                   : NavigationKey::Right;
+    if (modals_.any()) {
+        if (HWND focus = GetFocus()) PostMessageW(focus, WM_KEYDOWN, navigationKeyCode(key), 1);
+        return;
+    }
+    run(Command::Kind::Key, "an arrow key", navigationKeyName(key));
 }
 
 void WindowSession::typeText(const std::string& text) {
@@ -234,9 +294,29 @@ void WindowSession::saveScreenshot() {
 }
 
 void WindowSession::refresh() {
-    CommandFailure ignored;
-    runner_.run(commandOf(Command::Kind::Query, "refresh"), &ignored);
+    runner_.periodicQuery(settings_.verbose);
     lastRefresh_ = clockText();
+}
+
+void WindowSession::run(Command::Kind kind, const char* source, const std::string& key) {
+    Command command = commandOf(kind, source);
+    command.key = key;
+    CommandFailure ignored;
+    runner_.run(command, &ignored);
+}
+
+// The clock goes forward as 'advance' moves it and back as 'set-clock' sets it.
+void WindowSession::moveClock(long long seconds) {
+    std::string error;
+    if (seconds > 0) {
+        services_.advanceClock(seconds);
+    } else if (!services_.setClock(addSeconds(localTime(), seconds), &error)) {
+        std::fprintf(err_, "today-host: cannot set the clock back: %s\n", error.c_str());
+        return;
+    }
+    screen_.repaintTitleBar();
+    const long long step = seconds < 0 ? -seconds : seconds;
+    lastAction_ = std::string("clock ") + (seconds < 0 ? "-" : "+") + (step == kDay ? "1d" : "1h");
 }
 
 void WindowSession::show() {
@@ -248,6 +328,11 @@ void WindowSession::show() {
 
 void WindowSession::updateTitle() {
     std::string title = "today-host: " + settings_.pluginName;
+    // The device's clock to the minute: the title is set only when it changes.
+    const std::string now = deviceTimeText(localTime());
+    title += " | " + now.substr(0, 10) + " " + now.substr(11, 5);
+    if (runner_.itemSelected()) title += " | selected";
+    if (!lastAction_.empty()) title += " | " + lastAction_;
     if (!lastRefresh_.empty()) title += " | refreshed " + lastRefresh_;
     if (!lastLaunch_.empty()) title += " | launched " + lastLaunch_;
     if (title != title_) {

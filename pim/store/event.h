@@ -41,7 +41,13 @@ struct ExtraDate {
 
 struct Event {
     std::u16string subject;
+    bool hasSubject = false; // SUMMARY given, even empty
     std::string uid;
+    // What tells versions of one component apart: the highest SEQUENCE, then
+    // the latest DTSTAMP or LAST-MODIFIED (a UTC time, 0 when neither is
+    // given) is the newest.
+    int64_t sequence = 0;
+    int64_t stamp = 0;
     TimePoint start;
     // Exactly one of: an explicit end, a duration, or neither.
     bool hasEnd = false;

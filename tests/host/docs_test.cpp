@@ -6,6 +6,7 @@
 #include "command_table.h"
 #include "file_text.h"
 #include "options.h"
+#include "window_keys.h"
 
 namespace {
 
@@ -67,6 +68,10 @@ TEST(HostDocs, HelpAndReadmeListTheSameCommands) {
         << "host/README.md's command table differs from the host's; replace it with the output of "
            "'build/bin/today-host-docs readme-commands':\n"
         << table;
+    EXPECT_NE(readme.find(today::windowKeyHelpText()), std::string::npos)
+        << "host/README.md's window keys differ from the host's; replace them with the output of "
+           "'build/bin/today-host-docs readme-window-keys':\n"
+        << today::windowKeyHelpText();
 }
 
 } // namespace

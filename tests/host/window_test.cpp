@@ -255,8 +255,8 @@ TEST_F(HostWindowRun, MouseAndKeysReachTheItemItsDialogAndItsMessageBox) {
     // The item sits below the 26-pixel title bar; a 240x320 screen shows at 2x.
     constexpr int kTop = 26, kScale = 2;
     std::string launchTitle, refreshTitle, launched;
-    WindowRun r =
-        runWithPerson({"--device", device, "--plugin", testPlugin(), "-e", "query"}, [&](Person& p) {
+    WindowRun r = runWithPerson(
+        {"--device", device, "--plugin", testPlugin(), "--verbose", "-e", "query"}, [&](Person& p) {
             if (!p.got(p.waitFor("reply"), "reply to the script's query")) return;
             tap(120, kTop + 10, kScale);
             const Json launch = p.waitFor("launch");
@@ -311,6 +311,49 @@ TEST_F(HostWindowRun, MouseAndKeysReachTheItemItsDialogAndItsMessageBox) {
     ASSERT_EQ(shots.size(), 1u) << "screenshots saved by Ctrl+S";
     PngPicture turned = picture(shots[0]);
     EXPECT_EQ(std::to_string(turned.width) + "x" + std::to_string(turned.height), "320x240");
+}
+
+// The next reply to message, skipping the others.
+Json replyTo(Person& p, int message) {
+    for (;;) {
+        Json e = p.waitFor("reply");
+        if (e.is_null() || e.value("message", 0) == message) return e;
+    }
+}
+
+TEST_F(HostWindowRun, TheKeysSelectReloadRebuildAndMoveTheClock) {
+    std::string clockTitle;
+    WindowRun r =
+        runWithPerson({"--device", device, "--plugin", testPlugin(), "-e", "query"}, [&](Person& p) {
+            if (!p.got(replyTo(p, 1267), "reply to the script's query")) return;
+            key(SDLK_DOWN);
+            if (!p.got(replyTo(p, 1268), "received selection after Down")) return;
+            key(SDLK_RETURN);
+            if (!p.got(replyTo(p, 1271), "action after Enter")) return;
+            key(SDLK_F6);
+            if (!p.got(replyTo(p, 1266), "clear-cache after F6")) return;
+            key(SDLK_F7);
+            if (!p.got(replyTo(p, 1266), "clear-cache after F7") ||
+                !p.got(replyTo(p, 1267), "query after F7"))
+                return;
+            key(SDLK_F8);
+            if (!p.got(replyTo(p, 1267), "query of the rebuilt item after F8")) return;
+            key(SDLK_PAGEDOWN);
+            clockTitle = titleWith("clock +1h");
+            // Long enough for the periodic queries, which change nothing here.
+            std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+        });
+    EXPECT_EQ(r.failure, "") << r.names();
+    EXPECT_EQ(r.exitCode, 0);
+    std::vector<std::string> replies;
+    for (const auto& e : r.seen)
+        if (e.value("event", "") == "reply")
+            replies.push_back(std::to_string(e.value("message", 0)) + "=" +
+                              std::to_string(e.value("value", -1)));
+    EXPECT_EQ(replies, (std::vector<std::string>{"1267=1", "1268=1", "1271=0", "1266=0", "1266=0", "1267=0",
+                                                 "1267=1"}))
+        << "the periodic queries that change nothing are not reported";
+    EXPECT_NE(clockTitle.find("2008-11-05 10:30"), std::string::npos) << clockTitle;
 }
 
 std::string calendarWith(const std::vector<std::string>& starts) {

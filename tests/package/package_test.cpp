@@ -96,7 +96,7 @@ std::string unroff(std::string text) {
     return text;
 }
 
-// The .TP entries of the manual page's OPTIONS and COMMANDS sections.
+// The .TP entries of the manual page's OPTIONS, COMMANDS and WINDOW KEYS sections.
 std::vector<std::string> manualEntries(const std::string& page) {
     std::vector<std::string> lines, entries;
     std::istringstream stream(page);
@@ -104,7 +104,8 @@ std::vector<std::string> manualEntries(const std::string& page) {
         lines.push_back(line);
     bool listed = false;
     for (size_t i = 0; i + 2 < lines.size(); ++i) {
-        if (lines[i].rfind(".SH ", 0) == 0) listed = lines[i] == ".SH OPTIONS" || lines[i] == ".SH COMMANDS";
+        if (lines[i].rfind(".SH ", 0) == 0)
+            listed = lines[i] == ".SH OPTIONS" || lines[i] == ".SH COMMANDS" || lines[i] == ".SH WINDOW KEYS";
         if (listed && lines[i] == ".TP" && lines[i + 1].rfind(".B ", 0) == 0)
             entries.push_back(unroff(lines[i + 1].substr(3)) + ": " + unroff(lines[i + 2]));
     }

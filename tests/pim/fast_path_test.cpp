@@ -9,8 +9,10 @@
 #include <tuple>
 
 #include "calendar_generator.h"
+#include "exported_calendar_cases.h"
 #include "reading_cases.h"
 #include "store/calendar.h"
+#include "store/calendar_text.h"
 #include "store/civil_time.h"
 #include "store/event_facts.h"
 #include "store/fast_path.h"
@@ -145,13 +147,25 @@ TEST(FastPath, SeriesOfEveryRulePartGiveTheSameAnswersBothWays) {
     }
 }
 
+// A case's own range first, then the questions around its first day.
+void expectSameAnswersForCase(const std::string& body, const std::string& zone, double from, double to) {
+    const pim::CivilTime day = pim::civilFromWall(*pim::wallFromOleDate(from));
+    std::vector<Query> queries = queriesAround(int(day.year), day.month, day.day, true);
+    queries.insert(queries.begin(), {*pim::wallFromOleDate(from), *pim::wallFromOleDate(to), true});
+    expectSameAnswers(storetest::calendarText(body), zone, queries);
+}
+
 TEST(FastPath, EveryReadingCaseGivesTheSameAnswersBothWays) {
     for (const readingcases::Case& c : readingcases::kCases) {
         SCOPED_TRACE(c.name);
-        const pim::CivilTime day = pim::civilFromWall(*pim::wallFromOleDate(c.from));
-        std::vector<Query> queries = queriesAround(int(day.year), day.month, day.day, true);
-        queries.insert(queries.begin(), {*pim::wallFromOleDate(c.from), *pim::wallFromOleDate(c.to), true});
-        expectSameAnswers(storetest::calendarText(readingcases::bodyOf(c)), c.zone, queries);
+        expectSameAnswersForCase(readingcases::bodyOf(c), c.zone, c.from, c.to);
+    }
+}
+
+TEST(FastPath, EveryExportedCalendarCaseGivesTheSameAnswersBothWays) {
+    for (const exportedcases::Case& c : exportedcases::kCases) {
+        SCOPED_TRACE(c.name);
+        expectSameAnswersForCase(c.body, c.zone, c.from, c.to);
     }
 }
 
@@ -289,6 +303,10 @@ TEST(FastPath, AnEventTakenForPlainReadsWithoutAProblem) {
                 text.erase(at, 1);
             }
         }
+        // The first look sees the text as the reader has it, a CR alone
+        // ending a line, and only whole components.
+        text = pim::calendarText(text);
+        if (!text.ends_with("\nEND:VEVENT\r\n")) continue;
         const pim::EventFacts facts =
             pim::eventFacts(text, [](const std::string& tzid) { return pim::systemZone(tzid) != nullptr; });
         if (!facts.plain) continue;
