@@ -34,8 +34,9 @@ if(TARGET testplugin)
   install(FILES ${CMAKE_SOURCE_DIR}/examples/scripts/testplugin-tour.txt
           DESTINATION share/doc/varnotoday-dev/examples COMPONENT dev EXCLUDE_FROM_ALL)
 endif()
-install(FILES ${CMAKE_SOURCE_DIR}/docs/building-an-item.md DESTINATION share/doc/varnotoday-dev
-        COMPONENT dev EXCLUDE_FROM_ALL)
+install(FILES ${CMAKE_SOURCE_DIR}/docs/building-an-item.md ${CMAKE_BINARY_DIR}/changelog.gz
+              ${CMAKE_SOURCE_DIR}/package/copyright
+        DESTINATION share/doc/varnotoday-dev COMPONENT dev EXCLUDE_FROM_ALL)
 
 # The runtime package's settings, then what differs for the kit.
 file(WRITE ${CMAKE_BINARY_DIR}/CPackDevConfig.cmake "\
@@ -50,7 +51,7 @@ pkg-config file (wce) for building Today items that run in today-host, with an
 item template and a guide to building, running and scripting an item.\")
 unset(CPACK_DEBIAN_PACKAGE_DESCRIPTION)
 set(CPACK_DEBIAN_PACKAGE_SECTION libdevel)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS \"varnotoday (= ${PROJECT_VERSION}), libc6, libstdc++6, llvm\")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS \"varnotoday (= ${PROJECT_VERSION}), llvm\")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS \"cmake, g++, pkg-config\")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA \"\")
 ")
