@@ -151,6 +151,13 @@ const Case kCases[] = {
      {},
      "Europe/Berlin",
      {{"2008-11-05T09:00:00", "2008-11-05T09:00:00", "First", false}}},
+    {"a yearly rule with BYMONTHDAY and no month recurs in DTSTART's month only",
+     "BEGIN:VEVENT\nUID:1\nDTSTART;VALUE=DATE:19901120\nRRULE:FREQ=YEARLY;BYMONTHDAY=20\nSUMMARY:Birthday\n"
+     "END:VEVENT\n",
+     dayNumber(2008, 9, 1),
+     dayNumber(2009, 1, 1),
+     {{"2008-11-20T00:00:00", "2008-11-21T00:00:00", "Birthday", true}},
+     {}},
 };
 
 } // namespace exportedcases
