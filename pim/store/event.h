@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-#include <libical/ical.h>
-
+#include "store/recurrence/recurrence_rule.h"
 #include "store/zone.h"
 
 namespace pim {
@@ -55,7 +54,7 @@ struct Event {
     bool hasDuration = false;
     Duration duration;
 
-    std::unique_ptr<icalrecurrencetype> rule; // null without RRULE
+    std::unique_ptr<recurrence::RecurrenceRule> rule; // null without RRULE
     bool hasUntil = false;
     TimePoint until;
     std::vector<ExtraDate> rdates;

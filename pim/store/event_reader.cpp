@@ -95,33 +95,26 @@ std::string readRdate(const ContentLine& line, const ZoneLookup& zoneNamed, std:
 }
 
 std::string readRule(const ContentLine& line, Event& event) {
-    const std::string text(line.value);
-    const icalerrorstate state = icalerror_get_error_state(ICAL_MALFORMEDDATA_ERROR);
-    icalerror_set_error_state(ICAL_MALFORMEDDATA_ERROR, ICAL_ERROR_NONFATAL);
-    icalerror_clear_errno();
-    icalrecurrencetype rule = icalrecurrencetype_from_string(text.c_str());
-    const bool malformed = icalerrno != ICAL_NO_ERROR;
-    icalerror_clear_errno();
-    icalerror_set_error_state(ICAL_MALFORMEDDATA_ERROR, state);
-    if (malformed) return "\"" + text.substr(0, 60) + (text.size() > 60 ? "...\"" : "\"") + " is not a rule";
-    if (rule.freq == ICAL_NO_RECURRENCE) return "no FREQ";
-    TimePoint until;
-    const bool hasUntil = !icaltime_is_null_time(rule.until);
-    if (hasUntil) {
-        const icaltimetype& time = rule.until;
-        if (!icaltime_is_valid_time(time) || time.month < 1 || time.month > 12 || time.day < 1 ||
-            civilFromDays(daysFromCivil(time.year, time.month, time.day)).day != time.day || time.hour > 23 ||
-            time.minute > 59 || time.second > 60)
-            return "UNTIL is no such day or time";
-        until.wall = wallSeconds(time.year, time.month, time.day, time.hour, time.minute, time.second);
-        until.anchor = time.is_date ? Anchor::Date : icaltime_is_utc(time) ? Anchor::Utc : Anchor::Floating;
-        // The store applies UNTIL itself, on the instants.
-        rule.until = icaltime_null_time();
+    recurrence::RuleProblem problem = recurrence::RuleProblem::None;
+    std::optional<recurrence::RecurrenceRule> rule = recurrence::readRecurrenceRule(line.value, &problem);
+    if (problem == recurrence::RuleProblem::NoFrequency) return "no FREQ";
+    if (problem == recurrence::RuleProblem::NoSuchUntil) return "UNTIL is no such day or time";
+    if (!rule) {
+        const std::string_view text = line.value;
+        return "\"" + std::string(text.substr(0, 60)) + (text.size() > 60 ? "...\"" : "\"") +
+               " is not a rule";
     }
     if (event.rule) return {};
-    event.rule = std::make_unique<icalrecurrencetype>(rule);
-    event.hasUntil = hasUntil;
-    event.until = until;
+    event.hasUntil = rule->hasUntil;
+    if (rule->hasUntil) {
+        event.until.wall = rule->untilWall;
+        event.until.anchor = rule->untilIsDate  ? Anchor::Date
+                             : rule->untilIsUtc ? Anchor::Utc
+                                                : Anchor::Floating;
+        // The store applies UNTIL itself, on the instants.
+        rule->hasUntil = false;
+    }
+    event.rule = std::make_unique<recurrence::RecurrenceRule>(std::move(*rule));
     return {};
 }
 
@@ -131,7 +124,7 @@ std::string readEventText(std::string_view text, int firstLine, const ZoneLookup
                           std::vector<LineWarning>& warnings) {
     int depth = 0; // of the nested component being passed over
     bool haveStart = false, haveEnd = false, haveDuration = false, haveUid = false;
-    bool haveRecurrenceId = false;
+    bool haveRecurrenceId = false, haveSequence = false, haveStamp = false, haveModified = false;
     std::string startProblem, recurrenceIdProblem;
     int64_t stamp = 0, modified = 0;
     forEachContentLine(text, [&](std::string_view raw, int row) {
@@ -200,13 +193,17 @@ std::string readEventText(std::string_view text, int firstLine, const ZoneLookup
                 firstTime(haveRecurrenceId, event.recurrenceId);
                 break;
             case PropertyName::Sequence:
-                if (const std::optional<int64_t> value = readInteger(line.value, &problem))
-                    event.sequence = *value;
+                if (const std::optional<int64_t> value = readInteger(line.value, &problem);
+                    value && !haveSequence)
+                    event.sequence = *value, haveSequence = true;
                 break;
             case PropertyName::Dtstamp:
             case PropertyName::LastModified: {
-                if (const std::optional<WrittenTime> time = readWrittenTime(line.value, &problem))
-                    (line.property == PropertyName::Dtstamp ? stamp : modified) = time->wall;
+                const bool ofStamp = line.property == PropertyName::Dtstamp;
+                bool& have = ofStamp ? haveStamp : haveModified;
+                if (const std::optional<WrittenTime> time = readWrittenTime(line.value, &problem);
+                    time && !have)
+                    (ofStamp ? stamp : modified) = time->wall, have = true;
                 break;
             }
             default:
