@@ -5,11 +5,13 @@ set(today_host_portable_sources
   utf.cpp
   options.cpp
   device_profiles.cpp
+  key_press.cpp
   script.cpp
   event_writer.cpp
   theme.cpp
   screen_capture.cpp
   dialog_controls.cpp
+  key_routing.cpp
   item_host.cpp
   host_window.cpp
   command_table.cpp

@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "command_table.h"
+#include "dialog_controls.h"
+#include "key_routing.h"
 #include "screen_capture.h"
 #include "utf.h"
 
@@ -150,6 +152,31 @@ bool CommandRunner::dialogClick(const Command& c, CommandFailure* failure) {
     const LPARAM centre = MAKELPARAM((r.right - r.left) / 2, (r.bottom - r.top) / 2);
     SendMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, centre);
     SendMessageW(control, WM_LBUTTONUP, 0, centre);
+    return true;
+}
+
+bool CommandRunner::key(const Command& c, CommandFailure*) {
+    routeKey(c.key, modals_);
+    return true;
+}
+
+bool CommandRunner::dialogTap(const Command& c, CommandFailure* failure) {
+    HWND modal = nullptr;
+    if (!needModal(ModalTracker::Kind::Dialog, c, &modal, failure)) return false;
+    const POINT point{c.x, c.y};
+    RECT r{};
+    if (!GetWindowRect(modal, &r) || !PtInRect(&r, point))
+        return refuse(failure, 2,
+                      "'" + c.source + "': (" + std::to_string(c.x) + ", " + std::to_string(c.y) +
+                          ") is not on the open dialog (" + std::to_string(r.left) + ", " +
+                          std::to_string(r.top) + ")-(" + std::to_string(r.right - 1) + ", " +
+                          std::to_string(r.bottom - 1) + ")");
+    HWND target = windowAt(modal, point);
+    POINT inside = point;
+    ScreenToClient(target, &inside);
+    const LPARAM at = MAKELPARAM(inside.x, inside.y);
+    SendMessageW(target, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    if (IsWindow(target)) SendMessageW(target, WM_LBUTTONUP, 0, at);
     return true;
 }
 

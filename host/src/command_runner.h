@@ -37,7 +37,9 @@ public:
     bool rebuild(const Command& command, CommandFailure* failure);
     bool screenshot(const Command& command, CommandFailure* failure);
     bool itemShot(const Command& command, CommandFailure* failure);
+    bool key(const Command& command, CommandFailure* failure);
     bool dialogClick(const Command& command, CommandFailure* failure);
+    bool dialogTap(const Command& command, CommandFailure* failure);
     bool dialogType(const Command& command, CommandFailure* failure);
     bool dialogDone(const Command& command, CommandFailure* failure);
     bool dialogClose(const Command& command, CommandFailure* failure);

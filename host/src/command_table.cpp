@@ -28,8 +28,13 @@ const CommandSpec kCommands[] = {
     {"screenshot", "FILE", K::Screenshot, A::File, &R::screenshot, "the whole screen as PNG"},
     {"item-shot", "FILE", K::ItemShot, A::File, &R::itemShot,
      "the item window alone (screen width x item height) as PNG"},
+    {"key", "NAME", K::Key, A::KeyName, &R::key,
+     "a key where the focus is: Left, Right, Home, End, Delete, BackSpace, Tab, Enter, Escape, "
+     "Shift+NAME, or one character"},
     {"dialog click", "ID", K::DialogClick, A::ControlId, &R::dialogClick,
      "while a dialog is open: tap control ID"},
+    {"dialog tap", "X Y", K::DialogTap, A::Point, &R::dialogTap,
+     "stylus down and up at screen point (X, Y) on the open dialog's control there"},
     {"dialog type", "ID TEXT", K::DialogType, A::ControlIdText, &R::dialogType,
      "select all of edit ID and type TEXT as keystrokes (quote TEXT to keep spaces or #; none empties it)"},
     {"dialog done", "", K::DialogDone, A::None, &R::dialogDone, "the open dialog's Done button (IDOK)"},

@@ -22,6 +22,7 @@ enum class ArgumentShape {
     File,          // the rest of the line, one pair of enclosing quotes removed
     ControlId,     // one number
     ControlIdText, // a number, then the rest of the line as text (may be empty)
+    KeyName,       // a key's name or one character, one pair of enclosing quotes removed
 };
 
 struct CommandSpec {

@@ -13,11 +13,26 @@ struct InputEvent {
         Text, // typed characters, UTF-8
         Close,
     };
-    enum class Key { None, Enter, Escape, Backspace, Tab, Refresh, Rotate, SaveScreenshot };
+    enum class Key {
+        None,
+        Enter,
+        Escape,
+        Backspace,
+        Tab,
+        Left,
+        Right,
+        Home,
+        End,
+        Delete,
+        Refresh,
+        Rotate,
+        SaveScreenshot
+    };
     Kind kind = Kind::Close;
     int x = 0;
     int y = 0;
     Key key = Key::None;
+    bool shift = false; // Key: Shift was held
     std::string text;
 };
 

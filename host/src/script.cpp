@@ -171,6 +171,12 @@ bool parseCommand(const std::string& rawLine, std::vector<Command>* out, std::st
     case ArgumentShape::ControlId:
         if (!expectArgs(1) || !controlId(args[0])) return false;
         break;
+    case ArgumentShape::KeyName: {
+        const std::string name = restAfterWords(line, int(verbWords));
+        if (!parseKeyName(name, &c.key))
+            return refuse("'" + line + "': expected a key: " + std::string(keyNames()));
+        break;
+    }
     case ArgumentShape::ControlIdText:
         if (args.empty()) return refuse("'" + line + "': expected '" + spec->usage() + "'");
         if (!controlId(args[0])) return false;

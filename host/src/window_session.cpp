@@ -2,6 +2,8 @@
 
 #include <ctime>
 
+#include "dialog_controls.h"
+#include "key_routing.h"
 #include "screen_capture.h"
 #include "utf.h"
 
@@ -12,23 +14,6 @@ namespace {
 constexpr auto kTickPeriod = std::chrono::milliseconds(33);
 // The Today shell asks its items whether to refresh this often.
 constexpr auto kRefreshPeriod = std::chrono::seconds(2);
-
-// The deepest visible child of top under the screen point, or top itself.
-HWND windowAt(HWND top, POINT point) {
-    HWND window = top;
-    for (;;) {
-        HWND found = nullptr;
-        for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-            RECT r{};
-            if (IsWindowVisible(child) && GetWindowRect(child, &r) && PtInRect(&r, point)) {
-                found = child;
-                break;
-            }
-        }
-        if (!found) return window;
-        window = found;
-    }
-}
 
 LPARAM clientPoint(HWND window, POINT screen) {
     ScreenToClient(window, &screen);
@@ -88,9 +73,14 @@ void WindowSession::tick() {
     tickPending_ = false;
     if (closed_) return;
     if (interacting_) {
+        // A tap's messages go through the queue while keys are delivered at
+        // once; what follows a stylus down or up waits for the next tick, so
+        // it arrives after the tap.
         InputEvent input;
-        while (!closed_ && services_.nextInput(&input))
+        while (!closed_ && services_.nextInput(&input)) {
             handle(input);
+            if (input.kind == InputEvent::Kind::StylusDown || input.kind == InputEvent::Kind::StylusUp) break;
+        }
         if (closed_) return;
         if (std::chrono::steady_clock::now() >= nextRefresh_) {
             nextRefresh_ = std::chrono::steady_clock::now() + kRefreshPeriod;
@@ -117,7 +107,7 @@ void WindowSession::handle(const InputEvent& input) {
         stylus(input);
         break;
     case K::Key:
-        key(input.key);
+        key(input);
         break;
     case K::Text:
         typeText(input.text);
@@ -158,30 +148,27 @@ void WindowSession::stylus(const InputEvent& input) {
     }
 }
 
-void WindowSession::key(InputEvent::Key key) {
+void WindowSession::key(const InputEvent& input) {
     using Key = InputEvent::Key;
     using CK = Command::Kind;
     CommandFailure ignored;
-    const bool dialog = modals_.any() && modals_.top().kind == ModalTracker::Kind::Dialog;
-    const bool messageBox = modals_.any() && !dialog;
-    HWND modal = modals_.any() ? modals_.top().window : nullptr;
-    // Posted like the typing before them, so Done sees every character typed.
-    switch (key) {
-    case Key::Enter:
-        if (modal)
-            PostMessageW(modal, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), LPARAM(GetDlgItem(modal, IDOK)));
-        break;
-    case Key::Escape:
-        if (dialog) PostMessageW(modal, WM_CLOSE, 0, 0);
-        if (messageBox)
-            PostMessageW(modal, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), LPARAM(GetDlgItem(modal, IDOK)));
-        break;
-    case Key::Backspace:
-        if (dialog && GetFocus()) PostMessageW(GetFocus(), WM_CHAR, 0x08, 1);
-        break;
-    case Key::Tab:
-        if (dialog && GetFocus()) PostMessageW(GetFocus(), WM_KEYDOWN, 0x09, 1);
-        break;
+    static const struct {
+        Key input;
+        KeyPress::Key device;
+    } deviceKeys[] = {{Key::Enter, KeyPress::Key::Enter},         {Key::Escape, KeyPress::Key::Escape},
+                      {Key::Backspace, KeyPress::Key::Backspace}, {Key::Tab, KeyPress::Key::Tab},
+                      {Key::Left, KeyPress::Key::Left},           {Key::Right, KeyPress::Key::Right},
+                      {Key::Home, KeyPress::Key::Home},           {Key::End, KeyPress::Key::End},
+                      {Key::Delete, KeyPress::Key::Delete}};
+    for (const auto& k : deviceKeys)
+        if (k.input == input.key) {
+            KeyPress press;
+            press.key = k.device;
+            press.shift = input.shift;
+            routeKey(press, modals_);
+            return;
+        }
+    switch (input.key) {
     case Key::Refresh:
         runner_.run(commandOf(CK::Query, "F5"), &ignored);
         lastRefresh_ = clockText();
@@ -193,16 +180,19 @@ void WindowSession::key(InputEvent::Key key) {
     case Key::SaveScreenshot:
         saveScreenshot();
         break;
-    case Key::None:
+    default:
         break;
     }
 }
 
+// Typing goes where a key goes, one character at a time.
 void WindowSession::typeText(const std::string& text) {
-    HWND focus = GetFocus();
-    if (!modals_.any() || !focus) return;
-    for (char16_t unit : toUtf16(text))
-        PostMessageW(focus, WM_CHAR, WPARAM(unit), 1);
+    if (!modals_.any()) return;
+    for (char16_t unit : toUtf16(text)) {
+        KeyPress press;
+        press.character = WCHAR(unit);
+        routeKey(press, modals_);
+    }
 }
 
 // Portrait becomes landscape and back: the device's screen, the theme and

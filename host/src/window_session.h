@@ -53,7 +53,7 @@ private:
     void tick();
     void handle(const InputEvent& input);
     void stylus(const InputEvent& input);
-    void key(InputEvent::Key key);
+    void key(const InputEvent& input);
     void typeText(const std::string& text);
     void rotate();
     void saveScreenshot();

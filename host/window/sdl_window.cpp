@@ -129,6 +129,7 @@ bool SdlWindow::translate(const void* raw, InputEvent* event) {
         *event = InputEvent{};
         event->kind = K::Key;
         event->key = which;
+        event->shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
         return true;
     };
     switch (e.type) {
@@ -166,6 +167,11 @@ bool SdlWindow::translate(const void* raw, InputEvent* event) {
         if (code == SDLK_ESCAPE) return key(InputEvent::Key::Escape);
         if (code == SDLK_BACKSPACE) return key(InputEvent::Key::Backspace);
         if (code == SDLK_TAB) return key(InputEvent::Key::Tab);
+        if (code == SDLK_LEFT) return key(InputEvent::Key::Left);
+        if (code == SDLK_RIGHT) return key(InputEvent::Key::Right);
+        if (code == SDLK_HOME) return key(InputEvent::Key::Home);
+        if (code == SDLK_END) return key(InputEvent::Key::End);
+        if (code == SDLK_DELETE) return key(InputEvent::Key::Delete);
         if (code == SDLK_F5) return key(InputEvent::Key::Refresh);
         if (code == SDLK_s && ctrl) return key(InputEvent::Key::SaveScreenshot);
         // R turns the screen unless it is typing into a dialog; the host decides.
