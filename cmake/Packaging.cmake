@@ -1,13 +1,13 @@
 # cmake --install and the Debian package (cpack -G DEB, see scripts/package).
 #
-# today-host finds the plug-in, the store, the platform library and the
-# sample calendar beside itself, so they are installed together in
+# today-host finds the plug-in, the store, the platform library, its window
+# module and the sample calendar beside itself, so they are installed together in
 # lib/varnotoday; bin/ holds links to the two programs. The manual pages are
 # generated from the programs' own tables and help.
 set(WCE_INSTALL_DIR lib/varnotoday)
 
 set(WCE_INSTALL_TARGETS today-host pim-query wce)
-foreach(target varnotoday pimstore)
+foreach(target varnotoday pimstore today_host_window)
   if(TARGET ${target})
     list(APPEND WCE_INSTALL_TARGETS ${target})
   endif()
@@ -38,9 +38,9 @@ add_custom_command(
   COMMENT "Writing the manual page of today-host")
 add_custom_command(
   OUTPUT ${man_dir}/pim-query.1
-  COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:pim-query> -DVERSION=${PROJECT_VERSION}
-          -DOUTPUT=${man_dir}/pim-query.1 -P ${CMAKE_SOURCE_DIR}/cmake/HelpManual.cmake
-  DEPENDS pim-query ${CMAKE_SOURCE_DIR}/cmake/HelpManual.cmake
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${man_dir}
+  COMMAND pim-query-docs man > ${man_dir}/pim-query.1
+  DEPENDS pim-query-docs
   COMMENT "Writing the manual page of pim-query")
 add_custom_target(manual_pages ALL DEPENDS ${man_dir}/today-host.1 ${man_dir}/pim-query.1)
 install(FILES ${man_dir}/today-host.1 ${man_dir}/pim-query.1 DESTINATION share/man/man1)

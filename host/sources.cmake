@@ -4,6 +4,7 @@ set(today_host_portable_sources
   device_time.cpp
   utf.cpp
   options.cpp
+  window_keys.cpp
   device_profiles.cpp
   key_press.cpp
   script.cpp
@@ -13,6 +14,8 @@ set(today_host_portable_sources
   dialog_controls.cpp
   key_routing.cpp
   item_host.cpp
+  today_keys.cpp
+  today_selection.cpp
   host_window.cpp
   command_table.cpp
   command_runner.cpp

@@ -2,35 +2,23 @@
 // so that they cannot drift from what the host accepts:
 //   today-host-docs readme-options    the option list of host/README.md
 //   today-host-docs readme-commands   the command table of host/README.md
+//   today-host-docs readme-window-keys the keys of the window in host/README.md
 //   today-host-docs man               the manual page today-host(1)
 #include <cstdio>
 #include <string>
 
+#include "cli/manual_page.h"
 #include "command_table.h"
 #include "device_profiles.h"
 #include "options.h"
+#include "window_keys.h"
 
 namespace {
 
-// Text as roff reads it: backslashes doubled, minus signs as \-, and a
-// line that would start with a control character guarded.
-std::string roff(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\\')
-            out += "\\e";
-        else if (c == '-')
-            out += "\\-";
-        else
-            out += c;
-    }
-    if (!out.empty() && (out[0] == '.' || out[0] == '\'')) out = "\\&" + out;
-    return out;
-}
-
 std::string manualPage() {
     std::string page =
-        ".TH TODAY\\-HOST 1 \"\" \"today\\-host " TODAY_HOST_VERSION "\" \"User Commands\"\n"
+        ".TH TODAY\\-HOST 1 \"" TODAY_HOST_DATE "\" \"today\\-host " TODAY_HOST_VERSION
+        "\" \"User Commands\"\n"
         ".SH NAME\n"
         "today\\-host \\- a Windows Mobile Today screen for one plug\\-in item\n"
         ".SH SYNOPSIS\n"
@@ -43,12 +31,14 @@ std::string manualPage() {
         "\\fBquery\\fR once. With \\fB\\-\\-window\\fR the screen is shown in a desktop "
         "window, where the mouse is the stylus.\n"
         ".SH OPTIONS\n";
-    for (const today::OptionSpec& option : today::optionTable())
-        page += ".TP\n.B " + roff(option.form()) + "\n" + roff(option.help) + "\n";
+    page += cli::manualOptions(today::optionTable());
     page += ".SH COMMANDS\n";
     for (const today::CommandSpec& command : today::commandTable())
-        page += ".TP\n.B " + roff(command.usage()) + "\n" + roff(command.help) + "\n";
-    page += ".SH DEVICE PROFILES\n.nf\n" + roff(today::profileListText()) + ".fi\n";
+        page += cli::manualEntry(command.usage(), command.help);
+    page += ".SH WINDOW KEYS\n";
+    for (const today::WindowKeySpec& key : today::windowKeyTable())
+        page += cli::manualEntry(key.key, key.help);
+    page += ".SH DEVICE PROFILES\n.nf\n" + cli::roff(today::profileListText()) + ".fi\n";
     page +=
         ".SH EXIT STATUS\n"
         "0 the run is done; 1 the run itself failed (the plug\\-in cannot be loaded, the device registry is "
@@ -79,10 +69,14 @@ int main(int argc, char** argv) {
         std::fputs(("today-host [OPTIONS] [SCRIPT]\n" + today::optionHelpText()).c_str(), stdout);
         return 0;
     }
+    if (what == "readme-window-keys") {
+        std::fputs(today::windowKeyHelpText().c_str(), stdout);
+        return 0;
+    }
     if (what == "man") {
         std::fputs(manualPage().c_str(), stdout);
         return 0;
     }
-    std::fprintf(stderr, "usage: today-host-docs readme-options|readme-commands|man\n");
+    std::fprintf(stderr, "usage: today-host-docs readme-options|readme-commands|readme-window-keys|man\n");
     return 2;
 }

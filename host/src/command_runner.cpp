@@ -77,6 +77,55 @@ bool CommandRunner::clearCache(const Command& c, CommandFailure*) {
     return true;
 }
 
+bool CommandRunner::reload(const Command& c, CommandFailure* failure) {
+    return clearCache(c, failure) && query(c, failure);
+}
+
+bool CommandRunner::select(const Command& c, CommandFailure*) {
+    if (haveItem(c)) selection_.select();
+    return true;
+}
+
+bool CommandRunner::key(const Command& c, CommandFailure*) {
+    // An open dialog or message box has the keys; else they are the Today screen's.
+    if (keyIntoModal(c.key, modals_)) return true;
+    const std::optional<NavigationKey> key = navigationKeyOf(c.key);
+    if (!key) {
+        std::fprintf(err_, "today-host: %s: the Today screen has no use for that key; '%s' skipped\n",
+                     c.where.c_str(), c.source.c_str());
+        return true;
+    }
+    if (!haveItem(c)) return true;
+    if (!selection_.press(*key))
+        std::fprintf(err_, "today-host: %s: no item is selected; '%s' skipped\n", c.where.c_str(),
+                     c.source.c_str());
+    return true;
+}
+
+void CommandRunner::periodicQuery(bool reportAlways) {
+    HWND window = item_.window();
+    if (!window) return;
+    if (reportAlways) {
+        sendQuery();
+        return;
+    }
+    // What the item shows before and after tells whether the query repainted it.
+    auto shown = [&](Picture* picture) {
+        RECT client{};
+        GetClientRect(window, &client);
+        std::string unused;
+        flushPaints();
+        if (client.bottom <= client.top) return;
+        captureWindow(window, screen_.width(), client.bottom - client.top, picture, &unused);
+    };
+    Picture before, after;
+    shown(&before);
+    const LRESULT reply = item_.queryRefresh();
+    if (reply) screen_.placeItem(window, item_.height());
+    shown(&after);
+    if (reply || before != after) events_.reply(WM_TODAYCUSTOM_QUERYREFRESHCACHE, reply);
+}
+
 bool CommandRunner::stylus(const Command& c, CommandFailure*) {
     if (!haveItem(c)) return true;
     // A modal dialog disables its owner's window; on the device the stylus
@@ -115,6 +164,7 @@ bool CommandRunner::settingsChange(const Command& c, CommandFailure*) {
 }
 
 bool CommandRunner::rebuild(const Command& c, CommandFailure* failure) {
+    selection_.forget();
     if (!item_.destroyWindow()) return refuse(failure, 1, "'" + c.source + "': the old item window stays");
     if (HWND window = item_.create(screen_.handle())) screen_.placeItem(window, 0);
     return true;
@@ -152,11 +202,6 @@ bool CommandRunner::dialogClick(const Command& c, CommandFailure* failure) {
     const LPARAM centre = MAKELPARAM((r.right - r.left) / 2, (r.bottom - r.top) / 2);
     SendMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, centre);
     SendMessageW(control, WM_LBUTTONUP, 0, centre);
-    return true;
-}
-
-bool CommandRunner::key(const Command& c, CommandFailure*) {
-    routeKey(c.key, modals_);
     return true;
 }
 

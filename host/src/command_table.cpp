@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "cli/help_columns.h"
 #include "command_runner.h"
-#include "help_columns.h"
 
 namespace today {
 
@@ -16,21 +16,26 @@ using R = CommandRunner;
 const CommandSpec kCommands[] = {
     {"query", "", K::Query, A::None, &R::query, "send message 1267 to the item; the reply is reported"},
     {"clear-cache", "", K::ClearCache, A::None, &R::clearCache, "send message 1266; the reply is reported"},
+    {"reload", "", K::Reload, A::None, &R::reload,
+     "force a reload as the shell does: message 1266, then 1267; both replies are reported"},
     {"tap", "X Y", K::Tap, A::Point, &R::stylus, "stylus down and up at item coordinates (X, Y)"},
     {"down", "X Y", K::Down, A::Point, &R::stylus, "stylus down only"},
     {"up", "X Y", K::Up, A::Point, &R::stylus, "stylus up only"},
     {"paint", "", K::Paint, A::None, &R::paint, "invalidate the item window with erasing and update it"},
     {"advance", "N{s,m,h,d}", K::Advance, A::Duration, &R::advance, "move the device clock forward"},
     {"set-clock", "TIME", K::SetClock, A::Time, &R::setClock,
-     "set the device clock, forward or back (TIME as YYYY-MM-DDTHH:MM:SS)"},
+     "set the device clock, forward or back (TIME as for --now)"},
     {"settings-change", "", K::SettingsChange, A::None, &R::settingsChange, "send WM_WININICHANGE"},
     {"rebuild", "", K::Rebuild, A::None, &R::rebuild, "destroy the item window and call export 240 again"},
+    {"select", "", K::Select, A::None, &R::select,
+     "give the item the selection: message 1268 with wParam 0; it stays selected whatever it replies"},
+    {"key", "NAME", K::Key, A::KeyName, &R::key,
+     "a key: in an open dialog its focused control's (Left, Right, Home, End, Delete, BackSpace, Tab, "
+     "Enter, Escape, Shift+NAME, or one character); else the Today screen's: up, down, left, right "
+     "select the item (1268) or navigate in it (1270), action (Enter) sends 1271"},
     {"screenshot", "FILE", K::Screenshot, A::File, &R::screenshot, "the whole screen as PNG"},
     {"item-shot", "FILE", K::ItemShot, A::File, &R::itemShot,
      "the item window alone (screen width x item height) as PNG"},
-    {"key", "NAME", K::Key, A::KeyName, &R::key,
-     "a key where the focus is: Left, Right, Home, End, Delete, BackSpace, Tab, Enter, Escape, "
-     "Shift+NAME, or one character"},
     {"dialog click", "ID", K::DialogClick, A::ControlId, &R::dialogClick,
      "while a dialog is open: tap control ID"},
     {"dialog tap", "X Y", K::DialogTap, A::Point, &R::dialogTap,
@@ -57,7 +62,7 @@ const CommandSpec* findCommand(Command::Kind kind) {
 }
 
 std::string commandHelpText() {
-    return helpColumns(kCommands, [](const CommandSpec& spec) { return spec.usage(); });
+    return cli::helpColumns(kCommands, [](const CommandSpec& spec) { return spec.usage(); });
 }
 
 std::string commandMarkdownTable() {

@@ -3,18 +3,18 @@
 #include <optional>
 #include <string>
 
+#include "cli/local_time.h"
+
 namespace today {
 
-struct DeviceTime {
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    int hour = 0;
-    int minute = 0;
-    int second = 0;
-};
+using DeviceTime = cli::LocalTime;
 
-// YYYY-MM-DDTHH:MM:SS with a real calendar date; nothing when the text is not one.
-std::optional<DeviceTime> parseDeviceTime(const std::string& text);
+// YYYY-MM-DDTHH:MM:SS, or YYYY-MM-DD for its midnight, of a date that exists
+// and that the device's clock can show; nothing otherwise, and *why then says
+// what is wrong.
+std::optional<DeviceTime> parseDeviceTime(const std::string& text, std::string* why = nullptr);
+// The wall-clock time that many seconds later (earlier when negative).
+DeviceTime addSeconds(const DeviceTime& time, long long seconds);
+std::string deviceTimeText(const DeviceTime& time); // YYYY-MM-DDTHH:MM:SS
 
 } // namespace today

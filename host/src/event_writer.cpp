@@ -15,6 +15,12 @@ void EventWriter::reply(unsigned message, long long value) {
     write(Json{{"event", "reply"}, {"message", message}, {"value", value}});
 }
 
+void EventWriter::reply(unsigned message, unsigned long long wParam, long long value) {
+    write(Json{{"event", "reply"}, {"message", message}, {"wParam", wParam}, {"value", value}});
+}
+
+void EventWriter::selection(bool selected) { write(Json{{"event", "selection"}, {"selected", selected}}); }
+
 void EventWriter::launch(const std::string& file, const std::string& parameters, bool ok) {
     write(Json{{"event", "launch"}, {"file", file}, {"parameters", parameters}, {"ok", ok}});
 }

@@ -33,6 +33,9 @@ public:
     explicit EventWriter(std::FILE* out) : out_(out) {}
 
     void reply(unsigned message, long long value);
+    // A reply to a message whose wParam is a number worth seeing (a key).
+    void reply(unsigned message, unsigned long long wParam, long long value);
+    void selection(bool selected);
     void launch(const std::string& file, const std::string& parameters, bool ok);
     void messageBoxOpened(const std::string& caption, const std::string& text, unsigned type);
     void messageBoxClosed(long long result);

@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "cli/standard_output.h"
 #include "command_runner.h"
 #include "device_services.h"
 #include "dialog_controls.h"
@@ -66,17 +67,30 @@ std::string defaultLocale() {
     return "en-US";
 }
 
-bool readScript(const std::string& name, std::istream& in, std::string* text) {
+bool readScript(const std::string& name, std::string* text) {
+    std::ifstream file(name, std::ios::binary);
+    if (!file) return false;
     std::ostringstream content;
-    if (name == "-") {
-        content << in.rdbuf();
-    } else {
-        std::ifstream file(name, std::ios::binary);
-        if (!file) return false;
-        content << file.rdbuf();
-    }
+    content << file.rdbuf();
     *text = content.str();
     return true;
+}
+
+// Standard input and pipes are read as the script runs; a file is read whole
+// first, so a bad line stops the run before the device is touched.
+bool readsAsItRuns(const std::string& name) {
+    if (name == "-") return true;
+    std::error_code ec;
+    const fs::file_status status = fs::status(name, ec);
+    return !ec && (fs::is_fifo(status) || fs::is_character_file(status) || fs::is_socket(status));
+}
+
+Command implicitQuery() {
+    std::vector<Command> implicit;
+    std::string unused;
+    parseCommand("query", &implicit, &unused);
+    implicit.front().where = "(no commands)";
+    return implicit.front();
 }
 
 // The store finds its calendar in the device registry; its library registers
@@ -123,6 +137,7 @@ private:
     }
     void onDeviceEvent(const DeviceEvent& e);
     void onStep(size_t index);
+    void readNextCommand();
     void finish();
     void requestClose();
     int tearDown(int exitCode);
@@ -144,6 +159,8 @@ private:
     bool interactive_ = false; // --window without --exit: the window stays after the script
     bool closing_ = false;     // the person closed the window
     std::vector<Command> commands_;
+    std::unique_ptr<std::ifstream> scriptPipe_;
+    std::unique_ptr<ScriptStream> scriptStream_; // the rest of the script, read as it runs
     std::set<uint64_t> aliveBefore_;
     bool stopped_ = false;
     int exitCode_ = 0;
@@ -154,6 +171,8 @@ int Run::main(const std::vector<std::string>& arguments, std::istream& in) {
     OptionsResult parsed =
         parseOptions(arguments, [this](const std::string& name) { return services_.isPlatformCall(name); });
     if (!parsed.error.empty()) return fail(2, parsed.error);
+    for (const std::string& warning : parsed.warnings)
+        std::fprintf(err_, "today-host: warning: %s\n", warning.c_str());
     const Options& o = parsed.options;
     if (o.help) {
         std::fputs(usageText().c_str(), out_);
@@ -173,19 +192,23 @@ int Run::main(const std::vector<std::string>& arguments, std::istream& in) {
     ScriptResult script;
     parseExpressions(o.commands, &script);
     if (script.error.empty() && !o.script.empty()) {
-        std::string text;
-        if (!readScript(o.script, in, &text)) return fail(2, "cannot read the script " + o.script);
-        parseScriptText(text, o.script == "-" ? "<stdin>" : o.script, &script);
+        if (readsAsItRuns(o.script)) {
+            std::istream* stream = &in;
+            if (o.script != "-") {
+                scriptPipe_ = std::make_unique<std::ifstream>(o.script, std::ios::binary);
+                if (!*scriptPipe_) return fail(2, "cannot read the script " + o.script);
+                stream = scriptPipe_.get();
+            }
+            scriptStream_ = std::make_unique<ScriptStream>(*stream, o.script == "-" ? "<stdin>" : o.script);
+        } else {
+            std::string text;
+            if (!readScript(o.script, &text)) return fail(2, "cannot read the script " + o.script);
+            parseScriptText(text, o.script, &script);
+        }
     }
     if (!script.error.empty()) return fail(2, script.error);
     commands_ = std::move(script.commands);
-    if (commands_.empty()) {
-        std::vector<Command> implicit;
-        std::string unused;
-        parseCommand("query", &implicit, &unused);
-        implicit.front().where = "(no commands)";
-        commands_ = std::move(implicit);
-    }
+    if (commands_.empty() && !scriptStream_) commands_.push_back(implicitQuery());
     const int code = setUp(o, script);
     services_.closeWindow();
     return code;
@@ -233,6 +256,7 @@ int Run::setUp(const Options& o, const ScriptResult&) {
         WindowSettings settings;
         settings.dpi = o.dpi;
         settings.pluginName = fs::path(pluginPath(o)).filename().string();
+        settings.verbose = o.verbose;
         window_ = std::make_unique<WindowSession>(settings, services_, *runner_, item_, screen_, modals_,
                                                   theme_, err_);
         window_->onClose = [this] { requestClose(); };
@@ -296,6 +320,7 @@ void Run::onDeviceEvent(const DeviceEvent& e) {
 // Each step first queues the next, so when this one opens a modal, the
 // modal's own loop carries on with the script.
 void Run::onStep(size_t index) {
+    if (index >= commands_.size()) readNextCommand();
     if (stopped_ || index >= commands_.size()) {
         finish();
         return;
@@ -313,6 +338,27 @@ void Run::onStep(size_t index) {
         exitCode_ = failure.exitCode;
         stopped_ = true;
     }
+}
+
+// The next line is read only now, once the command before it has run and its
+// events are out (each event is flushed as it is written).
+void Run::readNextCommand() {
+    if (!scriptStream_ || stopped_ || closing_) return;
+    ScriptResult next;
+    switch (scriptStream_->next(&next)) {
+    case ScriptStream::Next::Command:
+        commands_.push_back(std::move(next.commands.back()));
+        return;
+    case ScriptStream::Next::Error:
+        std::fprintf(err_, "today-host: %s\n", next.error.c_str());
+        exitCode_ = 2;
+        stopped_ = true;
+        break;
+    case ScriptStream::Next::End:
+        if (commands_.empty()) commands_.push_back(implicitQuery());
+        break;
+    }
+    scriptStream_.reset();
 }
 
 // A modal left open is closed from inside its own loop; the step comes back
@@ -387,7 +433,7 @@ int Run::tearDown(int exitCode) {
 
 int runHost(const std::vector<std::string>& arguments, std::istream& in, std::FILE* out, std::FILE* err) {
     Run run(out, err);
-    return run.main(arguments, in);
+    return cli::finishOutput("today-host", out, err, run.main(arguments, in));
 }
 
 } // namespace today

@@ -19,14 +19,21 @@ struct InputEvent {
         Escape,
         Backspace,
         Tab,
+        Up,
+        Down,
         Left,
         Right,
-        Home,
         End,
         Delete,
         Refresh,
+        ClearCache,
+        Reload,
+        Rebuild,
+        ClockForward, // by an hour, a day with shift
+        ClockBack,
+        ClockStart, // Home: the clock back to where the run began, or in a dialog the caret's Home
         Rotate,
-        SaveScreenshot
+        SaveScreenshot,
     };
     Kind kind = Kind::Close;
     int x = 0;

@@ -3,7 +3,8 @@
 namespace today {
 
 const char* keyNames() {
-    return "Left, Right, Home, End, Delete, BackSpace, Tab, Enter, Escape or one character";
+    return "Up, Down, Left, Right, Home, End, Delete, BackSpace, Tab, Enter (Action), Escape, each also as "
+           "Shift+NAME, or one character";
 }
 
 bool parseKeyName(const std::string& name, KeyPress* press) {
@@ -11,12 +12,13 @@ bool parseKeyName(const std::string& name, KeyPress* press) {
     static const struct {
         const char* name;
         Key key;
-    } named[] = {{"left", Key::Left}, {"right", Key::Right},   {"home", Key::Home},
-                 {"end", Key::End},   {"delete", Key::Delete}, {"backspace", Key::Backspace},
-                 {"tab", Key::Tab},   {"enter", Key::Enter},   {"escape", Key::Escape}};
+    } named[] = {{"up", Key::Up},         {"down", Key::Down},           {"left", Key::Left},
+                 {"right", Key::Right},   {"home", Key::Home},           {"end", Key::End},
+                 {"delete", Key::Delete}, {"backspace", Key::Backspace}, {"tab", Key::Tab},
+                 {"enter", Key::Enter},   {"action", Key::Enter},        {"escape", Key::Escape}};
     KeyPress parsed;
     std::string rest = name;
-    // "Shift+" before a named key; a lone "+" or "Shift+" as text stays a character.
+    // "Shift+" goes before a named key only.
     if (rest.size() > 6 && asciiLower(rest.substr(0, 6)) == "shift+") {
         parsed.shift = true;
         rest = rest.substr(6);

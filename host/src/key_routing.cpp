@@ -10,6 +10,10 @@ namespace {
 UINT virtualKey(KeyPress::Key key) {
     using Key = KeyPress::Key;
     switch (key) {
+    case Key::Up:
+        return VK_UP;
+    case Key::Down:
+        return VK_DOWN;
     case Key::Left:
         return VK_LEFT;
     case Key::Right:
@@ -92,31 +96,19 @@ void keyIntoDialog(HWND dialog, const KeyPress& press) {
     if (IsWindow(focus)) SendMessageW(focus, WM_KEYUP, key, 1);
 }
 
-void keyToWindow(HWND window, const KeyPress& press) {
-    if (press.key == KeyPress::Key::Character) {
-        SendMessageW(window, WM_CHAR, WPARAM(press.character), 1);
-        return;
-    }
-    const UINT key = virtualKey(press.key);
-    SendMessageW(window, WM_KEYDOWN, key, 1);
-    if (IsWindow(window)) SendMessageW(window, WM_KEYUP, key, 1);
-}
-
 } // namespace
 
-void routeKey(const KeyPress& press, const ModalTracker& modals) {
+bool keyIntoModal(const KeyPress& press, const ModalTracker& modals) {
+    if (!modals.any()) return false;
     HeldShift shift(press.shift);
-    if (modals.any()) {
-        const ModalTracker::Modal& modal = modals.top();
-        if (modal.kind == ModalTracker::Kind::Dialog) {
-            keyIntoDialog(modal.window, press);
-        } else if (press.key == KeyPress::Key::Enter || press.key == KeyPress::Key::Escape) {
-            PostMessageW(modal.window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
-                         LPARAM(GetDlgItem(modal.window, IDOK)));
-        }
-        return;
+    const ModalTracker::Modal& modal = modals.top();
+    if (modal.kind == ModalTracker::Kind::Dialog) {
+        keyIntoDialog(modal.window, press);
+    } else if (press.key == KeyPress::Key::Enter || press.key == KeyPress::Key::Escape) {
+        PostMessageW(modal.window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                     LPARAM(GetDlgItem(modal.window, IDOK)));
     }
-    if (HWND focus = GetFocus()) keyToWindow(focus, press);
+    return true;
 }
 
 } // namespace today

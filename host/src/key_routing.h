@@ -1,5 +1,6 @@
-// Where a key of the device goes. This is the one place that decides it, for
-// the script's `key` command and the desktop window alike.
+// A key of the device inside an open modal. CommandRunner::key is where every
+// key goes, the script's and the window's; what no modal takes is the Today
+// screen's.
 #pragma once
 #include "key_press.h"
 #include "modal_tracker.h"
@@ -7,13 +8,13 @@
 
 namespace today {
 
-// Delivers the key at once, as the device's keyboard would:
-// - with a dialog open, to the control that has the focus, through the
-//   dialog's own dialog manager (IsDialogMessageW), so Tab and Shift+Tab move
-//   the focus and Enter is the default button; Escape closes the dialog;
-// - with a message box open, Enter and Escape press its OK;
-// - with neither, to the window that has the focus, if any.
+// Delivers the key at once, as the device's keyboard would, and says whether a
+// modal was open to take it:
+// - in a dialog, to the control that has the focus, through the dialog's own
+//   dialog manager (IsDialogMessageW), so Tab and Shift+Tab move the focus
+//   and Enter is the default button; Escape closes the dialog;
+// - in a message box, Enter and Escape press its OK.
 // Shift is held, in the thread's keyboard state, while the key is delivered.
-void routeKey(const KeyPress& press, const ModalTracker& modals);
+bool keyIntoModal(const KeyPress& press, const ModalTracker& modals);
 
 } // namespace today

@@ -4,8 +4,10 @@
 #include <charconv>
 #include <filesystem>
 
+#include "cli/argument_reader.h"
+#include "cli/help_columns.h"
 #include "command_table.h"
-#include "help_columns.h"
+#include "window_keys.h"
 
 namespace today {
 
@@ -58,7 +60,7 @@ const OptionSpec kOptions[] = {
     {"--device", "DIR", "the emulated device (default: $XDG_STATE_HOME/varnotoday/device, created)"},
     {"--calendar", "PATH", ".ics file or folder of .ics files for the store (default: the sample calendar)"},
     {"--plugin", "PATH", "the Today plug-in library (default: VarnoToday.dll beside today-host)"},
-    {"--now", "TIME", "freeze the device clock at local TIME, YYYY-MM-DDTHH:MM:SS"},
+    {"--now", "TIME", "freeze the device clock at local TIME, YYYY-MM-DDTHH:MM:SS or YYYY-MM-DD"},
     {"--tz", "ZONE", "the device's IANA time zone (default: $TZ, else the system's)"},
     {"--locale", "TAG", "the user's default locale, en-US, de-DE, sl_SI, ..."},
     {"--profile", "NAME", "a device's screen, dpi, title bar and theme; 'list' shows them (default qvga)"},
@@ -70,25 +72,17 @@ const OptionSpec kOptions[] = {
      "platform calls or store methods to fail: NAME or NAME:N (only the Nth call), comma-separated"},
     {"--trace", "store", "report every store query as an event"},
     {"--window", "",
-     "show the screen in a desktop window: the mouse is the stylus, F5 refreshes, R turns the "
-     "screen, Ctrl+S saves it"},
+     "show the screen in a desktop window: the mouse is the stylus, the keys are listed below"},
     {"--scale", "N",
      "--window's desktop pixels to a device pixel: 1, 2 or 3 (default 2 up to 400 pixels, else 1)"},
     {"--exit", "", "with --window: close the window when the script is done"},
+    {"--verbose", "", "with --window: report every periodic refresh query, also those that change nothing"},
     {"-e", "COMMAND", "one script command; may repeat; runs before SCRIPT"},
-    {"--help", "", "this text"},
-    {"--version", "", "the host's version, the plug-in it loads and the libraries it uses"},
+    {"--help", "", "print this help and exit", "-h"},
+    {"--version", "", "print the host's version, the plug-in it loads and the libraries it uses, and exit"},
 };
 
-const OptionSpec* findOption(const std::string& name) {
-    for (const OptionSpec& option : kOptions)
-        if (name == option.name) return &option;
-    return nullptr;
-}
-
 } // namespace
-
-std::string OptionSpec::form() const { return *value ? std::string(name) + " " + value : std::string(name); }
 
 OptionsResult parseOptions(const std::vector<std::string>& arguments,
                            const std::function<bool(const std::string&)>& isPlatformCall) {
@@ -99,34 +93,16 @@ OptionsResult parseOptions(const std::vector<std::string>& arguments,
         return result;
     };
     bool scriptGiven = false, screenGiven = false, dpiGiven = false;
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        std::string argument = arguments[i];
-        if (argument == "-" || argument.empty() || argument[0] != '-') {
-            if (scriptGiven) return fail("more than one script: '" + o.script + "' and '" + argument + "'");
-            o.script = argument;
+    cli::ArgumentReader reader(arguments, kOptions);
+    for (cli::ArgumentWord word; reader.next(&word);) {
+        if (!word.option) {
+            if (scriptGiven) return fail("more than one script: '" + o.script + "' and '" + word.value + "'");
+            o.script = word.value;
             scriptGiven = true;
             continue;
         }
-        std::string name = argument;
-        std::optional<std::string> inlineValue;
-        if (size_t eq = argument.find('='); argument.rfind("--", 0) == 0 && eq != std::string::npos) {
-            name = argument.substr(0, eq);
-            inlineValue = argument.substr(eq + 1);
-        }
-        const OptionSpec* known = findOption(name);
-        if (!known) return fail("unknown option '" + name + "' (see --help)");
-        std::string value;
-        if (*known->value) {
-            if (inlineValue) {
-                value = *inlineValue;
-            } else if (i + 1 < arguments.size()) {
-                value = arguments[++i];
-            } else {
-                return fail("option '" + name + "' needs a value");
-            }
-        } else if (inlineValue) {
-            return fail("option '" + name + "' takes no value");
-        }
+        const std::string name = word.option->name;
+        const std::string& value = word.value;
         auto bad = [&](const std::string& why) {
             return fail("bad value '" + value + "' for " + name + ": " + why);
         };
@@ -142,8 +118,9 @@ OptionsResult parseOptions(const std::vector<std::string>& arguments,
             if (value.empty()) return bad("a library path is needed");
             o.plugin = value;
         } else if (name == "--now") {
-            o.now = parseDeviceTime(value);
-            if (!o.now) return bad("expected YYYY-MM-DDTHH:MM:SS");
+            std::string why;
+            o.now = parseDeviceTime(value, &why);
+            if (!o.now) return bad(why);
         } else if (name == "--tz") {
             if (value.empty()) return bad("a zone name is needed");
             o.timeZone = value;
@@ -182,8 +159,11 @@ OptionsResult parseOptions(const std::vector<std::string>& arguments,
             o.window = true;
         } else if (name == "--exit") {
             o.exitAfterScript = true;
+        } else if (name == "--verbose") {
+            o.verbose = true;
         } else if (name == "--scale") {
             if (!parseInt(value, 1, 3, &o.scale)) return bad("expected 1, 2 or 3");
+            o.scaleChosen = true;
         } else if (name == "-e") {
             o.commands.push_back(value);
         } else if (name == "--help") {
@@ -191,6 +171,11 @@ OptionsResult parseOptions(const std::vector<std::string>& arguments,
         } else if (name == "--version") {
             o.version = true;
         }
+    }
+    if (!reader.error().empty()) return fail(reader.error());
+    if (!o.window) {
+        if (o.exitAfterScript) result.warnings.push_back("--exit has no effect without --window");
+        if (o.scaleChosen) result.warnings.push_back("--scale has no effect without --window");
     }
     // Without a profile the screen is the default's, except the title bar,
     // which then stays the system's caption height.
@@ -213,18 +198,19 @@ OptionsResult parseOptions(const std::vector<std::string>& arguments,
 
 std::span<const OptionSpec> optionTable() { return kOptions; }
 
-std::string optionHelpText() {
-    return helpColumns(kOptions, [](const OptionSpec& option) { return option.form(); });
-}
+std::string optionHelpText() { return cli::optionColumns(kOptions); }
 
 std::string usageText() {
     std::string text = "usage: today-host [OPTIONS] [SCRIPT]\n"
-                       "Loads a Today plug-in, drives it with the commands of SCRIPT (one a line, # starts\n"
-                       "a comment, - reads standard input) and reports what happens as JSON lines.\n\n";
+                       "Loads a Today plug-in, drives it with the commands of SCRIPT (one a line, #\n"
+                       "starts a comment, - reads standard input) and reports what happens as JSON\n"
+                       "lines.\n\n";
     text += optionHelpText() + "\nCommands:\n" + commandHelpText() +
             "Without commands the host runs 'query' once.\n"
-            "Exit status: 0 done, 1 the run failed (e.g. the plug-in cannot be loaded), 2 a bad option or "
-            "command.\n";
+            "\nKeys of the window (--window):\n" +
+            windowKeyHelpText() +
+            "Exit status: 0 done, 1 the run failed (e.g. the plug-in cannot be loaded),\n"
+            "2 a bad option, script line or command.\n";
     return text;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/option_spec.h"
 #include "device_profiles.h"
 #include "device_time.h"
 
@@ -34,7 +35,9 @@ struct Options {
     bool traceStore = false;
     bool window = false;               // --window
     bool exitAfterScript = false;      // --exit
-    int scale = 0;                     // --scale; 0: 2 on small screens, else 1
+    bool verbose = false;              // --verbose
+    int scale = 0;                     // --scale, else 2 on small screens and 1 on others
+    bool scaleChosen = false;          // --scale was given
     std::vector<std::string> commands; // -e, in order
     std::string script;                // a file, "-" for stdin, empty for none
     bool help = false;
@@ -43,7 +46,8 @@ struct Options {
 
 struct OptionsResult {
     Options options;
-    std::string error; // names the option or value at fault; empty when parsing succeeded
+    std::string error;                 // names the option or value at fault; empty when parsing succeeded
+    std::vector<std::string> warnings; // options that were taken but do nothing here
 };
 
 // isPlatformCall decides which --fail names exist. Paths are checked here
@@ -52,13 +56,7 @@ OptionsResult parseOptions(const std::vector<std::string>& arguments,
                            const std::function<bool(const std::string&)>& isPlatformCall);
 
 // One option as --help and the manual page describe it.
-struct OptionSpec {
-    const char* name;  // "--device"
-    const char* value; // "DIR"; "" for a flag
-    const char* help;
-
-    std::string form() const; // "--device DIR"
-};
+using OptionSpec = cli::OptionSpec;
 std::span<const OptionSpec> optionTable();
 
 // The options one a line, as --help lists them.

@@ -1,11 +1,9 @@
 // DeviceServices over the platform's host interface.
 #include <filesystem>
 
+#include "desktop_window_module.h"
 #include "device_services.h"
 #include "library_versions.h"
-#ifdef TODAY_HOST_WINDOW
-#include "sdl_window.h"
-#endif
 #include "wce/host.h"
 
 namespace today {
@@ -105,31 +103,32 @@ public:
     }
     std::vector<std::pair<std::string, std::string>> libraryVersions() override {
         auto versions = today::libraryVersions();
-#ifdef TODAY_HOST_WINDOW
-        versions.emplace_back("SDL", SdlWindow::libraryVersion());
-#endif
+        std::string unused;
+        if (DesktopWindow* window = desktopWindow(programDirectory(), &unused))
+            versions.emplace_back("SDL", window->libraryVersion());
         return versions;
     }
 
-#ifdef TODAY_HOST_WINDOW
     bool openWindow(const std::string& title, int width, int height, int scale, std::string* error) override {
-        return window_.open(title, width, height, scale, error);
+        window_ = desktopWindow(programDirectory(), error);
+        return window_ && window_->open(title, width, height, scale, error);
     }
-    void resizeWindow(int width, int height) override { window_.resize(width, height); }
-    void showScreen(const Picture& screen) override { window_.show(screen); }
-    void setWindowTitle(const std::string& title) override { window_.setTitle(title); }
-    bool nextInput(InputEvent* event) override { return window_.nextInput(event); }
-    void closeWindow() override { window_.close(); }
+    void resizeWindow(int width, int height) override {
+        if (window_) window_->resize(width, height);
+    }
+    void showScreen(const Picture& screen) override {
+        if (window_) window_->show(screen);
+    }
+    void setWindowTitle(const std::string& title) override {
+        if (window_) window_->setTitle(title);
+    }
+    bool nextInput(InputEvent* event) override { return window_ && window_->nextInput(event); }
+    void closeWindow() override {
+        if (window_) window_->close();
+    }
 
 private:
-    SdlWindow window_;
-#else
-    bool openWindow(const std::string&, int, int, int, std::string* error) override {
-        *error = "this today-host was built without SDL2, so it has no --window (install libsdl2-dev and "
-                 "build again)";
-        return false;
-    }
-#endif
+    DesktopWindow* window_ = nullptr; // once --window asked for it
 };
 
 } // namespace

@@ -159,8 +159,9 @@ bool parseCommand(const std::string& rawLine, std::vector<Command>* out, std::st
     }
     case ArgumentShape::Time: {
         if (!expectArgs(1)) return false;
-        auto time = parseDeviceTime(args[0]);
-        if (!time) return refuse("'" + line + "': expected a time YYYY-MM-DDTHH:MM:SS");
+        std::string why;
+        auto time = parseDeviceTime(args[0], &why);
+        if (!time) return refuse("'" + line + "': " + why);
         c.time = *time;
         break;
     }
@@ -187,33 +188,38 @@ bool parseCommand(const std::string& rawLine, std::vector<Command>* out, std::st
     return true;
 }
 
+bool parseScriptLine(const std::string& line, const std::string& place, ScriptResult* result) {
+    const size_t before = result->commands.size();
+    std::string why;
+    if (!parseCommand(line, &result->commands, &why)) {
+        result->error = place + ": " + why;
+        return false;
+    }
+    if (result->commands.size() > before) result->commands.back().where = place;
+    return true;
+}
+
 void parseScriptText(const std::string& text, const std::string& where, ScriptResult* result) {
     std::istringstream stream(text);
     int number = 0;
-    for (std::string line; std::getline(stream, line);) {
-        ++number;
-        const std::string place = where + ":" + std::to_string(number);
-        size_t before = result->commands.size();
-        std::string why;
-        if (!parseCommand(line, &result->commands, &why)) {
-            result->error = place + ": " + why;
-            return;
-        }
-        if (result->commands.size() > before) result->commands.back().where = place;
-    }
+    for (std::string line; std::getline(stream, line);)
+        if (!parseScriptLine(line, where + ":" + std::to_string(++number), result)) return;
 }
 
 void parseExpressions(const std::vector<std::string>& expressions, ScriptResult* result) {
-    for (size_t i = 0; i < expressions.size(); ++i) {
-        const std::string place = "-e " + std::to_string(i + 1);
-        size_t before = result->commands.size();
-        std::string why;
-        if (!parseCommand(expressions[i], &result->commands, &why)) {
-            result->error = place + ": " + why;
-            return;
-        }
-        if (result->commands.size() > before) result->commands.back().where = place;
+    for (size_t i = 0; i < expressions.size(); ++i)
+        if (!parseScriptLine(expressions[i], "-e " + std::to_string(i + 1), result)) return;
+}
+
+ScriptStream::ScriptStream(std::istream& in, std::string where) : in_(in), where_(std::move(where)) {}
+
+ScriptStream::Next ScriptStream::next(ScriptResult* result) {
+    const size_t before = result->commands.size();
+    for (std::string line; result->commands.size() == before;) {
+        if (!std::getline(in_, line)) return Next::End;
+        if (!parseScriptLine(line, where_ + ":" + std::to_string(++number_), result)) return Next::Error;
     }
+    return Next::Command;
 }
 
 } // namespace today

@@ -1,6 +1,7 @@
 // The host's script: one command a line, '#' starts a comment.
 #pragma once
 #include <cstdint>
+#include <istream>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ struct Command {
         DialogDone,
         DialogClose,
         MessageBoxOk,
+        Select,
+        Reload,
     };
     Kind kind = Kind::Query;
     int x = 0; // Tap, Down, Up, DialogTap
@@ -57,5 +60,24 @@ bool parseCommand(const std::string& line, std::vector<Command>* out, std::strin
 // or, for -e, the prefix "-e" (arguments numbered from 1).
 void parseScriptText(const std::string& text, const std::string& where, ScriptResult* result);
 void parseExpressions(const std::vector<std::string>& expressions, ScriptResult* result);
+// One line at place ("FILE:LINE", "-e N"): its command, if any, is appended
+// to result; false with result->error set when the line does not parse.
+bool parseScriptLine(const std::string& line, const std::string& place, ScriptResult* result);
+
+// A script read as it runs (standard input, a pipe): each call reads only as
+// many lines as it takes to give one command, so a program at the other end
+// can wait for a command's events before it writes the next line.
+class ScriptStream {
+public:
+    ScriptStream(std::istream& in, std::string where);
+    enum class Next { Command, End, Error };
+    // Command: one command appended to result; Error: result->error names the line.
+    Next next(ScriptResult* result);
+
+private:
+    std::istream& in_;
+    std::string where_;
+    int number_ = 0;
+};
 
 } // namespace today

@@ -3,7 +3,6 @@
 #include <ctime>
 
 #include "dialog_controls.h"
-#include "key_routing.h"
 #include "screen_capture.h"
 #include "utf.h"
 
@@ -36,11 +35,20 @@ std::string clockText() {
     return text;
 }
 
+DeviceTime localTime() {
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    return DeviceTime{now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
+}
+
+constexpr long long kHour = 3600, kDay = 86400;
+
 } // namespace
 
 void WindowSession::start() {
     if (running_) return;
     running_ = true;
+    startTime_ = localTime();
     screen_.onTick = [this] { tick(); };
     // Only posting crosses threads; everything else happens on the loop's thread.
     pacer_ = std::thread([this] {
@@ -151,26 +159,71 @@ void WindowSession::stylus(const InputEvent& input) {
 void WindowSession::key(const InputEvent& input) {
     using Key = InputEvent::Key;
     using CK = Command::Kind;
-    CommandFailure ignored;
+    const bool shiftPressed = input.shift;
     static const struct {
         Key input;
         KeyPress::Key device;
-    } deviceKeys[] = {{Key::Enter, KeyPress::Key::Enter},         {Key::Escape, KeyPress::Key::Escape},
-                      {Key::Backspace, KeyPress::Key::Backspace}, {Key::Tab, KeyPress::Key::Tab},
-                      {Key::Left, KeyPress::Key::Left},           {Key::Right, KeyPress::Key::Right},
-                      {Key::Home, KeyPress::Key::Home},           {Key::End, KeyPress::Key::End},
-                      {Key::Delete, KeyPress::Key::Delete}};
-    for (const auto& k : deviceKeys)
-        if (k.input == input.key) {
-            KeyPress press;
-            press.key = k.device;
-            press.shift = input.shift;
-            routeKey(press, modals_);
+    } deviceKeys[] = {{Key::Enter, KeyPress::Key::Enter},
+                      {Key::Escape, KeyPress::Key::Escape},
+                      {Key::Backspace, KeyPress::Key::Backspace},
+                      {Key::Tab, KeyPress::Key::Tab},
+                      {Key::Up, KeyPress::Key::Up},
+                      {Key::Down, KeyPress::Key::Down},
+                      {Key::Left, KeyPress::Key::Left},
+                      {Key::Right, KeyPress::Key::Right},
+                      {Key::End, KeyPress::Key::End},
+                      {Key::Delete, KeyPress::Key::Delete},
+                      // Home moves the clock, except in a modal, whose control has it.
+                      {Key::ClockStart, KeyPress::Key::Home}};
+    for (const auto& k : deviceKeys) {
+        if (k.input != input.key) continue;
+        KeyPress press;
+        press.key = k.device;
+        press.shift = shiftPressed;
+        if (modals_.any()) {
+            runKey(press, "the window's keyboard");
             return;
         }
-    switch (input.key) {
+        // Outside a modal only the Today screen's own keys mean something.
+        if (navigationKeyOf(press)) {
+            runKey(press, "the window's keyboard");
+            return;
+        }
+        break;
+    }
+    const Key key = input.key;
+    switch (key) {
+    case Key::ClearCache:
+        run(CK::ClearCache, "F6");
+        lastAction_ = "cache cleared";
+        break;
+    case Key::Reload:
+        run(CK::Reload, "F7");
+        lastRefresh_ = clockText();
+        lastAction_ = "reloaded";
+        break;
+    case Key::Rebuild:
+        // The shell asks the new window for its height at once.
+        run(CK::Rebuild, "F8");
+        run(CK::Query, "F8");
+        lastAction_ = "rebuilt";
+        break;
+    case Key::ClockForward:
+        moveClock(shiftPressed ? kDay : kHour);
+        break;
+    case Key::ClockBack:
+        moveClock(shiftPressed ? -kDay : -kHour);
+        break;
+    case Key::ClockStart: {
+        std::string error;
+        if (services_.setClock(startTime_, &error)) {
+            screen_.repaintTitleBar();
+            lastAction_ = "clock back to the start";
+        }
+        break;
+    }
     case Key::Refresh:
-        runner_.run(commandOf(CK::Query, "F5"), &ignored);
+        run(CK::Query, "F5");
         lastRefresh_ = clockText();
         break;
     case Key::Rotate:
@@ -191,7 +244,7 @@ void WindowSession::typeText(const std::string& text) {
     for (char16_t unit : toUtf16(text)) {
         KeyPress press;
         press.character = WCHAR(unit);
-        routeKey(press, modals_);
+        runKey(press, "typing");
     }
 }
 
@@ -224,9 +277,35 @@ void WindowSession::saveScreenshot() {
 }
 
 void WindowSession::refresh() {
-    CommandFailure ignored;
-    runner_.run(commandOf(Command::Kind::Query, "refresh"), &ignored);
+    runner_.periodicQuery(settings_.verbose);
     lastRefresh_ = clockText();
+}
+
+void WindowSession::run(Command::Kind kind, const char* source) {
+    Command command = commandOf(kind, source);
+    CommandFailure ignored;
+    runner_.run(command, &ignored);
+}
+
+void WindowSession::runKey(const KeyPress& press, const char* source) {
+    Command command = commandOf(Command::Kind::Key, source);
+    command.key = press;
+    CommandFailure ignored;
+    runner_.run(command, &ignored);
+}
+
+// The clock goes forward as 'advance' moves it and back as 'set-clock' sets it.
+void WindowSession::moveClock(long long seconds) {
+    std::string error;
+    if (seconds > 0) {
+        services_.advanceClock(seconds);
+    } else if (!services_.setClock(addSeconds(localTime(), seconds), &error)) {
+        std::fprintf(err_, "today-host: cannot set the clock back: %s\n", error.c_str());
+        return;
+    }
+    screen_.repaintTitleBar();
+    const long long step = seconds < 0 ? -seconds : seconds;
+    lastAction_ = std::string("clock ") + (seconds < 0 ? "-" : "+") + (step == kDay ? "1d" : "1h");
 }
 
 void WindowSession::show() {
@@ -238,6 +317,11 @@ void WindowSession::show() {
 
 void WindowSession::updateTitle() {
     std::string title = "today-host: " + settings_.pluginName;
+    // The device's clock to the minute: the title is set only when it changes.
+    const std::string now = deviceTimeText(localTime());
+    title += " | " + now.substr(0, 10) + " " + now.substr(11, 5);
+    if (runner_.itemSelected()) title += " | selected";
+    if (!lastAction_.empty()) title += " | " + lastAction_;
     if (!lastRefresh_.empty()) title += " | refreshed " + lastRefresh_;
     if (!lastLaunch_.empty()) title += " | launched " + lastLaunch_;
     if (title != title_) {

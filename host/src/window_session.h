@@ -18,12 +18,14 @@
 #include "item_host.h"
 #include "modal_tracker.h"
 #include "theme.h"
+#include "today_keys.h"
 
 namespace today {
 
 struct WindowSettings {
     int dpi = 96;
     std::string pluginName; // for the title
+    bool verbose = false;   // every periodic refresh query in the events
 };
 
 class WindowSession {
@@ -58,6 +60,10 @@ private:
     void rotate();
     void saveScreenshot();
     void refresh();
+    void run(Command::Kind kind, const char* source);
+    // A key through CommandRunner::key, the one place keys are routed.
+    void runKey(const KeyPress& press, const char* source);
+    void moveClock(long long seconds);
     void show();
     void updateTitle();
 
@@ -80,6 +86,8 @@ private:
     int lastMinute_ = -1;
     std::string lastLaunch_;
     std::string lastRefresh_;
+    std::string lastAction_; // the last of the window's own commands, for the title
+    DeviceTime startTime_;   // the device's time when the session began
     std::string title_;
 };
 

@@ -28,7 +28,7 @@ const char kNoDisplay[] = "--window needs a display, and there is none (neither 
 
 SdlWindow::~SdlWindow() { close(); }
 
-std::string SdlWindow::libraryVersion() {
+std::string SdlWindow::libraryVersion() const {
     SDL_version v{};
     SDL_GetVersion(&v);
     return std::to_string(v.major) + "." + std::to_string(v.minor) + "." + std::to_string(v.patch);
@@ -167,12 +167,19 @@ bool SdlWindow::translate(const void* raw, InputEvent* event) {
         if (code == SDLK_ESCAPE) return key(InputEvent::Key::Escape);
         if (code == SDLK_BACKSPACE) return key(InputEvent::Key::Backspace);
         if (code == SDLK_TAB) return key(InputEvent::Key::Tab);
+        if (code == SDLK_UP) return key(InputEvent::Key::Up);
+        if (code == SDLK_DOWN) return key(InputEvent::Key::Down);
         if (code == SDLK_LEFT) return key(InputEvent::Key::Left);
         if (code == SDLK_RIGHT) return key(InputEvent::Key::Right);
-        if (code == SDLK_HOME) return key(InputEvent::Key::Home);
         if (code == SDLK_END) return key(InputEvent::Key::End);
         if (code == SDLK_DELETE) return key(InputEvent::Key::Delete);
         if (code == SDLK_F5) return key(InputEvent::Key::Refresh);
+        if (code == SDLK_F6) return key(InputEvent::Key::ClearCache);
+        if (code == SDLK_F7) return key(InputEvent::Key::Reload);
+        if (code == SDLK_F8) return key(InputEvent::Key::Rebuild);
+        if (code == SDLK_PAGEDOWN) return key(InputEvent::Key::ClockForward);
+        if (code == SDLK_PAGEUP) return key(InputEvent::Key::ClockBack);
+        if (code == SDLK_HOME) return key(InputEvent::Key::ClockStart);
         if (code == SDLK_s && ctrl) return key(InputEvent::Key::SaveScreenshot);
         // R turns the screen unless it is typing into a dialog; the host decides.
         if (code == SDLK_r && !ctrl) return key(InputEvent::Key::Rotate);
@@ -184,3 +191,8 @@ bool SdlWindow::translate(const void* raw, InputEvent* event) {
 }
 
 } // namespace today
+
+extern "C" __attribute__((visibility("default"))) today::DesktopWindow*
+todayHostNewDesktopWindow(int revision) {
+    return revision == today::kDesktopWindowInterface ? new today::SdlWindow : nullptr;
+}

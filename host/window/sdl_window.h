@@ -5,35 +5,28 @@
 #include <cstdint>
 #include <string>
 
-#include "input_event.h"
-#include "png_writer.h"
+#include "desktop_window.h"
 
 struct SDL_Window;
 
 namespace today {
 
-class SdlWindow {
+class SdlWindow final : public DesktopWindow {
 public:
     SdlWindow() = default;
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
-    ~SdlWindow();
+    ~SdlWindow() override;
 
-    // False with a message when SDL has no display to open a window on (a
-    // driver without one is taken only when SDL_VIDEODRIVER asks for it).
-    bool open(const std::string& title, int width, int height, int scale, std::string* error);
-    void close();
-    bool isOpen() const { return window_ != nullptr; }
-
-    // The screen turned: the window takes the new size at the same scale.
-    void resize(int width, int height);
-    void show(const Picture& screen);
-    void setTitle(const std::string& title);
-    // The next input event, without waiting; false when there is none.
-    bool nextInput(InputEvent* event);
-
-    // The SDL library's version, as loaded.
-    static std::string libraryVersion();
+    // SDL drivers without a display are taken only when SDL_VIDEODRIVER asks
+    // for one.
+    bool open(const std::string& title, int width, int height, int scale, std::string* error) override;
+    void close() override;
+    void resize(int width, int height) override;
+    void show(const Picture& screen) override;
+    void setTitle(const std::string& title) override;
+    bool nextInput(InputEvent* event) override;
+    std::string libraryVersion() const override;
 
 private:
     bool translate(const void* sdlEvent, InputEvent* event);

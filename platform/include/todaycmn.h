@@ -9,6 +9,13 @@
 
 #define WM_TODAYCUSTOM_CLEARCACHE (WM_USER + 242)        // 1266
 #define WM_TODAYCUSTOM_QUERYREFRESHCACHE (WM_USER + 243) // 1267
+// The selection messages: wParam is the key that brought the selection
+// (VK_UP, VK_DOWN, or 0 when not a key), then the navigation key pressed
+// on the selected item, then VK_RETURN for the action key; lParam is 0.
+#define WM_TODAYCUSTOM_RECEIVEDSELECTION (WM_USER + 244) // 1268
+#define WM_TODAYCUSTOM_LOSTSELECTION (WM_USER + 245)     // 1269
+#define WM_TODAYCUSTOM_USERNAVIGATION (WM_USER + 246)    // 1270
+#define WM_TODAYCUSTOM_ACTION (WM_USER + 247)            // 1271
 #define TODAYM_GETCOLOR (WM_USER + 100)                  // 1124
 #define TODAYM_DRAWWATERMARK (WM_USER + 101)             // 1125
 

@@ -6,6 +6,7 @@
 #include "command_table.h"
 #include "file_text.h"
 #include "options.h"
+#include "window_keys.h"
 
 namespace {
 
@@ -24,6 +25,8 @@ std::vector<std::string> helpCommands(const std::string& help) {
     for (const std::string& line : lines(help)) {
         if (line == "Commands:") {
             inCommands = true;
+        } else if (inCommands && line.rfind("   ", 0) == 0) {
+            continue; // a help text's continued line
         } else if (inCommands && line.rfind("  ", 0) == 0) {
             forms.push_back(line.substr(2, line.find("  ", 2) - 2));
         } else if (inCommands) {
@@ -65,6 +68,10 @@ TEST(HostDocs, HelpAndReadmeListTheSameCommands) {
         << "host/README.md's command table differs from the host's; replace it with the output of "
            "'build/bin/today-host-docs readme-commands':\n"
         << table;
+    EXPECT_NE(readme.find(today::windowKeyHelpText()), std::string::npos)
+        << "host/README.md's window keys differ from the host's; replace them with the output of "
+           "'build/bin/today-host-docs readme-window-keys':\n"
+        << today::windowKeyHelpText();
 }
 
 } // namespace

@@ -1,10 +1,13 @@
 #include "host_process.h"
 
 #include "file_text.h"
+#include "process_run.h"
 
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <poll.h>
+#include <signal.h>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -57,12 +60,113 @@ PngPicture HostRun::picture(const std::string& name) const {
     return picture;
 }
 
-HostResult HostRun::run(const std::vector<std::string>& arguments, const std::string& input) {
+namespace {
+
+std::vector<std::string> hostArguments(const std::string& device, const std::vector<std::string>& arguments) {
     std::vector<std::string> full = {
         "--device", device, "--plugin", testPlugin(), "--now", "2008-11-05T09:30:00",
         "--tz",     "UTC",  "--locale", "en-US"};
     full.insert(full.end(), arguments.begin(), arguments.end());
-    return runBare(full, input);
+    return full;
+}
+
+std::vector<char*> argumentPointers(std::vector<std::string>& argv) {
+    std::vector<char*> pointers;
+    for (auto& a : argv)
+        pointers.push_back(a.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+void parseEvents(HostResult* result) {
+    std::istringstream lines(result->out);
+    for (std::string line; std::getline(lines, line);) {
+        auto event = nlohmann::json::parse(line, nullptr, false);
+        EXPECT_FALSE(event.is_discarded()) << "not JSON: " << line;
+        if (!event.is_discarded()) result->events.push_back(event);
+    }
+}
+
+int exitCodeOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status); }
+
+} // namespace
+
+HostRun::Conversation::Conversation(HostRun& fixture, const std::vector<std::string>& arguments) {
+    std::vector<std::string> argv = {WCE_BIN_DIR "/today-host"};
+    const std::vector<std::string> full = hostArguments(fixture.device, arguments);
+    argv.insert(argv.end(), full.begin(), full.end());
+    const std::string folder = fixture.folder;
+    const ChildProcess child = startProcess(argv, [&folder] {
+        if (chdir(folder.c_str()) != 0) _exit(127);
+        setenv("XDG_STATE_HOME", (folder + "/state").c_str(), 1);
+    });
+    if (child.pid < 0) {
+        ADD_FAILURE() << "cannot start " << argv[0];
+        return;
+    }
+    child_ = child.pid;
+    in_ = child.in;
+    out_ = child.out;
+    err_ = child.err;
+    signal(SIGPIPE, SIG_IGN);
+}
+
+HostRun::Conversation::~Conversation() {
+    if (child_ > 0) {
+        kill(child_, SIGKILL);
+        waitpid(child_, nullptr, 0);
+    }
+    for (int fd : {in_, out_, err_})
+        if (fd >= 0) close(fd);
+}
+
+void HostRun::Conversation::send(const std::string& line) {
+    const std::string text = line + "\n";
+    EXPECT_EQ(write(in_, text.data(), text.size()), ssize_t(text.size())) << "the host stopped reading";
+}
+
+bool HostRun::Conversation::readLine(std::string* line) {
+    for (;;) {
+        if (size_t end = buffered_.find('\n'); end != std::string::npos) {
+            *line = buffered_.substr(0, end);
+            buffered_.erase(0, end + 1);
+            return true;
+        }
+        pollfd ready{out_, POLLIN, 0};
+        if (poll(&ready, 1, 60000) <= 0) return false;
+        char chunk[4096];
+        const ssize_t got = read(out_, chunk, sizeof chunk);
+        if (got <= 0) return false;
+        buffered_.append(chunk, size_t(got));
+    }
+}
+
+nlohmann::json HostRun::Conversation::readEvent() {
+    std::string line;
+    if (!readLine(&line)) return nlohmann::json(nlohmann::json::value_t::discarded);
+    return nlohmann::json::parse(line, nullptr, false);
+}
+
+HostResult HostRun::Conversation::finish() {
+    close(in_);
+    in_ = -1;
+    HostResult result;
+    for (std::string line; readLine(&line);)
+        result.out += line + "\n";
+    result.out += buffered_;
+    char chunk[4096];
+    for (ssize_t got; (got = read(err_, chunk, sizeof chunk)) > 0;)
+        result.err.append(chunk, size_t(got));
+    int status = 0;
+    waitpid(child_, &status, 0);
+    child_ = -1;
+    result.exitCode = exitCodeOf(status);
+    parseEvents(&result);
+    return result;
+}
+
+HostResult HostRun::run(const std::vector<std::string>& arguments, const std::string& input) {
+    return runBare(hostArguments(device, arguments), input);
 }
 
 HostResult HostRun::runBare(const std::vector<std::string>& arguments, const std::string& input,
@@ -70,10 +174,7 @@ HostResult HostRun::runBare(const std::vector<std::string>& arguments, const std
     const std::string in = writeFile("stdin.txt", input), out = path("stdout.txt"), err = path("stderr.txt");
     std::vector<std::string> argv = {WCE_BIN_DIR "/today-host"};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    std::vector<char*> pointers;
-    for (auto& a : argv)
-        pointers.push_back(a.data());
-    pointers.push_back(nullptr);
+    std::vector<char*> pointers = argumentPointers(argv);
 
     HostResult result;
     pid_t child = fork();
@@ -94,15 +195,9 @@ HostResult HostRun::runBare(const std::vector<std::string>& arguments, const std
     }
     int status = 0;
     waitpid(child, &status, 0);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.exitCode = exitCodeOf(status);
     result.out = readFileText(out);
     result.err = readFileText(err);
-    if (!events) return result;
-    std::istringstream lines(result.out);
-    for (std::string line; std::getline(lines, line);) {
-        auto event = nlohmann::json::parse(line, nullptr, false);
-        EXPECT_FALSE(event.is_discarded()) << "not JSON: " << line;
-        if (!event.is_discarded()) result.events.push_back(event);
-    }
+    if (events) parseEvents(&result);
     return result;
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include <filesystem>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -34,6 +35,26 @@ protected:
     // Exactly the arguments given, nothing added; events false for output that is not JSON.
     HostResult runBare(const std::vector<std::string>& arguments, const std::string& input = "",
                        bool events = true);
+
+    // today-host started with the same arguments as run() and a pipe on each
+    // side, to be fed a line at a time.
+    class Conversation {
+    public:
+        Conversation(HostRun& fixture, const std::vector<std::string>& arguments);
+        ~Conversation();
+        void send(const std::string& line);
+        // The next event line; a discarded JSON value when none came within a minute.
+        nlohmann::json readEvent();
+        // Closes the host's input and waits for it: the rest of its output.
+        HostResult finish();
+        pid_t pid() const { return child_; }
+
+    private:
+        bool readLine(std::string* line);
+        pid_t child_ = -1;
+        int in_ = -1, out_ = -1, err_ = -1;
+        std::string buffered_;
+    };
 
     std::string path(const std::string& name) const { return folder + "/" + name; }
     std::string writeFile(const std::string& name, const std::string& content) const;

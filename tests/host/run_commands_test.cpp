@@ -65,4 +65,48 @@ TEST_F(HostCommandRun, CommandsThatDoNotFitTheMomentExitTwoAfterANormalUnload) {
     }
 }
 
+// The test item takes the selection, keeps left and right and hands up and
+// down back, so every rule of the shell's selection shows.
+TEST_F(HostCommandRun, TheSelectionMovesAsTheShellMovesIt) {
+    HostResult r =
+        run({"-e", "query",    "-e", "key action", "-e", "key down", "-e", "key left",  "-e", "key action",
+             "-e", "key down", "-e", "key up",     "-e", "rebuild",  "-e", "key right", "-e", "select"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::vector<std::string> seen;
+    for (const auto& e : r.events) {
+        const std::string name = e.value("event", "");
+        if (name == "reply" && e.contains("wParam"))
+            seen.push_back(std::to_string(e.value("message", 0)) + " " +
+                           std::to_string(e.value("wParam", -1)) + " -> " +
+                           std::to_string(e.value("value", -1)));
+        else if (name == "selection")
+            seen.push_back(e.value("selected", false) ? "selected" : "unselected");
+        else if (name == "launch")
+            seen.push_back("launch");
+    }
+    const std::vector<std::string> expected = {
+        "1268 40 -> 1", "selected",                   // down enters the item
+        "1270 37 -> 1",                               // left is the item's
+        "launch",       "1271 13 -> 0",               // action: the launch, then the reply
+        "1270 40 -> 0", "1269 0 -> 0",  "unselected", // down leaves it
+        "1268 38 -> 1", "selected",                   // up enters it again
+        "unselected",                                 // the rebuilt window has none
+        "1268 0 -> 1",  "selected",                   // select
+    };
+    EXPECT_EQ(seen, expected) << r.out;
+    // Action before any selection and right after the rebuild reach nothing.
+    EXPECT_NE(r.err.find("-e 2: no item is selected; 'key action' skipped"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("-e 9: no item is selected; 'key right' skipped"), std::string::npos) << r.err;
+    EXPECT_EQ(r.one("live-objects")["objects"], Json::array());
+}
+
+TEST_F(HostCommandRun, ReloadSendsClearCacheThenTheQuery) {
+    HostResult r = run({"-e", "reload", "-e", "reload"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::vector<std::pair<int, int>> replies;
+    for (const auto& reply : r.all("reply"))
+        replies.emplace_back(reply["message"], reply["value"]);
+    EXPECT_EQ(replies, (std::vector<std::pair<int, int>>{{1266, 0}, {1267, 1}, {1266, 0}, {1267, 0}}));
+}
+
 } // namespace

@@ -161,6 +161,41 @@ TEST_F(HostOptionsRun, ExpressionsRunBeforeTheScriptAndStdinIsAScript) {
     EXPECT_EQ(replies[2]["value"], 0) << "the height is reported once per window";
 }
 
+// A driver that waits for each command's events before it writes the next
+// line gets them: a host that read its input to the end first would leave
+// readEvent() waiting.
+TEST_F(HostOptionsRun, StdinIsReadLineByLineAsTheScriptRuns) {
+    Conversation host(*this, {"-e", "clear-cache", "-"});
+    EXPECT_EQ(host.readEvent(), (Json{{"event", "reply"}, {"message", 1266}, {"value", 0}}));
+    host.send("query");
+    EXPECT_EQ(host.readEvent(), (Json{{"event", "reply"}, {"message", 1267}, {"value", 1}}));
+    host.send("# a comment and a blank line give no command");
+    host.send("");
+    host.send("tap 30 15");
+    EXPECT_EQ(host.readEvent()["event"], "messagebox");
+    host.send("msgbox ok");
+    EXPECT_EQ(host.readEvent(), (Json{{"event", "messagebox"}, {"state", "closed"}, {"result", 1}}));
+    HostResult end = host.finish();
+    EXPECT_EQ(end.exitCode, 0) << end.err;
+    EXPECT_EQ(end.names(), "live-objects");
+}
+
+TEST_F(HostOptionsRun, AStreamedScriptStopsAtItsFirstBadLineAndAnEmptyOneQueries) {
+    Conversation host(*this, {"-"});
+    host.send("query");
+    EXPECT_EQ(host.readEvent()["message"], 1267);
+    host.send("tap 30");
+    host.send("query");
+    HostResult bad = host.finish();
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_NE(bad.err.find("<stdin>:2: 'tap 30': expected 'tap X Y'"), std::string::npos) << bad.err;
+    EXPECT_EQ(bad.names(), "live-objects") << "the line after the bad one is not run";
+
+    HostResult empty = run({"-"}, "");
+    ASSERT_EQ(empty.exitCode, 0) << empty.err;
+    EXPECT_EQ(empty.one("reply")["message"], 1267);
+}
+
 TEST_F(HostOptionsRun, CalendarIsRecordedForTheStoreAsAnAbsolutePath) {
     writeFile("cal/week.ics", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nEND:VCALENDAR\r\n");
     HostResult r = run({"--calendar", "cal/week.ics"});

@@ -32,14 +32,19 @@ TEST(HostScript, EachCommandParsesToItsKindAndArguments) {
                            "dialog type 1003\n"
                            "dialog done\n"
                            "dialog close\n"
-                           "msgbox ok\n",
+                           "msgbox ok\n"
+                           "select\n"
+                           "key up\n"
+                           "key action\n"
+                           "reload\n",
                            "demo.txt", &r);
     ASSERT_EQ(r.error, "");
     const std::vector<K> kinds = {
-        K::Query,      K::ClearCache, K::Tap,         K::Down,        K::Up,         K::Paint,
-        K::Advance,    K::Advance,    K::Advance,     K::Advance,     K::SetClock,   K::SettingsChange,
-        K::Rebuild,    K::Screenshot, K::ItemShot,    K::DialogClick, K::DialogType, K::DialogType,
-        K::DialogType, K::DialogDone, K::DialogClose, K::MessageBoxOk};
+        K::Query,      K::ClearCache, K::Tap,         K::Down,         K::Up,         K::Paint,
+        K::Advance,    K::Advance,    K::Advance,     K::Advance,      K::SetClock,   K::SettingsChange,
+        K::Rebuild,    K::Screenshot, K::ItemShot,    K::DialogClick,  K::DialogType, K::DialogType,
+        K::DialogType, K::DialogDone, K::DialogClose, K::MessageBoxOk, K::Select,     K::Key,
+        K::Key,        K::Reload};
     ASSERT_EQ(r.commands.size(), kinds.size());
     for (size_t i = 0; i < kinds.size(); ++i)
         EXPECT_EQ(int(r.commands[i].kind), int(kinds[i])) << "command " << i << ": " << r.commands[i].source;
@@ -60,6 +65,8 @@ TEST(HostScript, EachCommandParsesToItsKindAndArguments) {
     EXPECT_EQ(r.commands[16].text, "42");
     EXPECT_EQ(r.commands[17].text, "a #1 b") << "quoted text keeps its '#'";
     EXPECT_EQ(r.commands[18].text, "") << "no text clears the edit";
+    EXPECT_EQ(int(r.commands[23].key.key), int(today::KeyPress::Key::Up));
+    EXPECT_EQ(int(r.commands[24].key.key), int(today::KeyPress::Key::Enter)) << "action is the Enter key";
 }
 
 TEST(HostScript, UnparsableLinesAreRefusedNamingFileAndLine) {
@@ -83,10 +90,11 @@ TEST(HostScript, UnparsableLinesAreRefusedNamingFileAndLine) {
         {"dialog press 1", "dialog"},
         {"msgbox cancel", "msgbox ok"},
         {"key", "BackSpace"},
-        {"key PageUp", "Left, Right, Home"},
+        {"key sideways", "Up, Down, Left, Right, Home"},
         {"key ab", "one character"},
         {"key Shift+a", "one character"},
         {"dialog tap 10", "dialog tap X Y"},
+        {"select 2", "select"},
     };
     for (const auto& c : cases) {
         today::ScriptResult r;
@@ -105,6 +113,8 @@ TEST(HostScript, KeyNamesAndCharactersParseToTheKeyPressed) {
         char16_t character;
         bool shift;
     } cases[] = {
+        {"key up", Key::Up, 0, false},
+        {"key Down", Key::Down, 0, false},
         {"key Left", Key::Left, 0, false},
         {"key right", Key::Right, 0, false},
         {"key Home", Key::Home, 0, false},

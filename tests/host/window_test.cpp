@@ -5,7 +5,9 @@
 
 #include <chrono>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -51,6 +53,40 @@ TEST_F(HostWindowRun, AWindowRunThatExitsGivesTheSamePictureAndEventsAsOneWithou
                     FAIL() << a << " (" << x << ", " << y << ") is " << rgbText(shown.at(x, y)) << ", " << b
                            << " has " << rgbText(bare.at(x, y));
                 }
+    }
+}
+
+// The libraries of the window (SDL and the display and sound libraries it
+// brings) that a process has mapped, from its /proc/PID/maps.
+std::set<std::string> windowLibrariesMappedBy(pid_t pid) {
+    static const char* const kWindowLibraries[] = {"libSDL2",  "libX11",       "libxcb",   "libwayland",
+                                                   "libdrm",   "libgbm",       "libEGL",   "libGL",
+                                                   "libdecor", "libxkbcommon", "libpulse", "libasound"};
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    std::set<std::string> found;
+    for (std::string line; std::getline(maps, line);) {
+        const std::string file = std::filesystem::path(line.substr(line.find_last_of(' ') + 1)).filename();
+        for (const char* library : kWindowLibraries)
+            if (file.rfind(library, 0) == 0) found.insert(library);
+    }
+    return found;
+}
+
+TEST_F(HostWindowRun, OnlyARunWithTheWindowMapsTheWindowsLibraries) {
+    for (const bool window : {false, true}) {
+        SCOPED_TRACE(window ? "--window" : "no window");
+        std::vector<std::string> arguments = {"-"};
+        if (window) arguments.insert(arguments.begin(), {"--window", "--exit"});
+        Conversation host(*this, arguments);
+        host.send("query");
+        ASSERT_EQ(host.readEvent()["message"], 1267);
+        // The host now waits for the next line, its start and a reload done.
+        const std::set<std::string> mapped = windowLibrariesMappedBy(host.pid());
+        if (window)
+            EXPECT_TRUE(mapped.count("libSDL2")) << "the maps are not read right";
+        else
+            EXPECT_TRUE(mapped.empty()) << "mapped: " << ::testing::PrintToString(mapped);
+        EXPECT_EQ(host.finish().exitCode, 0);
     }
 }
 
@@ -236,8 +272,8 @@ TEST_F(HostWindowRun, MouseAndKeysReachTheItemItsDialogAndItsMessageBox) {
     // The item sits below the 26-pixel title bar; a 240x320 screen shows at 2x.
     constexpr int kTop = 26, kScale = 2;
     std::string launchTitle, refreshTitle, launched;
-    WindowRun r =
-        runWithPerson({"--device", device, "--plugin", testPlugin(), "-e", "query"}, [&](Person& p) {
+    WindowRun r = runWithPerson(
+        {"--device", device, "--plugin", testPlugin(), "--verbose", "-e", "query"}, [&](Person& p) {
             if (!p.got(p.waitFor("reply"), "reply to the script's query")) return;
             tap(120, kTop + 10, kScale);
             const Json launch = p.waitFor("launch");
@@ -342,6 +378,49 @@ TEST_F(HostWindowRun, TheSettingsDialogIsEditedByTapsDragsAndKeysAndStoresWhatWa
     // 7, then 74, 4 (Delete at the start), 14, 16 (Shift+End selected the 4), 26.
     EXPECT_EQ(registryValue(registry, "LowLimit"), 3) << registry;
     EXPECT_EQ(registryValue(registry, "HighLimit"), 26) << registry;
+}
+
+// The next reply to message, skipping the others.
+Json replyTo(Person& p, int message) {
+    for (;;) {
+        Json e = p.waitFor("reply");
+        if (e.is_null() || e.value("message", 0) == message) return e;
+    }
+}
+
+TEST_F(HostWindowRun, TheKeysSelectReloadRebuildAndMoveTheClock) {
+    std::string clockTitle;
+    WindowRun r =
+        runWithPerson({"--device", device, "--plugin", testPlugin(), "-e", "query"}, [&](Person& p) {
+            if (!p.got(replyTo(p, 1267), "reply to the script's query")) return;
+            key(SDLK_DOWN);
+            if (!p.got(replyTo(p, 1268), "received selection after Down")) return;
+            key(SDLK_RETURN);
+            if (!p.got(replyTo(p, 1271), "action after Enter")) return;
+            key(SDLK_F6);
+            if (!p.got(replyTo(p, 1266), "clear-cache after F6")) return;
+            key(SDLK_F7);
+            if (!p.got(replyTo(p, 1266), "clear-cache after F7") ||
+                !p.got(replyTo(p, 1267), "query after F7"))
+                return;
+            key(SDLK_F8);
+            if (!p.got(replyTo(p, 1267), "query of the rebuilt item after F8")) return;
+            key(SDLK_PAGEDOWN);
+            clockTitle = titleWith("clock +1h");
+            // Long enough for the periodic queries, which change nothing here.
+            std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+        });
+    EXPECT_EQ(r.failure, "") << r.names();
+    EXPECT_EQ(r.exitCode, 0);
+    std::vector<std::string> replies;
+    for (const auto& e : r.seen)
+        if (e.value("event", "") == "reply")
+            replies.push_back(std::to_string(e.value("message", 0)) + "=" +
+                              std::to_string(e.value("value", -1)));
+    EXPECT_EQ(replies, (std::vector<std::string>{"1267=1", "1268=1", "1271=0", "1266=0", "1266=0", "1267=0",
+                                                 "1267=1"}))
+        << "the periodic queries that change nothing are not reported";
+    EXPECT_NE(clockTitle.find("2008-11-05 10:30"), std::string::npos) << clockTitle;
 }
 
 std::string calendarWith(const std::vector<std::string>& starts) {

@@ -70,13 +70,17 @@ TEST_F(InstalledPackage, TheInstalledHostRunsTheInstalledItemOnTheSampleCalendar
     EXPECT_FALSE(query.events().empty()) << "no appointments in November 2008 of the sample calendar";
 }
 
-// Option and command lines of --help and the .TP entries of the manual
-// page, each as "FORM: HELP".
+// Option and command lines of --help, each as "FORM: HELP", with a help
+// text's continued lines joined to it.
 std::vector<std::string> helpEntries(const std::string& help) {
     std::vector<std::string> entries;
     std::istringstream lines(help);
     for (std::string line; std::getline(lines, line);) {
         if (line.rfind("  ", 0) != 0) continue;
+        if (line.rfind("   ", 0) == 0) {
+            if (!entries.empty()) entries.back() += " " + line.substr(line.find_first_not_of(' '));
+            continue;
+        }
         const size_t gap = line.find("  ", 2);
         if (gap == std::string::npos) continue;
         entries.push_back(line.substr(2, gap - 2) + ": " + line.substr(line.find_first_not_of(' ', gap)));
@@ -92,35 +96,32 @@ std::string unroff(std::string text) {
     return text;
 }
 
+// The .TP entries of the manual page's OPTIONS, COMMANDS and WINDOW KEYS sections.
 std::vector<std::string> manualEntries(const std::string& page) {
     std::vector<std::string> lines, entries;
     std::istringstream stream(page);
     for (std::string line; std::getline(stream, line);)
         lines.push_back(line);
-    for (size_t i = 0; i + 2 < lines.size(); ++i)
-        if (lines[i] == ".TP" && lines[i + 1].rfind(".B ", 0) == 0)
+    bool listed = false;
+    for (size_t i = 0; i + 2 < lines.size(); ++i) {
+        if (lines[i].rfind(".SH ", 0) == 0)
+            listed = lines[i] == ".SH OPTIONS" || lines[i] == ".SH COMMANDS" || lines[i] == ".SH WINDOW KEYS";
+        if (listed && lines[i] == ".TP" && lines[i + 1].rfind(".B ", 0) == 0)
             entries.push_back(unroff(lines[i + 1].substr(3)) + ": " + unroff(lines[i + 2]));
+    }
     return entries;
 }
 
 TEST_F(InstalledPackage, HelpMatchesTheManualPage) {
-    ProcessResult help = runProcess({installed("bin/today-host"), "--help"});
-    ASSERT_EQ(help.exitCode, 0) << help.err;
-    const std::string page = readFileText(installed("share/man/man1/today-host.1"));
-    ASSERT_FALSE(page.empty()) << "no manual page for today-host";
-    const auto fromHelp = helpEntries(help.out), fromPage = manualEntries(page);
-    EXPECT_GT(fromHelp.size(), 30u) << help.out;
-    EXPECT_EQ(fromPage, fromHelp) << "the manual page's entries first, --help's second";
-
-    const std::string pimPage = readFileText(installed("share/man/man1/pim-query.1"));
-    ProcessResult pimHelp = runProcess({installed("bin/pim-query"), "--help"});
-    EXPECT_NE(pimPage.find(".SH SYNOPSIS"), std::string::npos) << pimPage;
-    std::istringstream pimLines(pimHelp.out);
-    for (std::string line; std::getline(pimLines, line);)
-        if (line.rfind("usage: ", 0) != 0) {
-            EXPECT_NE(unroff(pimPage).find(line), std::string::npos)
-                << "'" << line << "' missing from pim-query.1";
-        }
+    for (const std::string program : {"today-host", "pim-query"}) {
+        ProcessResult help = runProcess({installed("bin/" + program), "--help"});
+        ASSERT_EQ(help.exitCode, 0) << help.err;
+        const std::string page = readFileText(installed("share/man/man1/" + program + ".1"));
+        ASSERT_FALSE(page.empty()) << "no manual page for " << program;
+        const auto fromHelp = helpEntries(help.out), fromPage = manualEntries(page);
+        EXPECT_GT(fromHelp.size(), 5u) << help.out;
+        EXPECT_EQ(fromPage, fromHelp) << program << ": the manual page's entries first, --help's second";
+    }
 }
 
 TEST_F(InstalledPackage, DesktopEntryOpensTheWindowAndThePackageNamesItsLibraries) {

@@ -4,7 +4,11 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
+#include <sys/stat.h>
+
+#include "change_time.h"
 #include "store/calendar_cache.h"
 #include "temp_device.h"
 
@@ -65,6 +69,105 @@ TEST(CalendarCache, ASourceThatCannotBeReadIsRefusedNamingIt) {
     result = pim::loadCalendar((device.path() / "empty").string());
     ASSERT_NE(result.calendar, nullptr) << result.message;
     EXPECT_TRUE(result.calendar->singles().empty());
+}
+
+std::set<std::string> subjectsOf(const pim::LoadResult& loaded) {
+    std::set<std::string> subjects;
+    if (loaded.calendar)
+        for (const pim::Single& single : loaded.calendar->singles())
+            subjects.insert(single.event->uid);
+    return subjects;
+}
+
+// cp -p, tar and unzip leave a new file with the old size and modification
+// time; the next reload reads it all the same.
+TEST(CalendarCache, AFileReplacedWithTheSameSizeAndTimeIsReadAgain) {
+    struct Case {
+        const char* name;
+        bool rename; // else rewritten in place
+    } cases[] = {{"renamed over the old one", true}, {"rewritten in place", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDevice device;
+        const auto file = device.path() / "calendar.ics";
+        write(file, event("Old"));
+        const auto modified = std::filesystem::last_write_time(file);
+        pim::LoadResult first = pim::loadCalendar(file.string());
+        ASSERT_EQ(subjectsOf(first), std::set<std::string>{"Old"}) << first.message;
+
+        storetest::waitPastChangeTime(file);
+        if (c.rename) {
+            write(device.path() / "new.ics", event("New"));
+            std::filesystem::last_write_time(device.path() / "new.ics", modified);
+            std::filesystem::rename(device.path() / "new.ics", file);
+        } else {
+            std::fstream(file, std::ios::in | std::ios::out | std::ios::binary) << event("New");
+            std::filesystem::last_write_time(file, modified);
+        }
+        ASSERT_EQ(std::filesystem::file_size(file), event("Old").size());
+        ASSERT_EQ(std::filesystem::last_write_time(file), modified);
+        EXPECT_EQ(subjectsOf(pim::loadCalendar(file.string())), std::set<std::string>{"New"});
+    }
+}
+
+// A synchronised calendar: one folder per calendar, one file per event, and
+// what else such a tree holds.
+TEST(CalendarCache, AFolderIsReadWithItsSubfoldersAndNothingOutsideIt) {
+    TempDevice device;
+    const auto root = device.path() / "calendars";
+    const auto outside = device.path() / "elsewhere";
+    for (const auto& folder :
+         {root / "work", root / "home" / "2008", root / "empty", root / ".status", outside})
+        std::filesystem::create_directories(folder);
+    write(root / "work" / "a.ics", event("A"));
+    write(root / "home" / "b.ics", event("B"));
+    write(root / "home" / "2008" / "c.ICS", event("C"));
+    write(root / "home" / "notes.txt", "not a calendar");
+    write(outside / "x.ics", event("Outside"));
+    std::filesystem::create_directory_symlink(outside, root / "linked-out");
+    std::filesystem::create_symlink(outside / "x.ics", root / "work" / "x.ics");
+    std::filesystem::create_directory_symlink(root, root / "home" / "loop");
+    std::filesystem::create_directory_symlink(root / "work", root / "work-again");
+    std::filesystem::create_symlink(root / "work" / "a.ics", root / "home" / "a-again.ics");
+    std::filesystem::create_symlink(root / "gone.ics", root / "dangling.ics");
+    ASSERT_EQ(mkfifo((root / "work" / "pipe.ics").c_str(), 0600), 0);
+
+    testing::internal::CaptureStderr();
+    pim::LoadResult loaded = pim::loadCalendar(root.string());
+    const std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_NE(loaded.calendar, nullptr) << loaded.message;
+    EXPECT_EQ(subjectsOf(loaded), (std::set<std::string>{"A", "B", "C"}))
+        << "each file once, none through a link out of the folder";
+    EXPECT_EQ(loaded.calendar->singles().size(), 3u);
+    const std::string r = root.string();
+    EXPECT_EQ(said, r + "/dangling.ics: a symbolic link to nothing\n" + r +
+                        "/linked-out: a symbolic link out of the folder, not followed\n" + r +
+                        "/work/pipe.ics: not a regular file\n" + r +
+                        "/work/x.ics: a symbolic link out of the folder, not followed\n" + r +
+                        "/empty: no .ics file in this folder\n");
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(pim::loadCalendar(root.string()).calendar, loaded.calendar);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "said once, not at every reload";
+}
+
+// Reading a path that is not a file or a folder would block (a FIFO) or
+// never end (a device); it is refused, naming it, before it is opened.
+TEST(CalendarCache, OnlyRegularFilesAndFoldersAreRead) {
+    TempDevice device;
+    const auto fifo = device.path() / "pipe.ics";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string path : {fifo.string(), std::string("/dev/zero"), std::string("/dev/null")}) {
+        SCOPED_TRACE(path);
+        pim::LoadResult result = pim::loadCalendar(path);
+        EXPECT_EQ(result.calendar, nullptr);
+        EXPECT_EQ(result.error, pim::LoadError::Unreadable);
+        EXPECT_EQ(result.message, path + ": not a regular file");
+    }
+    std::string text;
+    pim::FileStamp stamp;
+    EXPECT_EQ(pim::readCalendarFile(fifo.string(), &text, &stamp), fifo.string() + ": not a regular file")
+        << "a FIFO that takes a file's place after the listing is refused when opened, without blocking";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // device zone it is read in and the occurrences a range query must give.
 // Several cases are points where RFC 5545 says more than libical 3.0 does on
 // its own.
+#include "change_time.h"
 #include "reading_cases.h"
 
 namespace {
@@ -84,13 +85,17 @@ TEST_F(IcalendarReading, AChangedFileIsReadAgainAnUnchangedOneIsNot) {
     };
     EXPECT_EQ(subjects(), std::vector<std::string>{"Alpha"});
 
+    logOn();
+    EXPECT_EQ(subjects(), std::vector<std::string>{"Alpha"});
+
     // New text of the same size, and the old modification time put back:
-    // to the store the file has not changed.
+    // the status-change time still tells.
     const auto modified = std::filesystem::last_write_time(path);
+    storetest::waitPastChangeTime(path);
     write("cached.ics", event("Bravo"));
     std::filesystem::last_write_time(path, modified);
     logOn();
-    EXPECT_EQ(subjects(), std::vector<std::string>{"Alpha"});
+    EXPECT_EQ(subjects(), std::vector<std::string>{"Bravo"}) << "the same size and modification time";
 
     std::filesystem::last_write_time(path, modified + std::chrono::seconds(1));
     logOn();

@@ -82,4 +82,37 @@ TEST_F(PluginInHostTest, TheFirstReloadWithoutComIsEmptyAndTheNextOneLoads) {
     expectNoLeaks(result);
 }
 
+// The item leaves the Today screen's selection messages to default
+// processing: each is answered 0, so it never keeps the selection when a key
+// brings it, and nothing it shows, stores or logs changes.
+TEST_F(PluginInHostTest, TheSelectionMessagesReachTheItemAndChangeNothing) {
+    ProcessResult plain = run(withShotsIn({"query", "item-shot plain"}, device.path()));
+    ASSERT_EQ(plain.exitCode, 0) << plain.err;
+    const std::string logBefore = logText(), registryBefore = device.registryText();
+
+    TempDevice keyed;
+    ProcessResult result =
+        runItemInHost(keyed,
+                      withShotsIn({"query", "select", "key left", "key right", "key action", "key up",
+                                   "key down", "select", "key down", "item-shot keyed"},
+                                  device.path()),
+                      {});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    std::vector<std::vector<long>> sent;
+    for (const auto& event : result.events())
+        if (event.value("event", "") == "reply" && event.contains("wParam"))
+            sent.push_back(
+                {event.value("message", 0L), event.value("wParam", -1L), event.value("value", -1L)});
+    const std::vector<std::vector<long>> expected = {
+        {1268, 0, 0}, {1270, 37, 0}, {1270, 39, 0}, {1271, 13, 0}, {1270, 38, 0},
+        {1269, 0, 0}, {1268, 40, 0}, {1268, 0, 0},  {1270, 40, 0}, {1269, 0, 0},
+    };
+    EXPECT_EQ(sent, expected) << result.out;
+
+    EXPECT_EQ(readFileText(device.path() / "keyed.png"), readFileText(device.path() / "plain.png"));
+    EXPECT_EQ(TempDevice::read(keyed.file("caltoday.log")), logBefore);
+    EXPECT_EQ(keyed.registryText(), registryBefore);
+    expectNoLeaks(result);
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -168,6 +169,32 @@ TEST(ResourceLimitsFolder, TenThousandFilesAreReadWithinBounds) {
                                         device.path());
     expectWithinLimits(query, "pim-query");
     EXPECT_EQ(std::count(query.out.begin(), query.out.end(), '\n'), 10);
+}
+
+// A calendar path that is a FIFO or a device: pim-query refuses it and
+// today-host runs on without the store's calendar, both naming the path.
+TEST(ResourceLimitsSpecialFiles, AFifoOrADeviceIsRefusedNamingIt) {
+    TempDevice device;
+    const fs::path fifo = device.path() / "pipe.ics";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string path : {fifo.string(), std::string("/dev/zero")}) {
+        SCOPED_TRACE(path);
+        const std::string said = path + ": not a regular file";
+        const LimitedRun query = runLimited({WCE_BIN_DIR "/pim-query", "--calendar", path, "--from",
+                                             "2008-11-05", "--to", "2008-11-06", "--tz", "Europe/Berlin"},
+                                            device.path());
+        EXPECT_TRUE(query.exited);
+        EXPECT_EQ(query.code, 1);
+        EXPECT_NE(query.err.find(said), std::string::npos) << query.err;
+
+        const LimitedRun item = runLimited(
+            {WCE_BIN_DIR "/today-host", "--device", (device.path() / "device").string(), "--plugin",
+             WCE_BIN_DIR "/VarnoToday.dll", "--calendar", path, "--now", "2008-11-05T10:00:00", "--tz",
+             "Europe/Berlin", "--locale", "en-US", "-e", "query", "-e", "paint"},
+            device.path());
+        expectWithinLimits(item, "today-host");
+        EXPECT_NE(item.err.find(said), std::string::npos) << item.err;
+    }
 }
 
 } // namespace

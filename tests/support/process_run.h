@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,9 +31,21 @@ struct ProcessResult {
     }
 };
 
-inline ProcessResult runProcess(const std::vector<std::string>& argv, const std::string& input = {}) {
+// A child running argv with a pipe on each of its standard streams; pid -1
+// when it could not start. prepare runs in the child just before the exec.
+struct ChildProcess {
+    pid_t pid = -1;
+    int in = -1, out = -1, err = -1;
+};
+
+inline ChildProcess startProcess(const std::vector<std::string>& argv,
+                                 const std::function<void()>& prepare = {}) {
     int inPipe[2], outPipe[2], errPipe[2];
     if (pipe(inPipe) || pipe(outPipe) || pipe(errPipe)) return {};
+    std::vector<char*> args;
+    for (const auto& arg : argv)
+        args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
     pid_t child = fork();
     if (child == 0) {
         dup2(inPipe[0], 0);
@@ -40,20 +53,23 @@ inline ProcessResult runProcess(const std::vector<std::string>& argv, const std:
         dup2(errPipe[1], 2);
         for (int fd : {inPipe[0], inPipe[1], outPipe[0], outPipe[1], errPipe[0], errPipe[1]})
             close(fd);
-        std::vector<char*> args;
-        for (const auto& arg : argv)
-            args.push_back(const_cast<char*>(arg.c_str()));
-        args.push_back(nullptr);
+        if (prepare) prepare();
         execv(args[0], args.data());
         _exit(127);
     }
     close(inPipe[0]);
     close(outPipe[1]);
     close(errPipe[1]);
-    if (!input.empty()) (void)!write(inPipe[1], input.data(), input.size());
-    close(inPipe[1]);
+    return {child, inPipe[1], outPipe[0], errPipe[0]};
+}
+
+inline ProcessResult runProcess(const std::vector<std::string>& argv, const std::string& input = {}) {
+    const ChildProcess started = startProcess(argv);
+    if (started.pid < 0) return {};
+    if (!input.empty()) (void)!write(started.in, input.data(), input.size());
+    close(started.in);
     ProcessResult result;
-    pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
+    pollfd fds[2] = {{started.out, POLLIN, 0}, {started.err, POLLIN, 0}};
     int open = 2;
     while (open > 0) {
         if (poll(fds, 2, -1) < 0) break;
@@ -71,7 +87,7 @@ inline ProcessResult runProcess(const std::vector<std::string>& argv, const std:
         }
     }
     int status = 0;
-    waitpid(child, &status, 0);
+    waitpid(started.pid, &status, 0);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return result;
 }

@@ -1,6 +1,7 @@
 // A Today item for testing the host: a 40-pixel strip that reports its height
 // once per window, lets the host draw its background, paints with the GDI
-// services and answers taps with a dialog, a message box or a launch.
+// services, answers taps with a dialog, a message box or a launch, and takes
+// the Today screen's selection.
 #include <windows.h>
 
 #include <shellapi.h>
@@ -79,6 +80,16 @@ LRESULT CALLBACK itemProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     }
     case WM_LBUTTONUP:
         onTap(window, LOWORD(lParam));
+        return 0;
+    // The item takes the selection, keeps left and right for itself and
+    // leaves up and down to the shell; the action key launches as a tap on
+    // the right does.
+    case WM_TODAYCUSTOM_RECEIVEDSELECTION:
+        return TRUE;
+    case WM_TODAYCUSTOM_USERNAVIGATION:
+        return wParam == VK_LEFT || wParam == VK_RIGHT;
+    case WM_TODAYCUSTOM_ACTION:
+        launchCalendar(window);
         return 0;
     default:
         return DefWindowProcW(window, message, wParam, lParam);
