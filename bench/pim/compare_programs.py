@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
-"""Whole programs answering the item's question on the same generated files.
+"""Whole programs answering the item's question on the same files.
 
-The question: which days of November and December 2008 have appointment
-starts, and what is on 5 and 6 November (device zone Europe/Berlin). Each
-program runs as a whole process: today-host with one query on a fresh
+The files are the benchmarks' two mixes at each size (the generated mix,
+nine in ten events plain, and the exported mix, as calendar programs write
+them), or the one given with --calendar. The question: which days of
+November and December 2008 (or of the month given with --month and the
+next) have appointment starts, and what is on the 5th and 6th of the first
+(device zone Europe/Berlin). Each program runs as a whole process: today-host with one query on a fresh
 device, pim-query over the two months, the plain libical program of this
 folder (parses everything, expands every recurrence from its start), and,
 where installed, calcurse on its own imported data and khal with a warm
@@ -12,12 +15,15 @@ holds while the machine's speed drifts; each ratio is the median of the
 ratios within a round. Peak memory is the child's maximum resident set
 (getrusage, through run_measured).
 
-  compare_programs.py --bin BUILD/bin [--sizes 1000,10000,100000] [--rounds 7] [--work DIR]
+  compare_programs.py --bin BUILD/bin [--sizes 1000,10000,100000] [--mixes generated,exported]
+                      [--rounds 7] [--work DIR]
+  compare_programs.py --bin BUILD/bin --calendar FILE [--month YYYY-MM] [--rounds 7] [--work DIR]
 
 calcurse takes minutes to import 100,000 events: give --work so that it
 imports once, and a later run measures.
 """
 import argparse
+import datetime
 import os
 import shutil
 import statistics
@@ -76,21 +82,33 @@ path = {work}/khal.db
     return path
 
 
-def programs_for(size, calendar, bin_dir, work, args):
+def months_of(text):
+    """The first day of the month YYYY-MM, of the month after it and of the one after that."""
+    year, month = (int(part) for part in text.split("-"))
+    firsts = []
+    for step in range(3):
+        index = year * 12 + month - 1 + step
+        firsts.append(datetime.date(index // 12, index % 12 + 1, 1))
+    return firsts
+
+
+def programs_for(size, label, calendar, bin_dir, work, args):
     env = dict(os.environ, TZ=ZONE)
+    first, second, after = months_of(args.month)
+    days = (after - first).days
     found = [
-        Program("libical program", [os.path.join(bin_dir, "libical_month_starts"), calendar, "20081101", ZONE]),
+        Program("libical program", [os.path.join(bin_dir, "libical_month_starts"), calendar, first.strftime("%Y%m%d"), ZONE]),
         Program("today-host, one query", [os.path.join(bin_dir, "today-host"), "--calendar", calendar,
-                                          "--now", "2008-11-05T09:00:00", "--tz", ZONE], fresh_device=True),
+                                          "--now", f"{first.isoformat()[:8]}05T09:00:00", "--tz", ZONE], fresh_device=True),
         Program("pim-query, two months", [os.path.join(bin_dir, "pim-query"), "--calendar", calendar,
-                                          "--from", "2008-11-01T00:00:00", "--to", "2009-01-01T00:00:00",
+                                          "--from", f"{first}T00:00:00", "--to", f"{after}T00:00:00",
                                           "--tz", ZONE]),
     ]
     if shutil.which("calcurse"):
-        data = os.path.join(work, f"calcurse-{size}")
+        data = os.path.join(work, f"calcurse-{label}")
         if not os.path.exists(os.path.join(data, "apts")):
             os.makedirs(data, exist_ok=True)
-            print(f"calcurse imports {size} events (at 100,000 this takes minutes; --work keeps it)", flush=True)
+            print(f"calcurse imports {label} (at 100,000 events this takes minutes; --work keeps it)", flush=True)
         # calcurse refuses some series (a rule that does not match its start
         # day, say) and says so in a log it leaves in TMPDIR: its answer has
         # fewer occurrences than the others'.
@@ -101,11 +119,11 @@ def programs_for(size, calendar, bin_dir, work, args):
             if name.startswith("calcurse_log"):
                 with open(os.path.join(data, name)) as log:
                     refused += sum(1 for line in log if line.startswith("VEVENT ["))
-        print(f"calcurse refused {refused} of the {size} events on import")
+        print(f"calcurse refused {refused} events of {label} on import")
         found.append(Program("calcurse -Q", ["calcurse", "-D", data, "-Q", "--input-datefmt", "4",
-                                            "--from", "2008-11-01", "--days", "61"], env=env))
+                                            "--from", str(first), "--days", str(days)], env=env))
     if shutil.which("khal") and size <= args.khal_max:
-        own = os.path.join(work, f"khal-{size}")
+        own = os.path.join(work, f"khal-{label}")
         vdir = os.path.join(own, "vdir")
         config = khal_config(own, vdir) if os.path.isdir(vdir) else None
         if not config:
@@ -113,15 +131,15 @@ def programs_for(size, calendar, bin_dir, work, args):
             config = khal_config(own, vdir)
             subprocess.run(["khal", "-c", config, "import", "--batch", "-a", "bench", calendar], env=env,
                            check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        command = ["khal", "-c", config, "list", "2008-11-01", "2008-12-31"]
+        command = ["khal", "-c", config, "list", str(first), str(after - datetime.timedelta(days=1))]
         run(command, env=env)  # the cache is built here, not in a timed run
         found.append(Program("khal list, warm cache", command, env=env))
     return found
 
 
-def report(size, found):
+def report(label, found):
     reference = found[0]
-    print(f"\n{size} events ({len(reference.times)} rounds)")
+    print(f"\n{label} ({len(reference.times)} rounds)")
     print(f"  {'program':26} {'median s':>9} {'ratio':>7} {'ratio range':>15} {'peak MB':>8}")
     for program in found:
         ratios = [t / r for t, r in zip(program.times, reference.times)]
@@ -133,6 +151,9 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--bin", required=True, help="the build's bin folder")
     parser.add_argument("--sizes", default="1000,10000,100000")
+    parser.add_argument("--mixes", default="generated,exported", help="the kinds of generated file")
+    parser.add_argument("--calendar", help="measure on this file only (instead of the generated ones)")
+    parser.add_argument("--month", default="2008-11", help="the first month asked about, YYYY-MM")
     parser.add_argument("--rounds", type=int, default=7)
     parser.add_argument("--khal-max", type=int, default=1000,
                         help="largest file given to khal (it imports a file per event, and lists 1,000 in seconds)")
@@ -149,17 +170,28 @@ def main():
     with tempfile.TemporaryDirectory(prefix="compare-programs-") as scratch:
         work = os.path.abspath(args.work) if args.work else scratch
         os.makedirs(work, exist_ok=True)
-        for size in (int(text) for text in args.sizes.split(",")):
-            calendar = os.path.join(work, f"calendar-{size}.ics")
-            if not os.path.exists(calendar):
-                subprocess.run([os.path.join(bin_dir, "write_calendar"), str(size), calendar], check=True)
-            found = programs_for(size, calendar, bin_dir, work, args)
+        files = []  # (events or 0 when not known, label, file)
+        if args.calendar:
+            calendar = os.path.abspath(args.calendar)
+            with open(calendar, "rb") as text:
+                events = text.read().count(b"BEGIN:VEVENT")
+            files.append((events, f"{os.path.basename(calendar)}, {events} events", calendar))
+        else:
+            for size in (int(text) for text in args.sizes.split(",")):
+                for mix in args.mixes.split(","):
+                    calendar = os.path.join(work, f"calendar-{mix}-{size}.ics")
+                    if not os.path.exists(calendar):
+                        subprocess.run([os.path.join(bin_dir, "write_calendar"), str(size), calendar, mix],
+                                       check=True)
+                    files.append((size, f"{size} events, {mix} mix", calendar))
+        for size, label, calendar in files:
+            found = programs_for(size, label.replace(" ", "").replace(",", "-"), calendar, bin_dir, work, args)
             for round_number in range(args.rounds):
                 shift = round_number % len(found)
                 for program in found[shift:] + found[:shift]:
                     program.once(work)
             if args.rounds:
-                report(size, found)
+                report(label, found)
 
 
 if __name__ == "__main__":

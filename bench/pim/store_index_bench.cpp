@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "generated_calendar.h"
+#include "calendar_mix.h"
 #include "store/calendar_cache.h"
 #include "store/civil_time.h"
 #include "store/zone.h"
@@ -19,18 +19,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string fileOf(int events) {
+std::string fileOf(int events, CalendarMix mix) {
     static const fs::path folder = [] {
         std::string base = (fs::temp_directory_path() / "pim-index-bench-XXXXXX").string();
         return fs::path(mkdtemp(base.data()) ? base : std::string());
     }();
-    const fs::path path = folder / ("calendar-" + std::to_string(events) + ".ics");
-    if (!fs::exists(path)) std::ofstream(path, std::ios::binary) << generatedCalendar(events);
+    const fs::path path =
+        folder / ("calendar-" + std::string(mixName(mix)) + "-" + std::to_string(events) + ".ics");
+    if (!fs::exists(path)) std::ofstream(path, std::ios::binary) << calendarOfMix(mix, events);
     return path.string();
 }
 
 void WarmQueries(benchmark::State& state) {
-    const std::string path = fileOf(static_cast<int>(state.range(0)));
+    const std::string path = fileOf(static_cast<int>(state.range(0)), kCalendarMixes[state.range(1)]);
     const pim::ZonePtr zone = pim::systemZone("Europe/Berlin");
     using pim::wallSeconds;
     const int64_t november = wallSeconds(2008, 11, 1, 0, 0, 0), december = wallSeconds(2008, 12, 1, 0, 0, 0);
@@ -54,6 +55,9 @@ void WarmQueries(benchmark::State& state) {
     state.counters["occurrences"] = static_cast<double>(found);
 }
 
-BENCHMARK(WarmQueries)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(WarmQueries)
+    ->ArgsProduct({{1'000, 10'000, 100'000}, {0, 1}})
+    ->ArgNames({"events", "exported"})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

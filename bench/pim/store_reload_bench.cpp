@@ -4,17 +4,27 @@
 // modification time), so the store reads and expands afresh; warm runs see
 // the unchanged file; one-changed runs see the file with one event's subject
 // changed, as after an edit on the desktop.
+//
+// Each kind of reload runs on both mixes of calendar (calendar_mix.h) at
+// 1,000 to 100,000 events, or, with --calendar FILE, on a copy of that file
+// only (the one-changed runs change the subject of the event nearest the
+// middle of the file):
+//
+//   store_reload_bench [--calendar FILE] [benchmark options]
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include <sys/resource.h>
 
-#include "generated_calendar.h"
+#include "calendar_mix.h"
 #include "objbase.h"
 #include "pimstore.h"
 #include "store_registry.h"
@@ -52,9 +62,22 @@ Setup& setup() {
     return state;
 }
 
-fs::path calendarOf(int events) {
-    fs::path path = setup().folder / ("calendar-" + std::to_string(events) + ".ics");
-    if (!fs::exists(path)) std::ofstream(path, std::ios::binary) << generatedCalendar(events);
+// A calendar the runs read: its text, and the file the store is pointed at.
+struct Calendar {
+    std::string name;
+    std::string text;
+};
+
+std::string readText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+fs::path calendarFile(const Calendar& calendar) {
+    std::string name = calendar.name;
+    std::replace(name.begin(), name.end(), '/', '-');
+    fs::path path = setup().folder / ("calendar-" + name + ".ics");
+    if (!fs::exists(path)) std::ofstream(path, std::ios::binary) << calendar.text;
     HKEY key = nullptr;
     RegCreateKeyExW(HKEY_LOCAL_MACHINE, kStoreKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
     std::u16string value = wce::widen(path.string());
@@ -129,9 +152,9 @@ void reportOccurrences(benchmark::State& state, long found) {
     state.counters["peak_rss_MB"] = peakMegabytes();
 }
 
-void ColdReload(benchmark::State& state) {
+void ColdReload(benchmark::State& state, const Calendar& source) {
     if (!setup().ready) return state.SkipWithError("the store cannot be set up");
-    const fs::path calendar = calendarOf(static_cast<int>(state.range(0)));
+    const fs::path calendar = calendarFile(source);
     long found = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -142,29 +165,38 @@ void ColdReload(benchmark::State& state) {
     reportOccurrences(state, found);
 }
 
-void WarmReload(benchmark::State& state) {
+void WarmReload(benchmark::State& state, const Calendar& source) {
     if (!setup().ready) return state.SkipWithError("the store cannot be set up");
-    calendarOf(static_cast<int>(state.range(0)));
+    calendarFile(source);
     long found = reload();
     for (auto _ : state)
         found = reload();
     reportOccurrences(state, found);
 }
 
-void OneChangedReload(benchmark::State& state) {
+// Where the subject of the event nearest the middle of the text ends (its
+// first physical line's end), or npos.
+size_t middleSubjectEnd(const std::string& text) {
+    size_t at = text.find("\nSUMMARY", text.size() / 2);
+    if (at == std::string::npos) at = text.rfind("\nSUMMARY", text.size() / 2);
+    if (at == std::string::npos) return at;
+    size_t end = text.find('\n', at + 1);
+    if (end == std::string::npos) return end;
+    return text[end - 1] == '\r' ? end - 1 : end;
+}
+
+void OneChangedReload(benchmark::State& state, const Calendar& source) {
     if (!setup().ready) return state.SkipWithError("the store cannot be set up");
-    const int events = static_cast<int>(state.range(0));
-    const fs::path calendar = calendarOf(events);
-    const std::string text = generatedCalendar(events);
-    const std::string subject = "SUMMARY:Event number " + std::to_string(events / 2) + "\r\n";
-    const size_t at = text.find(subject);
-    if (at == std::string::npos) return state.SkipWithError("the event to change is not in the file");
+    const fs::path calendar = calendarFile(source);
+    const std::string& text = source.text;
+    const size_t at = middleSubjectEnd(text);
+    if (at == std::string::npos) return state.SkipWithError("the file has no SUMMARY to change");
     long found = reload();
     int edits = 0;
     for (auto _ : state) {
         state.PauseTiming();
         std::string changed = text;
-        changed.insert(at + subject.size() - 2, " (edit " + std::to_string(++edits) + ")");
+        changed.insert(at, " (edit " + std::to_string(++edits) + ")");
         std::ofstream(calendar, std::ios::binary | std::ios::trunc) << changed;
         fs::last_write_time(calendar, fs::last_write_time(calendar) + std::chrono::seconds(edits));
         state.ResumeTiming();
@@ -174,8 +206,53 @@ void OneChangedReload(benchmark::State& state) {
     reportOccurrences(state, found);
 }
 
-BENCHMARK(ColdReload)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(WarmReload)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(OneChangedReload)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(3);
-
 } // namespace
+
+int main(int argc, char** argv) {
+    std::vector<Calendar> calendars;
+    std::vector<char*> rest{argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--calendar" && i + 1 < argc) {
+            const fs::path path = argv[++i];
+            std::string text = readText(path);
+            if (text.empty()) {
+                std::fprintf(stderr, "%s: cannot be read, or empty\n", path.c_str());
+                return 2;
+            }
+            calendars.push_back({path.stem().string(), std::move(text)});
+        } else {
+            rest.push_back(argv[i]);
+        }
+    }
+    // Files of 1,000 events are too small for one change to tell anything.
+    std::vector<bool> changed(calendars.size(), true);
+    if (calendars.empty())
+        for (CalendarMix mix : kCalendarMixes)
+            for (int events : {1'000, 10'000, 100'000}) {
+                calendars.push_back(
+                    {std::string(mixName(mix)) + "/" + std::to_string(events), calendarOfMix(mix, events)});
+                changed.push_back(events > 1'000);
+            }
+    for (size_t i = 0; i < calendars.size(); ++i) {
+        const Calendar& calendar = calendars[i];
+        const std::string label = "/" + calendar.name;
+        benchmark::RegisterBenchmark(("ColdReload" + label).c_str(),
+                                     [&calendar](benchmark::State& state) { ColdReload(state, calendar); })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
+        benchmark::RegisterBenchmark(("WarmReload" + label).c_str(), [&calendar](benchmark::State& state) {
+            WarmReload(state, calendar);
+        })->Unit(benchmark::kMillisecond);
+        if (changed[i])
+            benchmark::RegisterBenchmark(
+                ("OneChangedReload" + label).c_str(),
+                [&calendar](benchmark::State& state) { OneChangedReload(state, calendar); })
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(3);
+    }
+    int count = int(rest.size());
+    benchmark::Initialize(&count, rest.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

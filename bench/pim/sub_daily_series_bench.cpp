@@ -60,7 +60,8 @@ void Reload(benchmark::State& state) {
 }
 
 void DayOfSecondsDecadesIn(benchmark::State& state) {
-    const icalrecurrencetype rule = icalrecurrencetype_from_string(kRules[0]);
+    pim::recurrence::RuleProblem problem;
+    const pim::recurrence::RecurrenceRule rule = *pim::recurrence::readRecurrenceRule(kRules[0], &problem);
     const int64_t from = pim::wallSeconds(2026, 11, 5, 0, 0, 0);
     int64_t count = 0;
     for (auto _ : state) {

@@ -1,21 +1,22 @@
-// Writes the benchmarks' generated calendar of N events to a file, so that
+// Writes one of the benchmarks' calendars of N events to a file, so that
 // other programs can be measured on the very same text.
 //
-//   write_calendar N FILE
+//   write_calendar N FILE [generated|exported]
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
-#include "generated_calendar.h"
+#include "calendar_mix.h"
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s EVENTS FILE\n", argv[0]);
+    const std::optional<CalendarMix> mix = argc == 4 ? mixNamed(argv[3]) : CalendarMix::Generated;
+    if ((argc != 3 && argc != 4) || !mix) {
+        std::fprintf(stderr, "usage: %s EVENTS FILE [generated|exported]\n", argv[0]);
         return 2;
     }
     const int events = std::atoi(argv[1]);
     std::ofstream out(argv[2], std::ios::binary);
-    out << generatedCalendar(events);
+    out << calendarOfMix(*mix, events);
     if (!out.flush()) {
         std::fprintf(stderr, "%s: cannot be written\n", argv[2]);
         return 1;

@@ -51,6 +51,11 @@ public:
     // Opens (and creates) the device folder; a malformed registry is refused
     // with a message naming its line and left as it was.
     virtual bool openDevice(const std::string& directory, std::string* error) = 0;
+    // At the end of the run: the device's registry saved and on disk. False
+    // with what could not be saved and why, also for a change that could
+    // not be saved earlier in the run. A device whose registry saves itself
+    // has nothing to do here.
+    virtual bool saveDevice(std::string* /*error*/) { return true; }
     virtual void setScreen(int width, int height, int dpi) = 0;
     virtual bool setTimeZone(const std::string& zone, std::string* error) = 0;
     virtual bool setLocale(const std::string& tag, std::string* error) = 0;

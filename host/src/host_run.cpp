@@ -417,6 +417,13 @@ int Run::tearDown(int exitCode) {
     // As the shell does once an item is gone: in-process servers that nobody
     // holds any more (the store) are unloaded, so what stays is a real leak.
     CoFreeUnusedLibraries();
+    // What the plug-in and the store changed in the registry is on disk now,
+    // or the run says what was lost.
+    std::string unsaved;
+    if (!services_.saveDevice(&unsaved)) {
+        std::fprintf(err_, "today-host: %s\n", unsaved.c_str());
+        if (exitCode == 0) exitCode = 1;
+    }
     // The screen goes before the count: a turned screen made its own picture.
     screen_.destroy();
     theme_.release();

@@ -34,6 +34,7 @@ public:
     bool openDevice(const std::string& directory, std::string* error) override {
         return wce::host::setDevice(directory, error);
     }
+    bool saveDevice(std::string* error) override { return wce::host::saveRegistry(error); }
     void setScreen(int width, int height, int dpi) override { wce::host::setScreen(width, height, dpi); }
     bool setTimeZone(const std::string& zone, std::string* error) override {
         return wce::host::setTimeZone(zone, error);

@@ -64,7 +64,7 @@ Occurrence occurrenceOf(const Event& event, int64_t wall, const Zone& device, co
     const TimePoint& start = event.start;
     Occurrence occurrence;
     occurrence.subject = &event.subject;
-    if (event.subject.empty() && master) occurrence.subject = &master->subject;
+    if (!event.hasSubject && master) occurrence.subject = &master->subject;
     occurrence.allDay = event.allDay();
     const bool anchored = start.anchored();
     const int64_t instant = anchored ? seriesKey(event, wall) : wall;

@@ -74,30 +74,33 @@ ComponentList splitComponents(std::string_view text, FileWarnings& warnings) {
     return components;
 }
 
-void forEachContentLine(std::string_view text, const std::function<bool(std::string_view)>& visit) {
+void forEachContentLine(std::string_view text, const std::function<bool(std::string_view, int)>& visit) {
     std::string joined;
     bool folded = false;
     std::string_view pending;
     bool havePending = false;
+    int row = -1, pendingRow = 0;
     auto flush = [&]() -> bool {
         if (!havePending) return true;
         havePending = false;
-        return visit(folded ? std::string_view(joined) : pending);
+        return visit(folded ? std::string_view(joined) : pending, pendingRow);
     };
     size_t begin = 0;
     while (begin < text.size()) {
+        ++row;
         size_t end = text.find('\n', begin);
         if (end == std::string_view::npos) end = text.size();
-        std::string_view row = text.substr(begin, end - begin);
-        if (!row.empty() && row.back() == '\r') row.remove_suffix(1);
+        std::string_view line = text.substr(begin, end - begin);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         begin = end + 1;
-        if (!row.empty() && (row.front() == ' ' || row.front() == '\t') && havePending) {
+        if (!line.empty() && (line.front() == ' ' || line.front() == '\t') && havePending) {
             if (!folded) joined.assign(pending), folded = true;
-            joined.append(row.substr(1));
+            joined.append(line.substr(1));
             continue;
         }
         if (!flush()) return;
-        pending = row;
+        pending = line;
+        pendingRow = row;
         folded = false;
         havePending = true;
     }

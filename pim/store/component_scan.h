@@ -30,8 +30,9 @@ struct ComponentList {
 // too deep) and leaves them out.
 ComponentList splitComponents(std::string_view text, FileWarnings& warnings);
 
-// Calls line(text) for each content line of a component's text, with
-// folded lines joined and line ends removed; stops when it returns false.
-void forEachContentLine(std::string_view text, const std::function<bool(std::string_view)>& line);
+// Calls line(text, row) for each content line of a component's text, with
+// folded lines joined and line ends removed, row counting the text's lines
+// from 0 to the first of the content line's; stops when it returns false.
+void forEachContentLine(std::string_view text, const std::function<bool(std::string_view, int)>& line);
 
 } // namespace pim

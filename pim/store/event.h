@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-#include <libical/ical.h>
-
+#include "store/recurrence/recurrence_rule.h"
 #include "store/zone.h"
 
 namespace pim {
@@ -41,7 +40,13 @@ struct ExtraDate {
 
 struct Event {
     std::u16string subject;
+    bool hasSubject = false; // SUMMARY given, even empty
     std::string uid;
+    // What tells versions of one component apart: the highest SEQUENCE, then
+    // the latest DTSTAMP or LAST-MODIFIED (a UTC time, 0 when neither is
+    // given) is the newest.
+    int64_t sequence = 0;
+    int64_t stamp = 0;
     TimePoint start;
     // Exactly one of: an explicit end, a duration, or neither.
     bool hasEnd = false;
@@ -49,7 +54,7 @@ struct Event {
     bool hasDuration = false;
     Duration duration;
 
-    std::unique_ptr<icalrecurrencetype> rule; // null without RRULE
+    std::unique_ptr<recurrence::RecurrenceRule> rule; // null without RRULE
     bool hasUntil = false;
     TimePoint until;
     std::vector<ExtraDate> rdates;

@@ -1,10 +1,9 @@
-// What a first look at a VEVENT's text tells without libical: whether it is
-// plain (only properties whose values are certain to read without a problem,
-// no recurrence, no nested component), and if so when it starts and how long
-// it can last. A plain event need not be parsed until a query can reach its
-// start; anything else is parsed when the file is read, so that a component
-// libical cannot make sense of is reported then, whether or not a query
-// reaches it.
+// What a first look at a VEVENT's text tells: whether it is plain (every
+// line well formed and every value the store reads certain to read without a
+// problem, no recurrence, no nested component), and if so when it starts and
+// how long it can last. A plain event need not be read until a query can
+// reach its start; anything else is read when the file is, so that what is
+// wrong with it is reported then, whether or not a query reaches it.
 #pragma once
 #include <cstdint>
 #include <functional>

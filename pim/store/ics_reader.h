@@ -1,7 +1,8 @@
 // Reads one .ics file into events. The text is cut into its components by
-// line first, so that a component libical cannot make sense of is skipped
-// with a warning naming the file and the line it starts on, and the rest of
-// the file still loads.
+// line first, so that a component that cannot be read is skipped with a
+// warning naming the file and the line it starts on, and the rest of the
+// file still loads; a broken property is left out with a warning naming its
+// own line (see event_reader.h).
 //
 // Zones, recurring events, overrides and every event a first look cannot
 // vouch for are parsed when the file is read. A plain single event (see

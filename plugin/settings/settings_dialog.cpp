@@ -18,9 +18,13 @@ void showLimit(HWND dialog, int id, int32_t value) {
     SetDlgItemTextW(dialog, id, text);
 }
 
-int32_t readLimit(HWND dialog, int id) {
+// An empty edit is 0; an edit whose text cannot be read keeps the limit it
+// had, as nothing was entered that could replace it.
+int32_t readLimit(HWND dialog, int id, int32_t stored) {
     WCHAR text[kLimitTextSize] = {};
-    GetDlgItemTextW(dialog, id, text, kLimitTextSize);
+    SetLastError(ERROR_SUCCESS);
+    if (GetDlgItemTextW(dialog, id, text, kLimitTextSize) == 0 && GetLastError() != ERROR_SUCCESS)
+        return stored;
     return int32_t(_wtol(text));
 }
 
@@ -45,8 +49,8 @@ void initialise(HWND dialog) {
 void store(HWND dialog) {
     itemSettings.NotesView = checkedFlag(dialog, IDC_BRIEF);
     itemSettings.Upcoming = checkedFlag(dialog, IDC_UPCOMING_ONLY);
-    itemSettings.LowLimit = readLimit(dialog, IDC_LOW_LIMIT);
-    itemSettings.HighLimit = readLimit(dialog, IDC_HIGH_LIMIT);
+    itemSettings.LowLimit = readLimit(dialog, IDC_LOW_LIMIT, itemSettings.LowLimit);
+    itemSettings.HighLimit = readLimit(dialog, IDC_HIGH_LIMIT, itemSettings.HighLimit);
     saveDialogSettings();
 }
 

@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "calendar_generator.h"
+#include "exported_calendar_cases.h"
 #include "reading_cases.h"
 #include "store/calendar.h"
 #include "store/civil_time.h"
@@ -144,13 +145,25 @@ TEST(FastPath, SeriesOfEveryRulePartGiveTheSameAnswersBothWays) {
     }
 }
 
+// A case's own range first, then the questions around its first day.
+void expectSameAnswersForCase(const std::string& body, const std::string& zone, double from, double to) {
+    const pim::CivilTime day = pim::civilFromWall(*pim::wallFromOleDate(from));
+    std::vector<Query> queries = queriesAround(int(day.year), day.month, day.day, true);
+    queries.insert(queries.begin(), {*pim::wallFromOleDate(from), *pim::wallFromOleDate(to), true});
+    expectSameAnswers(storetest::calendarText(body), zone, queries);
+}
+
 TEST(FastPath, EveryReadingCaseGivesTheSameAnswersBothWays) {
     for (const readingcases::Case& c : readingcases::kCases) {
         SCOPED_TRACE(c.name);
-        const pim::CivilTime day = pim::civilFromWall(*pim::wallFromOleDate(c.from));
-        std::vector<Query> queries = queriesAround(int(day.year), day.month, day.day, true);
-        queries.insert(queries.begin(), {*pim::wallFromOleDate(c.from), *pim::wallFromOleDate(c.to), true});
-        expectSameAnswers(storetest::calendarText(readingcases::bodyOf(c)), c.zone, queries);
+        expectSameAnswersForCase(readingcases::bodyOf(c), c.zone, c.from, c.to);
+    }
+}
+
+TEST(FastPath, EveryExportedCalendarCaseGivesTheSameAnswersBothWays) {
+    for (const exportedcases::Case& c : exportedcases::kCases) {
+        SCOPED_TRACE(c.name);
+        expectSameAnswersForCase(c.body, c.zone, c.from, c.to);
     }
 }
 

@@ -1,5 +1,5 @@
-// Recurrence rules expanded in DTSTART's wall clock. Each case is a rule as
-// libical reads it, its DTSTART, and the instances worked out by hand: the
+// Recurrence rules expanded in DTSTART's wall clock. Each case is a rule's
+// text, its DTSTART, and the instances worked out by hand: the
 // published answers of RFC 5545's examples (their New York times are wall
 // times here), and cases of our own for each rule part. A case may start
 // the expansion later (seek), and may require the series to end.
@@ -52,7 +52,11 @@ std::string textOf(int64_t wall, bool dateOnly) {
 
 std::vector<std::string> expand(const Case& c) {
     const bool dateOnly = icaltime_from_string(c.start).is_date;
-    pim::recurrence::RuleExpander expander(icalrecurrencetype_from_string(c.rule), wallOf(c.start), dateOnly);
+    pim::recurrence::RuleProblem problem;
+    const std::optional<pim::recurrence::RecurrenceRule> rule =
+        pim::recurrence::readRecurrenceRule(c.rule, &problem);
+    if (!rule) return {"not read: " + std::to_string(int(problem))};
+    pim::recurrence::RuleExpander expander(*rule, wallOf(c.start), dateOnly);
     if (c.from) expander.seek(wallOf(c.from));
     std::vector<std::string> found;
     const size_t wanted = c.expected.size() + (c.ends ? 1 : 0);
@@ -446,6 +450,59 @@ TEST(RecurrenceRule, BeginningNearTheRange) {
         // A rule with no instance after DTSTART ends instead of searching on.
         {"FREQ=SECONDLY;INTERVAL=2;BYSECOND=5", "20240101T000000", {}, true, "20240101T000001"},
         {"FREQ=DAILY;BYMONTH=2;BYMONTHDAY=30", "20240101T000000", {}, true, "20240102T000000"},
+    });
+}
+
+} // namespace
+
+namespace {
+
+// The rule's text as the store reads it: each kind of fault is refused with
+// its problem, and what RFC 5545 leaves to the reader (case, order, a
+// trailing ';', repeated values) reads as the plain rule would.
+TEST(RecurrenceRule, ReadingTheText) {
+    using pim::recurrence::RuleProblem;
+    const std::pair<const char*, RuleProblem> refused[] = {
+        {"", RuleProblem::NoFrequency},
+        {"COUNT=3", RuleProblem::NoFrequency},
+        {"FREQ=FORTNIGHTLY", RuleProblem::Malformed},
+        {"FREQ=DAILY;FREQ=WEEKLY", RuleProblem::Malformed},
+        {"FREQ=DAILY;COUNT", RuleProblem::Malformed},
+        {"FREQ=DAILY;COUNT=", RuleProblem::Malformed},
+        {"FREQ=DAILY;COUNT=0", RuleProblem::Malformed},
+        {"FREQ=DAILY;COUNT=-2", RuleProblem::Malformed},
+        {"FREQ=DAILY;INTERVAL=0", RuleProblem::Malformed},
+        {"FREQ=DAILY;SOMETIMES=1", RuleProblem::Malformed},
+        {"FREQ=DAILY;COUNT=3;UNTIL=20081105", RuleProblem::Malformed},
+        {"FREQ=DAILY;UNTIL=2008-11-05", RuleProblem::Malformed},
+        {"FREQ=DAILY;UNTIL=20081305", RuleProblem::NoSuchUntil},
+        {"FREQ=DAILY;UNTIL=20090229T100000Z", RuleProblem::NoSuchUntil},
+        {"FREQ=WEEKLY;BYDAY=MO,XX", RuleProblem::Malformed},
+        {"FREQ=WEEKLY;BYDAY=MO,", RuleProblem::Malformed},
+        {"FREQ=MONTHLY;BYDAY=54MO", RuleProblem::Malformed},
+        {"FREQ=MONTHLY;BYMONTHDAY=32", RuleProblem::Malformed},
+        {"FREQ=MONTHLY;BYMONTHDAY=0", RuleProblem::Malformed},
+        {"FREQ=YEARLY;BYMONTH=-1", RuleProblem::Malformed},
+        {"FREQ=YEARLY;BYMONTH=13", RuleProblem::Malformed},
+        {"FREQ=DAILY;BYHOUR=24", RuleProblem::Malformed},
+        {"FREQ=YEARLY;BYSETPOS=367", RuleProblem::Malformed},
+        {"FREQ=WEEKLY;WKST=XY", RuleProblem::Malformed},
+        {"FREQ=YEARLY;RSCALE=HEBREW", RuleProblem::Malformed},
+    };
+    for (const auto& [text, problem] : refused) {
+        RuleProblem found = RuleProblem::None;
+        EXPECT_FALSE(pim::recurrence::readRecurrenceRule(text, &found)) << text;
+        EXPECT_EQ(int(found), int(problem)) << text;
+    }
+    expectCases({
+        {"freq=weekly;byday=we,mo,MO;",
+         "20081103T090000",
+         {"20081103T090000", "20081105T090000", "20081110T090000"}},
+        {"BYMONTHDAY=-1,+15;FREQ=MONTHLY;COUNT=3", "20081115", {"20081115", "20081130", "20081215"}, true},
+        {"FREQ=DAILY;UNTIL=20081106;RSCALE=GREGORIAN",
+         "20081105T100000",
+         {"20081105T100000", "20081106T100000"},
+         true},
     });
 }
 

@@ -1,7 +1,8 @@
 // today-host with the item killed (SIGKILL) at random moments while the item
-// writes its settings: the registry file must always load, each value must
-// hold what it held before or what was being written, and the log must hold
-// whole lines only. A run afterwards must start on what was left.
+// writes its settings: the registry file must always load, each group of
+// values the item writes together (the first run's key with its five values,
+// the Settings dialog's four) must be there whole or not at all, and the log
+// must hold whole lines only. A run afterwards must start on what was left.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -82,13 +83,16 @@ bool underSettingsKey(const std::string& entry) {
 
 using Settings = std::map<std::string, uint32_t>;
 
-// The settings the registry passes through while the writes are made one by
-// one, in their order: the states a kill may leave.
-std::vector<Settings> statesPassed(Settings state,
-                                   const std::vector<std::pair<std::string, uint32_t>>& writes) {
+// The values one action of the item writes together.
+using Group = std::vector<std::pair<std::string, uint32_t>>;
+
+// The settings the registry passes through while the groups are written one
+// by one, in their order: the states a kill may leave.
+std::vector<Settings> statesPassed(Settings state, const std::vector<Group>& groups) {
     std::vector<Settings> states = {state};
-    for (const auto& [name, value] : writes) {
-        state[name] = value;
+    for (const Group& group : groups) {
+        for (const auto& [name, value] : group)
+            state[name] = value;
         states.push_back(state);
     }
     return states;
@@ -230,7 +234,7 @@ TEST_F(KilledHost, FirstRunKilledAnywhereLeavesALoadableRegistryWithDefaultsOrNo
     std::uniform_real_distribution<double> share(0.0, 1.0);
     const std::map<std::string, uint32_t> defaults = {{"LowLimit", 2},  {"HighLimit", 3}, {"CalendarView", 0},
                                                       {"NotesView", 1}, {"Upcoming", 1},  {"(key)", 1}};
-    int killed = 0, noKey = 0, partial = 0, complete = 0;
+    int killed = 0, noKey = 0, complete = 0;
     const int total = cycles(12);
     for (int cycle = 0; cycle < total; ++cycle) {
         fs::remove_all(device_);
@@ -249,37 +253,33 @@ TEST_F(KilledHost, FirstRunKilledAnywhereLeavesALoadableRegistryWithDefaultsOrNo
                 << when << ": " << name << " is neither absent nor its default";
         if (left.empty())
             ++noKey;
-        else if (left.size() < defaults.size())
-            ++partial;
         else
             ++complete;
+        EXPECT_TRUE(left.empty() || left == defaults) << when << ": the key holds only some of its values";
         expectWholeLog(when);
 
-        // The next start finds what the kill left: the registry loads; a key
-        // left without some values keeps them missing, they read as defaults.
+        // The next start finds what the kill left and makes the first run's
+        // key where there is none.
         int code = -1;
         run({"query"}, std::nullopt, &code);
         EXPECT_EQ(code, 0) << when << ": the run after the kill fails";
         std::map<std::string, uint32_t> after = settings(when + ", next run");
-        if (left.empty())
-            EXPECT_EQ(after, defaults) << when << ": the next run did not write the defaults";
-        else
-            EXPECT_EQ(after, left) << when << ": the next run changed an existing key";
+        EXPECT_EQ(after, defaults) << when << ": the next run did not leave the defaults";
         expectWholeLog(when + ", next run");
         expectNoLeftovers(when + ", next run");
     }
     std::cout << total << " cycles, " << killed << " killed before their end: " << noKey
-              << " without the key, " << partial << " with a partial key, " << complete << " complete\n";
+              << " without the key, " << complete << " complete\n";
 }
 
 // A writer of the running item, repeated so that most of the run is spent
-// in its registry writes: the commands of one round and the values each
-// round writes, in the order they are written.
+// in its registry writes: the commands of one round and the groups of values
+// each round writes, in the order they are written.
 struct RepeatedWrite {
     const char* name;
     int rounds;
     std::vector<std::string> round;
-    std::vector<std::pair<std::string, uint32_t>> writes;
+    std::vector<Group> writes;
 };
 
 void PrintTo(const RepeatedWrite& write, std::ostream* out) { *out << write.name; }
@@ -289,21 +289,15 @@ const Settings kStored = {
 
 const RepeatedWrite kRepeatedWrites[] = {
     // Two taps on the toggle icon: the list, then the next month again.
-    {"ViewToggle", 12, {"tap 10 45", "tap 10 45"}, {{"CalendarView", 1}, {"CalendarView", 0}}},
+    {"ViewToggle", 12, {"tap 10 45", "tap 10 45"}, {{{"CalendarView", 1}}, {{"CalendarView", 0}}}},
     // The Settings dialog's Done, once with new values and once with the old.
     {"DialogDone",
      5,
      {"tap 10 65", "dialog type 1005 7", "dialog type 1006 9", "dialog click 1004", "dialog click 1007",
       "dialog done", "tap 10 65", "dialog type 1005 2", "dialog type 1006 3", "dialog click 1003",
       "dialog click 1008", "dialog done"},
-     {{"LowLimit", 7},
-      {"HighLimit", 9},
-      {"NotesView", 0},
-      {"Upcoming", 0},
-      {"LowLimit", 2},
-      {"HighLimit", 3},
-      {"NotesView", 1},
-      {"Upcoming", 1}}},
+     {{{"LowLimit", 7}, {"HighLimit", 9}, {"NotesView", 0}, {"Upcoming", 0}},
+      {{"LowLimit", 2}, {"HighLimit", 3}, {"NotesView", 1}, {"Upcoming", 1}}}},
 };
 
 class KilledWriter : public KilledHost, public ::testing::WithParamInterface<RepeatedWrite> {};
@@ -359,7 +353,7 @@ TEST_P(KilledWriter, KilledAnywhereLeavesTheOldOrTheNewValueAndEveryOtherKeyAsIt
         Settings values = settings(when);
         values.erase("(key)");
         EXPECT_TRUE(possible.count(values))
-            << when << ": " << describe(values) << " is no state the writes pass through";
+            << when << ": " << describe(values) << " is no state the groups of writes pass through";
         if (values != passed.front()) ++between;
         expectWholeLog(when);
 

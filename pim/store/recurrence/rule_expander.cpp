@@ -15,7 +15,7 @@ constexpr int64_t kNoCount = -1;
 } // namespace
 
 struct ExpanderState {
-    ExpanderState(const icalrecurrencetype& rule, int64_t start, bool dateOnly)
+    ExpanderState(const RecurrenceRule& rule, int64_t start, bool dateOnly)
         : parts(readRuleParts(rule, start, dateOnly)), sets(parts, start, dateOnly) {}
 
     void restart(int64_t from);
@@ -128,7 +128,7 @@ bool ExpanderState::next(int64_t& wall) {
     }
 }
 
-RuleExpander::RuleExpander(const icalrecurrencetype& rule, int64_t start, bool dateOnly)
+RuleExpander::RuleExpander(const RecurrenceRule& rule, int64_t start, bool dateOnly)
     : state_(std::make_unique<ExpanderState>(rule, start, dateOnly)) {
     state_->restart(std::numeric_limits<int64_t>::min());
 }

@@ -1,5 +1,5 @@
-// The instances of one recurrence rule (RFC 5545 RRULE, as libical parses
-// it) in the wall clock of its DTSTART, on the proleptic Gregorian calendar.
+// The instances of one recurrence rule (RFC 5545 RRULE, as recurrence_rule.h
+// reads it) in the wall clock of its DTSTART, on the proleptic Gregorian calendar.
 // Times are whole seconds since 1970-01-01 00:00 of that wall clock; which
 // zone the clock belongs to, and how an instance becomes an instant, is the
 // caller's business.
@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <memory>
 
-#include <libical/ical.h>
+#include "store/recurrence/recurrence_rule.h"
 
 namespace pim::recurrence {
 
@@ -24,7 +24,7 @@ class RuleExpander {
 public:
     // dateOnly: DTSTART is a DATE (start is its midnight); the rule's hours,
     // minutes and seconds then do not apply and every instance is a midnight.
-    RuleExpander(const icalrecurrencetype& rule, int64_t start, bool dateOnly);
+    RuleExpander(const RecurrenceRule& rule, int64_t start, bool dateOnly);
     ~RuleExpander();
     RuleExpander(RuleExpander&&) noexcept;
     RuleExpander& operator=(RuleExpander&&) noexcept;

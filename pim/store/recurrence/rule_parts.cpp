@@ -8,30 +8,21 @@ namespace pim::recurrence {
 
 namespace {
 
-// libical ends a BY list with this marker unless the list is full.
-template <size_t N, typename Visit> bool forEachValue(const short (&list)[N], Visit visit) {
-    bool any = false;
-    for (size_t i = 0; i < N && list[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i) {
-        any = true;
-        visit(static_cast<int>(list[i]));
-    }
-    return any;
-}
-
-// A BY list of signed values, 1..size from the start and -1..-size from the
+// A BY part of signed values, 1..size from the start and -1..-size from the
 // end.
-template <size_t N, size_t M>
-bool readSigned(const short (&list)[N], std::bitset<M>& fromStart, std::bitset<M>& fromEnd) {
-    return forEachValue(list, [&](int value) {
+template <size_t M>
+bool readSigned(std::span<const int16_t> list, std::bitset<M>& fromStart, std::bitset<M>& fromEnd) {
+    for (int value : list) {
         if (value >= 1 && value <= int(M)) fromStart.set(value - 1);
         if (value <= -1 && value >= -int(M)) fromEnd.set(-value - 1);
-    });
+    }
+    return !list.empty();
 }
 
-template <size_t N, size_t M> bool readPlain(const short (&list)[N], std::bitset<M>& set, int first) {
-    return forEachValue(list, [&](int value) {
+template <size_t M> bool readPlain(std::span<const int16_t> list, std::bitset<M>& set, int first) {
+    for (int value : list)
         if (value >= first && value < first + int(M)) set.set(value - first);
-    });
+    return !list.empty();
 }
 
 template <size_t M> std::vector<int> valuesOf(const std::bitset<M>& set) {
@@ -40,28 +31,6 @@ template <size_t M> std::vector<int> valuesOf(const std::bitset<M>& set) {
         if (set[i]) values.push_back(static_cast<int>(i));
     return values;
 }
-
-Frequency frequencyOf(icalrecurrencetype_frequency frequency) {
-    switch (frequency) {
-    case ICAL_SECONDLY_RECURRENCE:
-        return Frequency::Secondly;
-    case ICAL_MINUTELY_RECURRENCE:
-        return Frequency::Minutely;
-    case ICAL_HOURLY_RECURRENCE:
-        return Frequency::Hourly;
-    case ICAL_WEEKLY_RECURRENCE:
-        return Frequency::Weekly;
-    case ICAL_MONTHLY_RECURRENCE:
-        return Frequency::Monthly;
-    case ICAL_YEARLY_RECURRENCE:
-        return Frequency::Yearly;
-    default:
-        return Frequency::Daily;
-    }
-}
-
-// libical counts weekdays from Sunday = 1.
-int weekdayFromIcal(int weekday) { return (weekday + 5) % 7; }
 
 } // namespace
 
@@ -83,43 +52,32 @@ bool RuleParts::dayPasses(int64_t day, const CivilDate& date, bool nthSelected) 
     return true;
 }
 
-RuleParts readRuleParts(const icalrecurrencetype& rule, int64_t start, bool dateOnly) {
+RuleParts readRuleParts(const RecurrenceRule& rule, int64_t start, bool dateOnly) {
     RuleParts parts;
-    parts.frequency = frequencyOf(rule.freq);
+    parts.frequency = rule.frequency;
     parts.interval = std::max<int64_t>(rule.interval, 1);
-    parts.count = std::max(rule.count, 0);
-    if (rule.week_start >= ICAL_SUNDAY_WEEKDAY && rule.week_start <= ICAL_SATURDAY_WEEKDAY)
-        parts.weekStart = weekdayFromIcal(rule.week_start);
-    if (!icaltime_is_null_time(rule.until)) {
+    parts.count = std::max<int64_t>(rule.count, 0);
+    parts.weekStart = rule.weekStart % 7;
+    if (rule.hasUntil) {
         parts.hasUntil = true;
-        const bool untilDate = rule.until.is_date;
-        parts.until =
-            wallSeconds(rule.until.year, rule.until.month, rule.until.day, untilDate ? 23 : rule.until.hour,
-                        untilDate ? 59 : rule.until.minute, untilDate ? 59 : rule.until.second);
+        // A DATE includes its whole day.
+        parts.until = rule.untilWall + (rule.untilIsDate ? kSecondsPerDay - 1 : 0);
     }
 
-    parts.byMonth = forEachValue(rule.by_month, [&](int value) {
-        const int month = icalrecurrencetype_month_month(static_cast<short>(value));
-        if (month >= 1 && month <= 12) parts.months.set(month - 1);
-    });
-    parts.byMonthDay = readSigned(rule.by_month_day, parts.monthDays, parts.monthDaysFromEnd);
-    parts.byYearDay = readSigned(rule.by_year_day, parts.yearDays, parts.yearDaysFromEnd);
-    parts.byWeekNo = readSigned(rule.by_week_no, parts.weeks, parts.weeksFromEnd);
-    parts.byDay = forEachValue(rule.by_day, [&](int value) {
-        const int weekday = icalrecurrencetype_day_day_of_week(static_cast<short>(value));
-        if (weekday < ICAL_SUNDAY_WEEKDAY || weekday > ICAL_SATURDAY_WEEKDAY) return;
-        const int ordinal = icalrecurrencetype_day_position(static_cast<short>(value));
+    parts.byMonth = readPlain(rule.part(RulePart::Month), parts.months, 1);
+    parts.byMonthDay = readSigned(rule.part(RulePart::MonthDay), parts.monthDays, parts.monthDaysFromEnd);
+    parts.byYearDay = readSigned(rule.part(RulePart::YearDay), parts.yearDays, parts.yearDaysFromEnd);
+    parts.byWeekNo = readSigned(rule.part(RulePart::WeekNo), parts.weeks, parts.weeksFromEnd);
+    for (int16_t value : rule.part(RulePart::Day)) {
+        const int ordinal = dayOrdinal(value);
         if (ordinal == 0)
-            parts.weekdays.set(weekdayFromIcal(weekday));
+            parts.weekdays.set(dayWeekday(value));
         else if (ordinal >= -53 && ordinal <= 53)
-            parts.nthWeekdays.push_back({weekdayFromIcal(weekday), ordinal});
-    });
-    forEachValue(rule.by_set_pos, [&](int value) {
+            parts.nthWeekdays.push_back({dayWeekday(value), ordinal});
+        parts.byDay = true;
+    }
+    for (int value : rule.part(RulePart::SetPos))
         if (value != 0 && value >= -366 && value <= 366) parts.setPositions.push_back(value);
-    });
-    std::sort(parts.setPositions.begin(), parts.setPositions.end());
-    parts.setPositions.erase(std::unique(parts.setPositions.begin(), parts.setPositions.end()),
-                             parts.setPositions.end());
 
     // Ordinals count within the month or year a period spans; in a week or
     // less, and among the weeks BYWEEKNO names, the weekday alone is left.
@@ -160,10 +118,10 @@ RuleParts readRuleParts(const icalrecurrencetype& rule, int64_t start, bool date
 
     // A DATE start has no time of day for the rule to set.
     if (!dateOnly) {
-        parts.byHour = readPlain(rule.by_hour, parts.hourSet, 0);
-        parts.byMinute = readPlain(rule.by_minute, parts.minuteSet, 0);
+        parts.byHour = readPlain(rule.part(RulePart::Hour), parts.hourSet, 0);
+        parts.byMinute = readPlain(rule.part(RulePart::Minute), parts.minuteSet, 0);
         // Wall clocks have no leap second: a 60th second is dropped.
-        parts.bySecond = readPlain(rule.by_second, parts.secondSet, 0);
+        parts.bySecond = readPlain(rule.part(RulePart::Second), parts.secondSet, 0);
     }
     auto fill = [](bool given, auto& set, int value) {
         if (!given) set.set(value);

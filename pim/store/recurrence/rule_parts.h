@@ -1,5 +1,5 @@
 // A recurrence rule as the expander works with it: each BY part as a set
-// (duplicates and order of the text gone, values out of range dropped), the
+// (duplicates and order of the text gone), the
 // parts the rule leaves out filled in from DTSTART as RFC 5545 says, and the
 // day parts as one test of a day.
 #pragma once
@@ -7,13 +7,10 @@
 #include <cstdint>
 #include <vector>
 
-#include <libical/ical.h>
-
 #include "store/civil_time.h"
+#include "store/recurrence/recurrence_rule.h"
 
 namespace pim::recurrence {
-
-enum class Frequency { Secondly, Minutely, Hourly, Daily, Weekly, Monthly, Yearly };
 
 // Where ordinals of BYDAY count: in the year, in the month, or nowhere (the
 // weekday alone counts).
@@ -58,6 +55,6 @@ struct RuleParts {
 };
 
 // dateOnly: the start is a DATE, and the rule's time parts do not apply.
-RuleParts readRuleParts(const icalrecurrencetype& rule, int64_t start, bool dateOnly);
+RuleParts readRuleParts(const RecurrenceRule& rule, int64_t start, bool dateOnly);
 
 } // namespace pim::recurrence

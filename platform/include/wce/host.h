@@ -16,10 +16,20 @@
 namespace wce::host {
 
 // The device folder: DIR/fs is "\" and DIR/registry.reg the registry. The
-// folder and both parts are created when missing. A malformed registry file
-// is refused with a message naming its line and left untouched.
+// folder and fs are created when missing, the registry file by the first
+// change saved. A malformed registry file is refused with a message naming
+// its line and left untouched. The registry of the device in use before is
+// saved first; when it cannot be, that device stays and the message says why.
 bool setDevice(const std::string& directory, std::string* error);
 std::string deviceDirectory();
+
+// The registry's changes are saved between messages and at RegFlushKey, and
+// put on disk at RegFlushKey and at the end of the process. saveRegistry
+// does what the end does now: saves, puts the file on disk, and is false
+// with what could not be saved and why when a change of this device was not
+// saved, at its call or since ("cannot save the registry to
+// DIR/registry.reg: No space left on device (not saved: KEY\VALUE)").
+bool saveRegistry(std::string* error);
 
 // Screen size in pixels and what GetDeviceCaps(LOGPIXELSY) reports.
 void setScreen(int width, int height, int dpi);

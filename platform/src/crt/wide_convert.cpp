@@ -43,22 +43,35 @@ long _wtol(const WCHAR* s) {
 
 int _wtoi(const WCHAR* s) { return int(_wtol(s)); }
 
-// Characters are converted one at a time, so that the bytes before one the
-// code page cannot hold are written, as the runtime leaves them.
+// A text the code page holds whole and that fits is converted in one go;
+// otherwise characters are converted one at a time, so that the bytes before
+// one the code page cannot hold are written, as the runtime leaves them, and
+// a character that does not fit is not cut.
 size_t wcstombs(char* dest, const WCHAR* src, size_t count) {
     if (!src) {
         errno = EINVAL;
         return size_t(-1);
     }
-    size_t written = 0;
+    size_t length = 0;
+    while (src[length])
+        ++length;
     std::string bytes;
+    bool defaulted = false;
+    if (nls::encode(CP_ACP, src, length, nullptr, &bytes, &defaulted) && !defaulted &&
+        (!dest || bytes.size() <= count)) {
+        if (dest) {
+            std::memcpy(dest, bytes.data(), bytes.size());
+            if (bytes.size() < count) dest[bytes.size()] = '\0';
+        }
+        return bytes.size();
+    }
+    size_t written = 0;
     for (size_t i = 0;; ++i) {
         if (!src[i]) {
             if (dest && written < count) dest[written] = '\0';
             return written;
         }
         const size_t units = U16_IS_LEAD(src[i]) && U16_IS_TRAIL(src[i + 1]) ? 2 : 1;
-        bool defaulted = false;
         if (!nls::encode(CP_ACP, src + i, units, nullptr, &bytes, &defaulted) || defaulted) {
             errno = EILSEQ;
             return size_t(-1);

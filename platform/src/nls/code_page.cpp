@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <mutex>
 
 #include "nls/device_locale.h"
@@ -15,9 +16,34 @@ namespace wce::nls {
 
 namespace {
 
+// What ICU gives for each character of a single-byte page, learnt as the
+// character is first met. Conversion there is stateless, so a character
+// converted alone gives the same as anywhere in a text, and a known one costs
+// a look-up instead of a converter run.
+class SingleByteTables {
+public:
+    // An entry of either direction.
+    static constexpr uint32_t kUnknown = 0;
+    static constexpr uint32_t kKnown = 1u << 16;      // the byte or the UTF-16 unit in the low bits
+    static constexpr uint32_t kUnmappable = 1u << 17; // to bytes: written as the default character
+    static constexpr uint32_t kInvalid = 1u << 18;    // to UTF-16: the unit is a replacement
+    static constexpr uint32_t kIrregular = 1u << 19;  // not one unit for one: convert through ICU
+    uint32_t& fromUnicode(char16_t unit) {
+        auto& block = fromUnicode_[unit >> 8];
+        if (!block) block = std::make_unique<uint32_t[]>(256);
+        return block[unit & 0xFF];
+    }
+    uint32_t& toUnicode(unsigned char byte) { return toUnicode_[byte]; }
+
+private:
+    std::unique_ptr<uint32_t[]> fromUnicode_[256];
+    uint32_t toUnicode_[256] = {};
+};
+
 struct Converter {
     UConverter* converter = nullptr;
     bool singleByte = false;
+    std::unique_ptr<SingleByteTables> tables; // single-byte pages only
 };
 
 std::mutex& converterMutex() {
@@ -29,20 +55,28 @@ std::mutex& converterMutex() {
 // converter keeps state between calls.
 Converter* converterFor(UINT codePage) {
     static auto* converters = new std::map<UINT, Converter>;
+    static UINT lastPage = 0;
+    static Converter* last = nullptr;
+    if (last && codePage == lastPage) return last;
     auto found = converters->find(codePage);
-    if (found != converters->end()) return found->second.converter ? &found->second : nullptr;
-    Converter entry;
-    for (const char* prefix : {"windows-", "ibm-"}) {
-        char name[32];
-        std::snprintf(name, sizeof name, "%s%u", prefix, codePage);
-        UErrorCode status = U_ZERO_ERROR;
-        entry.converter = ucnv_open(name, &status);
-        if (U_SUCCESS(status) && entry.converter) break;
-        entry.converter = nullptr;
+    if (found == converters->end()) {
+        Converter entry;
+        for (const char* prefix : {"windows-", "ibm-"}) {
+            char name[32];
+            std::snprintf(name, sizeof name, "%s%u", prefix, codePage);
+            UErrorCode status = U_ZERO_ERROR;
+            entry.converter = ucnv_open(name, &status);
+            if (U_SUCCESS(status) && entry.converter) break;
+            entry.converter = nullptr;
+        }
+        if (entry.converter) entry.singleByte = ucnv_getMaxCharSize(entry.converter) == 1;
+        if (entry.singleByte) entry.tables = std::make_unique<SingleByteTables>();
+        found = converters->emplace(codePage, std::move(entry)).first;
     }
-    if (entry.converter) entry.singleByte = ucnv_getMaxCharSize(entry.converter) == 1;
-    auto& stored = (*converters)[codePage] = entry;
-    return stored.converter ? &stored : nullptr;
+    if (!found->second.converter) return nullptr;
+    lastPage = codePage;
+    last = &found->second;
+    return last;
 }
 
 struct EncodeContext {
@@ -109,8 +143,8 @@ void encodeUtf8(const char16_t* text, size_t length, std::string* out) {
 } // namespace
 
 UINT resolveCodePage(UINT codePage) {
-    if (codePage == CP_ACP) return ansiCodePageOfTag(deviceLocale().tag);
-    if (codePage == CP_OEMCP) return oemCodePageOfTag(deviceLocale().tag);
+    if (codePage == CP_ACP) return deviceAnsiCodePage();
+    if (codePage == CP_OEMCP) return deviceOemCodePage();
     return codePage;
 }
 
@@ -121,19 +155,11 @@ bool isKnownCodePage(UINT codePage) {
     return converterFor(codePage) != nullptr;
 }
 
-bool encode(UINT codePage, const char16_t* text, size_t length, const char* defaultChar, std::string* out,
-            bool* usedDefault) {
-    codePage = resolveCodePage(codePage);
-    *usedDefault = false;
-    out->clear();
-    if (codePage == CP_UTF8) {
-        encodeUtf8(text, length, out);
-        return true;
-    }
-    std::lock_guard lock(converterMutex());
-    Converter* converter = converterFor(codePage);
-    if (!converter) return false;
-    EncodeContext context{defaultChar && *defaultChar ? std::string(defaultChar) : std::string("?"), false};
+namespace {
+
+bool encodeWithIcu(Converter* converter, const char16_t* text, size_t length, const std::string& defaultChar,
+                   std::string* out, bool* usedDefault) {
+    EncodeContext context{defaultChar, false};
     UErrorCode status = U_ZERO_ERROR;
     ucnv_resetFromUnicode(converter->converter);
     ucnv_setFromUCallBack(converter->converter, onUnmappable, &context, nullptr, nullptr, &status);
@@ -149,24 +175,10 @@ bool encode(UINT codePage, const char16_t* text, size_t length, const char* defa
     return true;
 }
 
-bool decode(UINT codePage, const char* bytes, size_t length, std::u16string* out, bool* invalid) {
-    codePage = resolveCodePage(codePage);
-    *invalid = false;
-    out->clear();
-    std::lock_guard lock(converterMutex());
-    UConverter* icu = nullptr;
+bool decodeWithIcu(UConverter* icu, bool singleByte, const char* bytes, size_t length, std::u16string* out,
+                   bool* invalid) {
     DecodeContext context;
-    if (codePage == CP_UTF8) {
-        static UConverter* utf8 = [] {
-            UErrorCode status = U_ZERO_ERROR;
-            return ucnv_open("UTF-8", &status);
-        }();
-        icu = utf8;
-    } else if (Converter* converter = converterFor(codePage)) {
-        icu = converter->converter;
-        context.singleByte = converter->singleByte;
-    }
-    if (!icu) return false;
+    context.singleByte = singleByte;
     UErrorCode status = U_ZERO_ERROR;
     ucnv_resetToUnicode(icu);
     ucnv_setToUCallBack(icu, onUndefined, &context, nullptr, nullptr, &status);
@@ -179,6 +191,103 @@ bool decode(UINT codePage, const char* bytes, size_t length, std::u16string* out
     out->resize(size_t(written));
     *invalid = context.invalid;
     return true;
+}
+
+uint32_t learnEncoding(Converter* converter, char16_t unit) {
+    std::string bytes;
+    bool defaulted = false;
+    if (!encodeWithIcu(converter, &unit, 1, "?", &bytes, &defaulted)) return SingleByteTables::kIrregular;
+    if (defaulted) return bytes == "?" ? SingleByteTables::kUnmappable : SingleByteTables::kIrregular;
+    if (bytes.size() != 1) return SingleByteTables::kIrregular;
+    return SingleByteTables::kKnown | static_cast<unsigned char>(bytes[0]);
+}
+
+uint32_t learnDecoding(Converter* converter, unsigned char byte) {
+    std::u16string unit;
+    bool invalid = false;
+    const char one = char(byte);
+    if (!decodeWithIcu(converter->converter, true, &one, 1, &unit, &invalid) || unit.size() != 1)
+        return SingleByteTables::kIrregular;
+    return SingleByteTables::kKnown | unit[0] | (invalid ? SingleByteTables::kInvalid : 0);
+}
+
+// False, with out undefined, for a text the tables do not cover (surrogates,
+// a character ICU writes as more or less than one byte).
+bool encodeThroughTables(Converter* converter, const char16_t* text, size_t length,
+                         const std::string& defaultChar, std::string* out, bool* usedDefault) {
+    SingleByteTables& tables = *converter->tables;
+    out->reserve(length);
+    for (size_t i = 0; i < length; ++i) {
+        if (U16_IS_SURROGATE(text[i])) return false;
+        uint32_t& entry = tables.fromUnicode(text[i]);
+        if (entry == SingleByteTables::kUnknown) entry = learnEncoding(converter, text[i]);
+        if (entry & SingleByteTables::kKnown) {
+            *out += char(entry & 0xFF);
+        } else if (entry & SingleByteTables::kUnmappable) {
+            *out += defaultChar;
+            *usedDefault = true;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool decodeThroughTables(Converter* converter, const char* bytes, size_t length, std::u16string* out,
+                         bool* invalid) {
+    SingleByteTables& tables = *converter->tables;
+    out->resize(length);
+    for (size_t i = 0; i < length; ++i) {
+        uint32_t& entry = tables.toUnicode(static_cast<unsigned char>(bytes[i]));
+        if (entry == SingleByteTables::kUnknown)
+            entry = learnDecoding(converter, static_cast<unsigned char>(bytes[i]));
+        if (!(entry & SingleByteTables::kKnown)) return false;
+        (*out)[i] = char16_t(entry & 0xFFFF);
+        if (entry & SingleByteTables::kInvalid) *invalid = true;
+    }
+    return true;
+}
+
+} // namespace
+
+bool encode(UINT codePage, const char16_t* text, size_t length, const char* defaultChar, std::string* out,
+            bool* usedDefault) {
+    codePage = resolveCodePage(codePage);
+    *usedDefault = false;
+    out->clear();
+    if (codePage == CP_UTF8) {
+        encodeUtf8(text, length, out);
+        return true;
+    }
+    std::lock_guard lock(converterMutex());
+    Converter* converter = converterFor(codePage);
+    if (!converter) return false;
+    const std::string fallback = defaultChar && *defaultChar ? std::string(defaultChar) : std::string("?");
+    if (converter->tables && encodeThroughTables(converter, text, length, fallback, out, usedDefault))
+        return true;
+    *usedDefault = false;
+    out->clear();
+    return encodeWithIcu(converter, text, length, fallback, out, usedDefault);
+}
+
+bool decode(UINT codePage, const char* bytes, size_t length, std::u16string* out, bool* invalid) {
+    codePage = resolveCodePage(codePage);
+    *invalid = false;
+    out->clear();
+    std::lock_guard lock(converterMutex());
+    if (codePage == CP_UTF8) {
+        static UConverter* utf8 = [] {
+            UErrorCode status = U_ZERO_ERROR;
+            return ucnv_open("UTF-8", &status);
+        }();
+        return utf8 && decodeWithIcu(utf8, false, bytes, length, out, invalid);
+    }
+    Converter* converter = converterFor(codePage);
+    if (!converter) return false;
+    if (converter->tables && decodeThroughTables(converter, bytes, length, out, invalid)) return true;
+    *invalid = false;
+    out->clear();
+    return decodeWithIcu(converter->converter, converter->singleByte, bytes, length, out, invalid);
 }
 
 } // namespace wce::nls

@@ -3,6 +3,7 @@
 #include <winbase.h>
 #include <winnls.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
 
@@ -35,9 +36,28 @@ LocaleName fromEnvironment() {
     return fallback;
 }
 
+std::atomic<UINT> ansiCodePage{0};
+std::atomic<UINT> oemCodePage{0};
+
+void noteCodePages(const LocaleName& name) {
+    ansiCodePage.store(ansiCodePageOfTag(name.tag));
+    oemCodePage.store(oemCodePageOfTag(name.tag));
+}
+
 LocaleName& current() {
-    static auto* name = new LocaleName(fromEnvironment());
+    static auto* name = [] {
+        auto* first = new LocaleName(fromEnvironment());
+        noteCodePages(*first);
+        return first;
+    }();
     return *name;
+}
+
+UINT codePageOnceSet(const std::atomic<UINT>& page) {
+    if (UINT known = page.load()) return known;
+    std::lock_guard lock(localeMutex());
+    current();
+    return page.load();
 }
 
 } // namespace
@@ -46,6 +66,9 @@ LocaleName deviceLocale() {
     std::lock_guard lock(localeMutex());
     return current();
 }
+
+UINT deviceAnsiCodePage() { return codePageOnceSet(ansiCodePage); }
+UINT deviceOemCodePage() { return codePageOnceSet(oemCodePage); }
 
 } // namespace wce::nls
 
@@ -59,6 +82,7 @@ bool setLocale(const std::string& tag, std::string* error) {
     }
     std::lock_guard lock(nls::localeMutex());
     nls::current() = name;
+    nls::noteCodePages(name);
     return true;
 }
 
@@ -81,7 +105,7 @@ LCID WINAPI GetSystemDefaultLCID(void) {
 
 UINT WINAPI GetACP(void) {
     (void)WCE_FAULT();
-    return wce::nls::ansiCodePageOfTag(wce::nls::deviceLocale().tag);
+    return wce::nls::deviceAnsiCodePage();
 }
 
 } // extern "C"

@@ -138,7 +138,7 @@ std::lock_guard<std::recursive_mutex> lockRegistry() { return std::lock_guard(wc
 // The registry locked against this process's other threads and, through the
 // device folder, against other processes, with the tree brought to the
 // file's current contents. Exclusive for a change, which then applies to
-// what the file holds now and is written back before the lock goes.
+// what the file holds now.
 class DeviceLock {
 public:
     explicit DeviceLock(bool exclusive)
@@ -200,10 +200,13 @@ LONG WINAPI RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGS
             if (!firstNew) firstNew = made;
             current = made->shared_from_this();
         }
-        if (!wce::reg::persist()) {
+        wce::reg::Change made;
+        made.kind = wce::reg::Change::Kind::CreateKey;
+        made.path = wce::reg::pathOf(*current);
+        if (LONG error = wce::reg::recordChange(std::move(made))) {
             std::shared_ptr<Key> above = firstNew->parent.lock();
             above->subkeys.erase(wce::reg::foldName(firstNew->name));
-            return ERROR_CANTWRITE;
+            return error;
         }
     }
     if (disposition) *disposition = existing < parts.size() ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
@@ -234,16 +237,25 @@ LONG WINAPI RegSetValueExW(HKEY key, LPCWSTR valueName, DWORD, DWORD type, const
     std::shared_ptr<Key> current = resolve(key, KEY_SET_VALUE, &error);
     if (!current) return error;
 
+    wce::reg::Change change;
+    change.kind = wce::reg::Change::Kind::SetValue;
+    change.value = name;
+    change.type = type;
+    change.data = data ? std::vector<uint8_t>(data, data + dataSize) : std::vector<uint8_t>();
     std::optional<wce::reg::Value> before;
-    if (const wce::reg::Value* old = current->findValue(name)) before = *old;
-    current->setValue(name, type,
-                      data ? std::vector<uint8_t>(data, data + dataSize) : std::vector<uint8_t>());
-    if (!wce::reg::persist()) {
+    if (const wce::reg::Value* old = current->findValue(name)) {
+        // The value as it is already: nothing to save.
+        if (old->type == type && old->data == change.data) return ERROR_SUCCESS;
+        before = *old;
+    }
+    current->setValue(name, type, change.data);
+    change.path = wce::reg::pathOf(*current);
+    if (LONG failed = wce::reg::recordChange(std::move(change))) {
         if (before)
             current->setValue(before->name, before->type, before->data);
         else
             current->values.pop_back();
-        return ERROR_CANTWRITE;
+        return failed;
     }
     return ERROR_SUCCESS;
 }
@@ -261,9 +273,13 @@ LONG WINAPI RegDeleteValueW(HKEY key, LPCWSTR valueName) {
         if (wce::reg::foldName(values[i].name) != folded) continue;
         wce::reg::Value removed = std::move(values[i]);
         values.erase(values.begin() + static_cast<std::ptrdiff_t>(i));
-        if (!wce::reg::persist()) {
+        wce::reg::Change change;
+        change.kind = wce::reg::Change::Kind::DeleteValue;
+        change.path = wce::reg::pathOf(*current);
+        change.value = removed.name;
+        if (LONG failed = wce::reg::recordChange(std::move(change))) {
             values.insert(values.begin() + static_cast<std::ptrdiff_t>(i), std::move(removed));
-            return ERROR_CANTWRITE;
+            return failed;
         }
         return ERROR_SUCCESS;
     }
@@ -285,14 +301,17 @@ LONG WINAPI RegDeleteKeyW(HKEY key, LPCWSTR subKey) {
         if (!current) return ERROR_FILE_NOT_FOUND;
     }
     if (!current->subkeys.empty()) return ERROR_ACCESS_DENIED;
+    wce::reg::Change change;
+    change.kind = wce::reg::Change::Kind::DeleteKey;
+    change.path = wce::reg::pathOf(*current);
     std::shared_ptr<Key> above = current->parent.lock();
     std::u16string folded = wce::reg::foldName(current->name);
     above->subkeys.erase(folded);
     current->deleted = true;
-    if (!wce::reg::persist()) {
+    if (LONG failed = wce::reg::recordChange(std::move(change))) {
         current->deleted = false;
         above->subkeys[folded] = current;
-        return ERROR_CANTWRITE;
+        return failed;
     }
     return ERROR_SUCCESS;
 }
@@ -338,12 +357,14 @@ LONG WINAPI RegEnumValueW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameSize, 
     return ERROR_SUCCESS;
 }
 
-// Every change is on disk by the time its call returns; there is nothing left to flush.
+// Saves every change not yet saved, whatever key it was made under, and puts
+// the file on disk.
 LONG WINAPI RegFlushKey(HKEY key) {
     if (WCE_FAULT()) return kFaultResult;
     auto lock = lockRegistry();
     LONG error = ERROR_SUCCESS;
-    return resolve(key, 0, &error) ? ERROR_SUCCESS : error;
+    if (!resolve(key, 0, &error)) return error;
+    return wce::reg::save(true);
 }
 
 LONG WINAPI RegCloseKey(HKEY key) {

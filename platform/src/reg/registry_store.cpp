@@ -7,35 +7,15 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <winerror.h>
 
+#include "file/host_errors.h"
+#include "message_boundary.h"
 #include "regedit_format.h"
 
 namespace wce::reg {
 
 namespace {
-
-bool writeAll(int fd, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-std::string folderOf(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
-}
-
-void syncDirectoryOf(const std::string& path) {
-    int fd = open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    fsync(fd);
-    close(fd);
-}
 
 FileStamp stampOf(const struct stat& info) {
     FileStamp stamp;
@@ -46,36 +26,22 @@ FileStamp stampOf(const struct stat& info) {
     return stamp;
 }
 
-// Each writer's own new file, so that two processes never write into one.
-std::string freshName(const std::string& file) { return file + ".new-" + std::to_string(getpid()); }
-
-enum class FreshFile { Written, NotCreated, NotWritten };
-
-// Puts bytes into a new file of this process's own (see freshName), on disk
-// before it returns; *info (when given) receives the written file's status.
-// A file that was made but not written is removed again. On NotCreated errno
-// tells why.
-FreshFile writeFreshFile(const std::string& fresh, const std::string& bytes, struct stat* info) {
-    int fd = open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return FreshFile::NotCreated;
-    bool ok = writeAll(fd, bytes) && fsync(fd) == 0 && (!info || fstat(fd, info) == 0);
-    ok = close(fd) == 0 && ok;
-    if (ok) return FreshFile::Written;
-    unlink(fresh.c_str());
-    return FreshFile::NotWritten;
+std::string folderOf(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
 }
 
-// New files of writers that were killed before their rename. Called under
-// the exclusive lock: no writer is between its new file and its rename then.
-void removeLeftNewFiles(const std::string& file) {
-    std::filesystem::path path(file);
-    const std::string prefix = path.filename().string() + ".new-";
-    std::error_code code;
-    for (const auto& entry : std::filesystem::directory_iterator(path.parent_path(), code)) {
-        const std::string name = entry.path().filename().string();
-        if (name.compare(0, prefix.size(), prefix) == 0 && entry.is_regular_file(code))
-            std::filesystem::remove(entry.path(), code);
-    }
+LONG windowsError(int error) {
+    // A folder standing where the new file goes, a file system that cannot
+    // rename: nothing more precise than "cannot write" fits.
+    DWORD code = error == EISDIR ? ERROR_CANTWRITE : wce::file::windowsError(error, {});
+    return static_cast<LONG>(code == ERROR_GEN_FAILURE ? ERROR_CANTWRITE : code);
+}
+
+// Remembers why the file could not be written, the first reason a run met.
+void noteFailure(Store& registry, int error) {
+    if (registry.failure.empty())
+        registry.failure = "cannot save the registry to " + registry.file + ": " + std::strerror(error);
 }
 
 enum class ReadResult { Read, Missing, Failed };
@@ -130,38 +96,26 @@ FileLock::~FileLock() {
     if (fd_ >= 0) close(fd_);
 }
 
+void Store::forgetChanges() {
+    pending.clear();
+    unsaved = false;
+    unflushed = false;
+    failure.clear();
+    refused.clear();
+}
+
 Store& store() {
     static auto* registry = new Store;
     return *registry;
 }
 
-bool makeRegistryFile(const std::string& path, std::string* error) {
-    // A new registry holds the header and the blank line that follows it.
-    static const std::string kEmptyRegistry = "REGEDIT4\r\n\r\n";
-    // Held so that no other start takes this process's new file for one left by a killed writer.
-    FileLock lock(path, true);
-    struct stat info {};
-    if (stat(path.c_str(), &info) == 0) return true;
-    const std::string fresh = freshName(path);
-    switch (writeFreshFile(fresh, kEmptyRegistry, nullptr)) {
-    case FreshFile::NotCreated:
-        if (error) *error = path + ": cannot create the registry file: " + std::strerror(errno);
-        return false;
-    case FreshFile::NotWritten:
-        if (error) *error = path + ": cannot write the registry file";
-        return false;
-    case FreshFile::Written:
-        break;
-    }
-    // A file that another start made meanwhile serves as well.
-    const bool linked = link(fresh.c_str(), path.c_str()) == 0 || errno == EEXIST;
-    const int cause = errno;
-    unlink(fresh.c_str());
-    if (!linked && error) *error = path + ": cannot write the registry file: " + std::strerror(cause);
-    return linked;
-}
-
 bool loadRegistryFile(const std::string& path, std::string* error) {
+    Store& registry = store();
+    std::lock_guard guard(registry.mutex);
+    if (save(true) != ERROR_SUCCESS) {
+        if (error) *error = registry.failure;
+        return false;
+    }
     FileLock lock(path, true);
     if (!lock.held()) {
         if (error) *error = path + ": cannot lock the registry's folder: " + std::strerror(errno);
@@ -170,21 +124,32 @@ bool loadRegistryFile(const std::string& path, std::string* error) {
     removeLeftNewFiles(path);
     std::string text;
     FileStamp stamp;
-    if (readFile(path, &text, &stamp, error) != ReadResult::Read) return false;
+    switch (readFile(path, &text, &stamp, error)) {
+    case ReadResult::Failed:
+        return false;
+    case ReadResult::Missing:
+        text.clear();
+        stamp = FileStamp{};
+        break;
+    case ReadResult::Read:
+        break;
+    }
+    // An empty file is what a power cut between a save and its flush can
+    // leave on some file systems: an empty registry.
     auto tree = std::make_unique<Tree>();
     ParseError parseError;
-    if (!parseRegedit(text, *tree, &parseError)) {
+    if (!text.empty() && !parseRegedit(text, *tree, &parseError)) {
         if (error) *error = path + ":" + std::to_string(parseError.line) + ": " + parseError.what;
         return false;
     }
-    Store& registry = store();
-    std::lock_guard guard(registry.mutex);
     // Handles into the previous device's registry now fail as keys deleted.
     for (auto& root : registry.tree->roots)
         markDeleted(*root);
     registry.tree = std::move(tree);
     registry.file = path;
     registry.stamp = stamp;
+    registry.saveFile.discard();
+    registry.forgetChanges();
     return true;
 }
 
@@ -193,7 +158,7 @@ bool refresh() {
     if (registry.file.empty()) return true;
     struct stat info {};
     if (stat(registry.file.c_str(), &info) != 0) {
-        // Deleted while in use: the next change writes it again from memory.
+        // Deleted while in use: the next save writes it again from memory.
         return errno == ENOENT;
     }
     if (stampOf(info) == registry.stamp) return true;
@@ -203,27 +168,89 @@ bool refresh() {
     if (read == ReadResult::Missing) return true;
     if (read == ReadResult::Failed) return false;
     Tree current;
-    if (!parseRegedit(text, current, nullptr)) return false;
+    if (!text.empty() && !parseRegedit(text, current, nullptr)) return false;
+    for (const Change& change : registry.pending)
+        applyChange(current, change);
     takeContents(*registry.tree, current);
     registry.stamp = stamp;
     return true;
 }
 
-bool persist() {
+LONG recordChange(Change change) {
     Store& registry = store();
-    if (registry.file.empty()) return true;
-    std::string bytes = formatRegedit(*registry.tree);
-    std::string fresh = freshName(registry.file);
-    struct stat info {};
-    if (writeFreshFile(fresh, bytes, &info) != FreshFile::Written) return false;
-    if (rename(fresh.c_str(), registry.file.c_str()) != 0) {
-        unlink(fresh.c_str());
-        return false;
+    if (registry.file.empty()) return ERROR_SUCCESS;
+    if (int error = registry.saveFile.reserve(registry.file, formatRegedit(*registry.tree).size())) {
+        noteFailure(registry, error);
+        registry.refused.push_back(describeChange(change));
+        return windowsError(error);
+    }
+    registry.pending.push_back(std::move(change));
+    registry.unsaved = true;
+    return ERROR_SUCCESS;
+}
+
+LONG save(bool flush) {
+    Store& registry = store();
+    registry.unsaved = false;
+    if (registry.file.empty()) return ERROR_SUCCESS;
+    if (registry.pending.empty()) {
+        if (!flush || !registry.unflushed) return ERROR_SUCCESS;
+        if (int error = flushFile(registry.file); error && error != ENOENT) {
+            noteFailure(registry, error);
+            return windowsError(error);
+        }
+        flushFolderOf(registry.file);
+        registry.unflushed = false;
+        return ERROR_SUCCESS;
+    }
+    FileLock lock(registry.file, true);
+    if (!lock.held()) {
+        noteFailure(registry, errno);
+        return windowsError(errno);
+    }
+    if (!refresh()) {
+        if (registry.failure.empty())
+            registry.failure = "cannot save the registry to " + registry.file +
+                               ": the file was changed into one that does not load";
+        return ERROR_BADDB;
+    }
+    struct stat written {};
+    if (int error =
+            registry.saveFile.replace(registry.file, formatRegedit(*registry.tree), flush, &written)) {
+        noteFailure(registry, error);
+        return windowsError(error);
     }
     // The rename keeps the inode and the time: the stamp of what the tree holds.
-    registry.stamp = stampOf(info);
-    syncDirectoryOf(registry.file);
-    return true;
+    registry.stamp = stampOf(written);
+    registry.pending.clear();
+    registry.unflushed = !flush;
+    return ERROR_SUCCESS;
+}
+
+void saveChangesBetweenMessages() {
+    Store& registry = store();
+    if (!registry.unsaved.load(std::memory_order_relaxed)) return;
+    std::lock_guard guard(registry.mutex);
+    if (registry.unsaved) save(false);
+}
+
+std::string unsavedMessage() {
+    Store& registry = store();
+    std::lock_guard guard(registry.mutex);
+    std::vector<std::string> lost = registry.refused;
+    for (const Change& change : registry.pending)
+        lost.push_back(describeChange(change));
+    if (registry.failure.empty() && lost.empty()) return "";
+    std::string message =
+        registry.failure.empty() ? "cannot save the registry to " + registry.file : registry.failure;
+    if (lost.empty()) return message;
+    // A few of them name what is lost; the count says how much.
+    constexpr size_t kNamed = 5;
+    message += " (not saved: ";
+    for (size_t i = 0; i < lost.size() && i < kNamed; ++i)
+        message += (i ? ", " : "") + lost[i];
+    if (lost.size() > kNamed) message += " and " + std::to_string(lost.size() - kNamed) + " more";
+    return message + ")";
 }
 
 } // namespace wce::reg

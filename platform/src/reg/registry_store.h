@@ -1,17 +1,30 @@
 // The device's one registry: the tree in memory and the file it lives in.
-// Every change is written back at once, atomically, so the file on disk is
-// always a complete registry. Several processes may use one device: each
-// change is made under a lock on the device folder, to the file's current
-// contents, so no process undoes another's change.
+//
+// Changes are made in memory and saved together: when the thread that made
+// them goes back to its message queue, at RegFlushKey and at the end of the
+// process (or when another device is set). A save writes the whole registry
+// to a new file and renames it over the old one, so the file on disk always
+// holds a complete registry, with every group of changes made between two
+// saves in it or none of them. Only RegFlushKey and the end put the file on
+// disk (fsync of file and folder); a save between them survives the
+// process's end, not a power cut.
+//
+// Several processes may use one device: each change and each save is made
+// under a lock on the device folder, to the file's current contents, so no
+// process undoes another's change.
 #pragma once
 #include <sys/types.h>
 
+#include <atomic>
 #include <ctime>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
+#include "pending_changes.h"
 #include "registry_tree.h"
+#include "save_file.h"
 
 namespace wce::reg {
 
@@ -32,6 +45,22 @@ struct Store {
     // Empty until a device is set: the registry then lives in memory only.
     std::string file;
     FileStamp stamp;
+    // Made in memory since the last save, in their order.
+    std::vector<Change> pending;
+    SaveFile saveFile;
+    // A change was made since the last save was tried: the next message
+    // boundary saves.
+    std::atomic<bool> unsaved{false};
+    // The file was saved without being put on disk since.
+    bool unflushed = false;
+    // Why a change of this device could not be saved, and which changes
+    // were refused for it (what a later save did not make good).
+    std::string failure;
+    std::vector<std::string> refused;
+
+    // Drops the unsaved changes and what is known about failed saves, for
+    // a registry read anew (the new file is the caller's to deal with).
+    void forgetChanges();
 };
 
 Store& store();
@@ -51,28 +80,39 @@ private:
     int fd_ = -1;
 };
 
-// Creates an empty registry file at path unless one is there. Another process
-// may be starting on the same device: the file appears whole (written under a
-// name of this process's own, then linked into place) or not at all, never
-// empty.
-bool makeRegistryFile(const std::string& path, std::string* error);
-
-// Reads the registry file of a device and makes it the registry. A malformed
-// file is refused ("PATH:LINE: what is wrong") and the registry stays as it was.
+// Reads the registry file of a device and makes it the registry; a device
+// without one has an empty registry, whose file the first save makes. A
+// malformed file is refused ("PATH:LINE: what is wrong") and the registry
+// stays as it was. The registry in use before is saved first; when that
+// fails, it stays in use and the message says why.
 bool loadRegistryFile(const std::string& path, std::string* error);
 
-// Brings the tree to the file's current contents when another process has
-// changed the file since this one last read or wrote it. Keys that are still
-// in the file stay the same objects, so open handles keep working; keys that
-// are gone from it are marked deleted. False when the file has become
-// unreadable or malformed: the tree is then left as it was. The caller holds
-// the store's mutex and a FileLock.
+// Brings the tree to the file's current contents, with this process's
+// unsaved changes made again on top, when another process has changed the
+// file since this one last read or wrote it. Keys that are still there stay
+// the same objects, so open handles keep working; keys that are gone are
+// marked deleted. False when the file has become unreadable or malformed: the
+// tree is then left as it was. The caller holds the store's mutex and a
+// FileLock.
 bool refresh();
 
-// Writes the tree to the file: a new file beside it under a name of this
-// process's own, flushed, renamed over the old one. False when that failed;
-// the old file is then still whole. The caller holds the store's mutex and an
-// exclusive FileLock.
-bool persist();
+// Records a change just made to the tree and reserves the room the registry
+// now needs in the new file of the next save. ERROR_SUCCESS, or the Windows
+// error of why the file cannot be written: the change is then not recorded
+// and the caller undoes it in the tree. The caller holds the store's mutex
+// and an exclusive FileLock.
+LONG recordChange(Change change);
+
+// Saves the unsaved changes (when there are any); with `flush`, the file is
+// on disk afterwards, also when an earlier save left it unflushed.
+// ERROR_SUCCESS or the Windows error of why the file cannot be written; the
+// changes then stay unsaved, for the next save. The caller holds the store's
+// mutex and no FileLock.
+LONG save(bool flush);
+
+// The message about the changes of this device that could not be saved
+// ("cannot save the registry to PATH: REASON (not saved: ...)"); empty when
+// every change was saved.
+std::string unsavedMessage();
 
 } // namespace wce::reg

@@ -37,8 +37,12 @@ BOOL WINAPI SetDlgItemTextW(HWND dialog, int id, LPCWSTR text) {
     return item ? SetWindowTextW(item, text) : FALSE;
 }
 
+// 0 both for an empty text and a failure; only a failure sets the last error.
 UINT WINAPI GetDlgItemTextW(HWND dialog, int id, LPWSTR text, int maxCount) {
-    if (WCE_FAULT()) return 0;
+    if (WCE_FAULT()) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
     HWND item = GetDlgItem(dialog, id);
     if (!item) {
         if (text && maxCount > 0) text[0] = 0;

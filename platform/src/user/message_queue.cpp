@@ -1,6 +1,7 @@
 // The posted-message queue. Windows belong to the thread that runs the
 // message loop; other threads may only post, and a post wakes a GetMessageW
-// that is waiting for work.
+// that is waiting for work. Taking the next message ends the handling of
+// the last one: the registry changes it made are saved then, together.
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -8,6 +9,7 @@
 #include "fault/fault.h"
 #include "message_trace.h"
 #include "paint_state.h"
+#include "reg/message_boundary.h"
 #include "window.h"
 
 namespace wce::user {
@@ -99,6 +101,7 @@ BOOL WINAPI GetMessageW(LPMSG msg, HWND window, UINT filterMin, UINT filterMax) 
         if (!msg) SetLastError(ERROR_INVALID_PARAMETER);
         return -1;
     }
+    wce::reg::saveChangesBetweenMessages();
     std::unique_lock lock(queue().mutex);
     for (;;) {
         if (takeMessage(msg, window, filterMin, filterMax, true, lock)) return msg->message != WM_QUIT;
@@ -111,6 +114,7 @@ BOOL WINAPI GetMessageW(LPMSG msg, HWND window, UINT filterMin, UINT filterMax) 
 BOOL WINAPI PeekMessageW(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT removeMsg) {
     if (WCE_FAULT()) return FALSE;
     if (!msg) return FALSE;
+    if (removeMsg & PM_REMOVE) wce::reg::saveChangesBetweenMessages();
     std::unique_lock lock(queue().mutex);
     return takeMessage(msg, window, filterMin, filterMax, (removeMsg & PM_REMOVE) != 0, lock);
 }

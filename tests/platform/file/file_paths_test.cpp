@@ -53,6 +53,8 @@ TEST_F(DevicePaths, DevicePathsLandBelowTheDeviceRoot) {
 }
 
 TEST_F(DevicePaths, NothingLeadsOutOfTheDevice) {
+    // The registry file as a device that has saved a change has it.
+    wce::test::writeBytes(device_.registry(), "REGEDIT4\r\n\r\n");
     // A link placed in the device folder by someone else may point anywhere.
     std::filesystem::create_directory_symlink(device_.folder(), device_.fs() / "escape");
     std::filesystem::create_symlink(device_.registry(), device_.fs() / "reg.lnk");

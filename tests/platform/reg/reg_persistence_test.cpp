@@ -2,7 +2,9 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -26,10 +28,22 @@ HKEY createKey(HKEY root, const char16_t* path, DWORD* disposition = nullptr) {
     return key;
 }
 
-TEST(RegistryFile, EveryChangeIsOnDiskAtOnceAndLoadsAgain) {
-    wce::test::DeviceFolder device;
-    ASSERT_TRUE(device.use()) << device.error();
-    // The settings' first run: both keys, five values, a flush.
+const char kFirstRun[] = "REGEDIT4\r\n"
+                         "\r\n"
+                         "[HKEY_CURRENT_USER\\SOFTWARE]\r\n"
+                         "\r\n"
+                         "[HKEY_CURRENT_USER\\SOFTWARE\\TolvaneWorks]\r\n"
+                         "\r\n"
+                         "[HKEY_CURRENT_USER\\SOFTWARE\\TolvaneWorks\\Today]\r\n"
+                         "\"LowLimit\"=dword:00000002\r\n"
+                         "\"HighLimit\"=dword:00000003\r\n"
+                         "\"CalendarView\"=dword:00000000\r\n"
+                         "\"NotesView\"=dword:00000001\r\n"
+                         "\"Upcoming\"=dword:00000001\r\n"
+                         "\r\n";
+
+// The settings' first run: both keys, five values, a flush.
+void writeFirstRun() {
     HKEY parent = createKey(HKEY_CURRENT_USER, u"SOFTWARE\\TolvaneWorks");
     RegCloseKey(parent);
     HKEY today = createKey(HKEY_CURRENT_USER, u"SOFTWARE\\TolvaneWorks\\Today");
@@ -39,35 +53,74 @@ TEST(RegistryFile, EveryChangeIsOnDiskAtOnceAndLoadsAgain) {
         EXPECT_EQ(setDword(today, names[i], values[i]), ERROR_SUCCESS);
     EXPECT_EQ(RegFlushKey(today), ERROR_SUCCESS);
     EXPECT_EQ(RegCloseKey(today), ERROR_SUCCESS);
+}
 
-    EXPECT_EQ(readBytes(device.registry()), "REGEDIT4\r\n"
-                                            "\r\n"
-                                            "[HKEY_CURRENT_USER\\SOFTWARE]\r\n"
-                                            "\r\n"
-                                            "[HKEY_CURRENT_USER\\SOFTWARE\\TolvaneWorks]\r\n"
-                                            "\r\n"
-                                            "[HKEY_CURRENT_USER\\SOFTWARE\\TolvaneWorks\\Today]\r\n"
-                                            "\"LowLimit\"=dword:00000002\r\n"
-                                            "\"HighLimit\"=dword:00000003\r\n"
-                                            "\"CalendarView\"=dword:00000000\r\n"
-                                            "\"NotesView\"=dword:00000001\r\n"
-                                            "\"Upcoming\"=dword:00000001\r\n"
-                                            "\r\n");
+TEST(RegistryFile, ChangesAreSavedTogetherAtAFlushAndLoadAgain) {
+    wce::test::DeviceFolder device;
+    ASSERT_TRUE(device.use()) << device.error();
+    HKEY parent = createKey(HKEY_CURRENT_USER, u"SOFTWARE\\TolvaneWorks");
+    RegCloseKey(parent);
+    EXPECT_FALSE(std::filesystem::exists(device.registry())) << "saved before the flush";
+    writeFirstRun();
+    EXPECT_EQ(readBytes(device.registry()), kFirstRun);
     EXPECT_EQ(wce::test::permissions(device.registry()), 0600u);
     EXPECT_EQ(device.strayEntries(), std::vector<std::string>{}) << "left behind";
 
     // A later run of the device finds it all.
     ASSERT_TRUE(device.use()) << device.error();
     DWORD disposition = 0;
-    today = createKey(HKEY_CURRENT_USER, u"SOFTWARE\\TolvaneWorks\\Today", &disposition);
+    HKEY today = createKey(HKEY_CURRENT_USER, u"SOFTWARE\\TolvaneWorks\\Today", &disposition);
     EXPECT_EQ(disposition, DWORD{REG_OPENED_EXISTING_KEY});
     DWORD high = 0, size = 4;
     EXPECT_EQ(RegQueryValueExW(today, u"HighLimit", nullptr, nullptr, reinterpret_cast<BYTE*>(&high), &size),
               ERROR_SUCCESS);
     EXPECT_EQ(high, 3u);
-    EXPECT_EQ(RegDeleteValueW(today, u"Upcoming"), ERROR_SUCCESS);
-    EXPECT_EQ(readBytes(device.registry()).find("Upcoming"), std::string::npos)
-        << "the deletion is not on disk";
+    // Storing what is stored already changes nothing that needs saving.
+    EXPECT_EQ(setDword(today, u"HighLimit", 3), ERROR_SUCCESS);
+    EXPECT_EQ(device.strayEntries(), std::vector<std::string>{}) << "a save begun for no change";
+    RegCloseKey(today);
+}
+
+// The changes made while one message is handled are saved when the thread
+// takes its next one; until then the file holds none of them.
+TEST(RegistryFile, TakingTheNextMessageSavesWhatTheLastOneChanged) {
+    wce::test::DeviceFolder device;
+    ASSERT_TRUE(device.use()) << device.error();
+    writeFirstRun();
+    HKEY today = createKey(HKEY_CURRENT_USER, u"SOFTWARE\\TolvaneWorks\\Today");
+    const struct {
+        const char* what;
+        std::function<void()> take;
+    } boundaries[] = {
+        {"PeekMessageW",
+         [] {
+             MSG msg;
+             PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE);
+         }},
+        {"GetMessageW",
+         [] {
+             MSG msg;
+             PostQuitMessage(0);
+             GetMessageW(&msg, nullptr, 0, 0);
+         }},
+    };
+    DWORD low = 10;
+    for (const auto& boundary : boundaries) {
+        ++low;
+        const std::string before = readBytes(device.registry());
+        EXPECT_EQ(setDword(today, u"LowLimit", low), ERROR_SUCCESS);
+        EXPECT_EQ(RegDeleteValueW(today, u"Upcoming"), ERROR_SUCCESS);
+        EXPECT_EQ(setDword(today, u"Upcoming", low), ERROR_SUCCESS);
+        EXPECT_EQ(readBytes(device.registry()), before) << boundary.what << ": saved before the message";
+        boundary.take();
+        const std::string text = readBytes(device.registry());
+        char line[64];
+        std::snprintf(line, sizeof line, "\"LowLimit\"=dword:%08x\r\n", unsigned(low));
+        EXPECT_NE(text.find(line), std::string::npos) << boundary.what << "\n" << text;
+        std::snprintf(line, sizeof line, "\"Upcoming\"=dword:%08x\r\n", unsigned(low));
+        EXPECT_NE(text.find(line), std::string::npos) << boundary.what << "\n" << text;
+        EXPECT_EQ(device.strayEntries(), std::vector<std::string>{}) << boundary.what << ": left behind";
+    }
     RegCloseKey(today);
 }
 
@@ -109,6 +162,7 @@ TEST(RegistryFile, AChangeThatCannotBeWrittenIsNotMade) {
     ASSERT_TRUE(device.use()) << device.error();
     HKEY key = createKey(HKEY_CURRENT_USER, u"Stay\\Leaf");
     ASSERT_EQ(setDword(key, u"Old", 1), ERROR_SUCCESS);
+    ASSERT_EQ(RegFlushKey(key), ERROR_SUCCESS);
     std::string before = readBytes(device.registry());
     // Where this process writes its new file, a folder now stands.
     std::filesystem::create_directory(device.folder() / ("registry.reg.new-" + std::to_string(getpid())));
@@ -168,7 +222,9 @@ TEST(RegistryFile, KeysOfTheDeviceBeforeAreGone) {
     EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
     HKEY open = nullptr;
     EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"First", 0, KEY_READ, &open), ERROR_FILE_NOT_FOUND);
-    EXPECT_EQ(readBytes(second.registry()), "REGEDIT4\r\n\r\n");
+    EXPECT_FALSE(std::filesystem::exists(second.registry())) << "the second device changed nothing";
+    EXPECT_NE(readBytes(first.registry()).find("[HKEY_CURRENT_USER\\First]"), std::string::npos)
+        << "the first device's change was not saved when the device changed";
 }
 
 TEST(RegistryFile, CreationStopsAtTheDepthLimitSoTheFileAlwaysLoadsAgain) {

@@ -1,6 +1,7 @@
 // Two processes on one device folder, as two hosts on one device: each change
-// is made to the file's current contents under a lock, so neither undoes the
-// other's, and no start reads a file another process is still making.
+// and each save is made to the file's current contents under a lock, so
+// neither undoes the other's, and no start reads a file another process is
+// still making.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -68,7 +69,8 @@ std::set<std::string> valuesOnDisk(const std::filesystem::path& file,
 
 // A writer of a device: opens it, then stores `count` values named
 // prefix0, prefix1, ... one call each, opening and closing the key around
-// every write as the plug-in does.
+// every write as the plug-in does, and saving each as a host does when it
+// takes its next message; the last is flushed.
 std::function<bool()> writer(const std::string& folder, const std::string& prefix, int count) {
     return [=] {
         std::string error;
@@ -85,8 +87,10 @@ std::function<bool()> writer(const std::string& folder, const std::string& prefi
                 setDword(key, wce::widen(prefix + std::to_string(i)), static_cast<DWORD>(i)) == ERROR_SUCCESS;
             RegCloseKey(key);
             if (!ok) return false;
+            MSG msg;
+            PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE);
         }
-        return true;
+        return RegFlushKey(HKEY_CURRENT_USER) == ERROR_SUCCESS;
     };
 }
 
@@ -134,6 +138,7 @@ TEST(RegistrySharing, ChangesOfAnotherProcessShowAtTheNextOpenAndItsDeletionsRea
         RegCreateKeyExW(HKEY_CURRENT_USER, u"Kept", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &kept, nullptr),
         ERROR_SUCCESS);
     ASSERT_EQ(setDword(kept, u"Mine", 1), ERROR_SUCCESS);
+    ASSERT_EQ(RegFlushKey(kept), ERROR_SUCCESS) << "saved, so the other process sees it";
 
     const std::string folder = device.folder();
     std::vector<int> codes = runTogether({[folder] {
@@ -143,12 +148,14 @@ TEST(RegistrySharing, ChangesOfAnotherProcessShowAtTheNextOpenAndItsDeletionsRea
         bool ok = RegOpenKeyExW(HKEY_CURRENT_USER, u"Kept", 0, KEY_ALL_ACCESS, &key) == ERROR_SUCCESS &&
                   setDword(key, u"Theirs", 2) == ERROR_SUCCESS;
         RegCloseKey(key);
-        return ok && RegDeleteKeyW(HKEY_CURRENT_USER, u"Doomed") == ERROR_SUCCESS;
+        return ok && RegDeleteKeyW(HKEY_CURRENT_USER, u"Doomed") == ERROR_SUCCESS &&
+               RegFlushKey(HKEY_CURRENT_USER) == ERROR_SUCCESS;
     }});
     ASSERT_EQ(codes, std::vector<int>{0});
 
     EXPECT_EQ(setDword(doomed, u"Late", 3), ERROR_KEY_DELETED) << "a key the other process deleted";
     EXPECT_EQ(setDword(kept, u"MineAgain", 4), ERROR_SUCCESS);
+    EXPECT_EQ(RegFlushKey(kept), ERROR_SUCCESS);
     HKEY again = nullptr;
     ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Kept", 0, KEY_READ, &again), ERROR_SUCCESS);
     DWORD value = 0, size = 4;

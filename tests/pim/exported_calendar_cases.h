@@ -1,0 +1,111 @@
+// Calendars as other programs write them: properties with empty or broken
+// values, names the store does not know, lines that lost their fold. Each
+// case is a small calendar (wrapped by storetest::calendarText, so that its
+// first line is line 4 of the file "case.ics"), the device zone, a range,
+// the occurrences it must give and the warnings of reading it.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "store_session.h"
+
+namespace exportedcases {
+
+using storetest::dayNumber;
+using storetest::Found;
+
+struct Case {
+    const char* name;
+    const char* body;
+    double from, to;
+    std::vector<Found> expected;
+    std::vector<std::string> warnings;
+    const char* zone = "Europe/Berlin";
+};
+
+const Case kCases[] = {
+    {"empty TEXT values are values: the event stays, an empty SUMMARY is an empty subject",
+     "BEGIN:VEVENT\nUID:1\nDTSTART:20081105T090000\nLOCATION:\nDESCRIPTION:\nCATEGORIES:\nSUMMARY:Kept\n"
+     "END:VEVENT\n"
+     "BEGIN:VEVENT\nUID:2\nDTSTART:20081105T100000\nSUMMARY:\nEND:VEVENT\n",
+     dayNumber(2008, 11, 5),
+     dayNumber(2008, 11, 6),
+     {{"2008-11-05T09:00:00", "2008-11-05T09:00:00", "Kept", false},
+      {"2008-11-05T10:00:00", "2008-11-05T10:00:00", "", false}},
+     {}},
+    {"an empty value where one is needed drops that property alone; an empty RRULE leaves a single event",
+     "BEGIN:VEVENT\nUID:1\nDTSTART:20081105T090000\nCLASS:\nRRULE:\nSUMMARY:Once\nTRANSP: \n"
+     "END:VEVENT\n",
+     dayNumber(2008, 11, 1),
+     dayNumber(2008, 12, 1),
+     {{"2008-11-05T09:00:00", "2008-11-05T09:00:00", "Once", false}},
+     {"case.ics:7: ignoring CLASS: empty value", "case.ics:8: ignoring RRULE: empty value",
+      "case.ics:10: ignoring TRANSP: empty value"}},
+    {"X-LIC-ERROR left by another program and names the store does not know are passed over",
+     "BEGIN:VEVENT\nUID:1\nDTSTART:20081105T090000\n"
+     "X-LIC-ERROR;X-LIC-ERRORTYPE=VALUE-PARSE-ERROR:No value for LOCATION property. Removing entire "
+     "property:\nSUBCALENDAR-NAME:\nX-EMPTY:\nsubcalendar-id:7\nSUMMARY:Seen\nEND:VEVENT\n",
+     dayNumber(2008, 11, 5),
+     dayNumber(2008, 11, 6),
+     {{"2008-11-05T09:00:00", "2008-11-05T09:00:00", "Seen", false}},
+     {}},
+    {"a line without a colon (a fold that lost its blank) and a broken parameter are dropped alone",
+     "BEGIN:VEVENT\nUID:1\nDTSTART:20081105T090000\nDESCRIPTION:The first half of a long\n"
+     "description that lost its fold\nSUMMARY;LANGUAGE:Meeting\nSUMMARY:Meeting\n"
+     "LOCATION;ALTREP=\"cid:open:Room\nEND:VEVENT\n",
+     dayNumber(2008, 11, 5),
+     dayNumber(2008, 11, 6),
+     {{"2008-11-05T09:00:00", "2008-11-05T09:00:00", "Meeting", false}},
+     {"case.ics:8: ignoring the line \"description that lost its fold\": no colon",
+      "case.ics:9: ignoring SUMMARY: a parameter without \"=\"",
+      "case.ics:11: ignoring LOCATION: a parameter value with an open quote"}},
+    {"a broken RRULE drops the rule: the event stays a single appointment",
+     "BEGIN:VEVENT\nUID:1\nDTSTART:20081103T090000\nRRULE:FREQ=WEEKLY;BYDAY=XX\nSUMMARY:Unknown day\n"
+     "END:VEVENT\n"
+     "BEGIN:VEVENT\nUID:2\nDTSTART:20081104T090000\nRRULE:COUNT=3\nSUMMARY:No frequency\nEND:VEVENT\n"
+     "BEGIN:VEVENT\nUID:3\nDTSTART:20081105T090000\nRRULE:FREQ=DAILY;UNTIL=20081131\nSUMMARY:No such day\n"
+     "END:VEVENT\n",
+     dayNumber(2008, 11, 1),
+     dayNumber(2008, 12, 1),
+     {{"2008-11-03T09:00:00", "2008-11-03T09:00:00", "Unknown day", false},
+      {"2008-11-04T09:00:00", "2008-11-04T09:00:00", "No frequency", false},
+      {"2008-11-05T09:00:00", "2008-11-05T09:00:00", "No such day", false}},
+     {"case.ics:7: ignoring RRULE: \"FREQ=WEEKLY;BYDAY=XX\" is not a rule",
+      "case.ics:13: ignoring RRULE: no FREQ", "case.ics:19: ignoring RRULE: UNTIL is no such day or time"}},
+    {"a broken DTEND, EXDATE or RDATE is dropped and the series kept; a VALARM is not read",
+     "BEGIN:VEVENT\nUID:1\nDTSTART:20081103T090000\nDTEND:2008XX03T100000\n"
+     "DTEND;TZID=Nowhere/Special:20081103T100000\nDURATION:PT30M\nRRULE:FREQ=DAILY;COUNT=3\n"
+     "EXDATE:20081104T090000,tomorrow\nRDATE:20081110T090000/PT1H\nRDATE:20081111T090000/soon\n"
+     "SUMMARY:Daily\nBEGIN:VALARM\nTRIGGER:\nthis is no line\nEND:VALARM\nEND:VEVENT\n",
+     dayNumber(2008, 11, 1),
+     dayNumber(2008, 12, 1),
+     {{"2008-11-03T09:00:00", "2008-11-03T09:30:00", "Daily", false},
+      {"2008-11-04T09:00:00", "2008-11-04T09:30:00", "Daily", false},
+      {"2008-11-05T09:00:00", "2008-11-05T09:30:00", "Daily", false},
+      {"2008-11-10T09:00:00", "2008-11-10T10:00:00", "Daily", false}},
+     {"case.ics:7: ignoring DTEND: \"2008XX03T100000\" is not a date or a date-time",
+      "case.ics:8: ignoring DTEND: unknown time zone \"Nowhere/Special\"",
+      "case.ics:11: ignoring EXDATE: \"tomorrow\" is not a date or a date-time",
+      "case.ics:13: ignoring RDATE: \"soon\" is not a date or a date-time"}},
+    {"without a usable DTSTART the component is skipped, and says why once",
+     "BEGIN:VEVENT\nUID:1\nDTSTART:\nLOCATION:\nCLASS:\nSUMMARY:Empty start\nEND:VEVENT\n"
+     "BEGIN:VEVENT\nUID:2\nDTSTART:20080231T090000\nSUMMARY:No such day\nEND:VEVENT\n"
+     "BEGIN:VEVENT\nUID:3\nDTSTART;VALUE=DATE:20081105\nSUMMARY:Kept\nEND:VEVENT\n",
+     dayNumber(2008, 11, 1),
+     dayNumber(2008, 12, 1),
+     {{"2008-11-05T00:00:00", "2008-11-06T00:00:00", "Kept", true}},
+     {"case.ics:4: skipping VEVENT: DTSTART: empty value",
+      "case.ics:11: skipping VEVENT: DTSTART: \"20080231T090000\" is no such day or time"}},
+    {"an override's empty SUMMARY is an empty subject; without SUMMARY it takes the series'",
+     "BEGIN:VEVENT\nUID:s\nDTSTART:20081103T090000\nRRULE:FREQ=DAILY;COUNT=3\nSUMMARY:Series\nEND:VEVENT\n"
+     "BEGIN:VEVENT\nUID:s\nRECURRENCE-ID:20081104T090000\nDTSTART:20081104T100000\nSUMMARY:\nEND:VEVENT\n"
+     "BEGIN:VEVENT\nUID:s\nRECURRENCE-ID:20081105T090000\nDTSTART:20081105T110000\nEND:VEVENT\n",
+     dayNumber(2008, 11, 1),
+     dayNumber(2008, 12, 1),
+     {{"2008-11-03T09:00:00", "2008-11-03T09:00:00", "Series", false},
+      {"2008-11-04T10:00:00", "2008-11-04T10:00:00", "", false},
+      {"2008-11-05T11:00:00", "2008-11-05T11:00:00", "Series", false}},
+     {}},
+};
+
+} // namespace exportedcases
