@@ -32,6 +32,8 @@ EventFacts eventFacts(std::string_view component, const std::function<bool(const
     int starts = 0, ends = 0, durations = 0;
     std::optional<WrittenTime> start, end;
     std::optional<Duration> duration;
+    std::optional<std::string_view> uid;
+    std::optional<int64_t> sequence, stamp, modified;
     std::string problem;
     forEachContentLine(component, [&](std::string_view text, int row) {
         if (row == 0) return ok = text == "BEGIN:VEVENT";
@@ -59,11 +61,21 @@ EventFacts eventFacts(std::string_view component, const std::function<bool(const
             duration = readDuration(line.value, &problem);
             ++durations;
             return ok = duration.has_value();
-        case PropertyName::Sequence:
-            return ok = readInteger(line.value, &problem).has_value();
+        case PropertyName::Uid:
+            if (!uid) uid = line.value;
+            return ok = line.value.find('\\') == std::string_view::npos;
+        case PropertyName::Sequence: {
+            const std::optional<int64_t> value = readInteger(line.value, &problem);
+            if (!sequence) sequence = value;
+            return ok = value.has_value();
+        }
         case PropertyName::Dtstamp:
-        case PropertyName::LastModified:
-            return ok = readWrittenTime(line.value, &problem).has_value();
+        case PropertyName::LastModified: {
+            const std::optional<WrittenTime> time = readWrittenTime(line.value, &problem);
+            auto& first = line.property == PropertyName::Dtstamp ? stamp : modified;
+            if (!first && time) first = time->wall;
+            return ok = time.has_value();
+        }
         default:
             return ok = !isRecurrenceProperty(line.property);
         }
@@ -79,6 +91,9 @@ EventFacts eventFacts(std::string_view component, const std::function<bool(const
     else if (start->isDate)
         length = kSecondsPerDay;
     facts.longest = std::max<int64_t>(length, 0) + 2 * kSecondsPerDay;
+    facts.uid = uid.value_or(std::string_view());
+    facts.sequence = sequence.value_or(0);
+    facts.stamp = std::max(stamp.value_or(0), modified.value_or(0));
     return facts;
 }
 

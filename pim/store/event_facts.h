@@ -19,6 +19,11 @@ struct EventFacts {
     int64_t writtenStart = 0;
     // An upper bound of the length of its occurrence in seconds.
     int64_t longest = 0;
+    // What identifies it among versions of the same component (see event.h):
+    // UID as written (a plain event's has no escapes), SEQUENCE and stamp.
+    std::string_view uid;
+    int64_t sequence = 0;
+    int64_t stamp = 0;
 };
 
 // knownZone tells whether a TZID names a zone the event can be read in.

@@ -81,6 +81,13 @@ struct CalendarFile::Reader {
     }
 };
 
+CalendarFile::Identity CalendarFile::identity(size_t index) const {
+    std::lock_guard lock(mutex_);
+    const Entry& entry = entries_[index];
+    if (!entry.event) return {entry.uid, entry.sequence, entry.stamp};
+    return {entry.event->uid, entry.event->sequence, entry.event->stamp};
+}
+
 const Event* CalendarFile::event(size_t index) const {
     std::lock_guard lock(mutex_);
     Entry& entry = entries_[index];
@@ -121,6 +128,9 @@ std::shared_ptr<const CalendarFile> readCalendarText(std::string text, const std
                 entry.writtenStart = facts.writtenStart;
                 entry.offset = size_t(block.text.data() - file->text_.data());
                 entry.length = block.text.size();
+                entry.uid = facts.uid;
+                entry.sequence = facts.sequence;
+                entry.stamp = facts.stamp;
                 file->longest_ = std::max(file->longest_, facts.longest);
                 file->entries_.push_back(entry);
                 anyDeferred = true;

@@ -12,8 +12,10 @@ namespace hostile {
 inline const std::string kHeader = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n";
 inline const std::string kFooter = "END:VCALENDAR\r\n";
 
-inline std::string event(const std::string& properties, const std::string& start = "20081105T090000") {
-    return "BEGIN:VEVENT\r\nUID:u\r\nDTSTART:" + start + "\r\n" + properties + "END:VEVENT\r\n";
+// Events of one UID are versions of one appointment: give each its own.
+inline std::string event(const std::string& properties, const std::string& start = "20081105T090000",
+                         const std::string& uid = "u") {
+    return "BEGIN:VEVENT\r\nUID:" + uid + "\r\nDTSTART:" + start + "\r\n" + properties + "END:VEVENT\r\n";
 }
 
 struct HostileCalendar {
@@ -24,7 +26,7 @@ struct HostileCalendar {
     int warningLine;     // the line it names
 };
 
-inline const std::string kGood = event("SUMMARY:Still here\r\n", "20081105T120000");
+inline const std::string kGood = event("SUMMARY:Still here\r\n", "20081105T120000", "good");
 
 inline const HostileCalendar kHostileCalendars[] = {
     {"a 1 MB subject is kept whole",

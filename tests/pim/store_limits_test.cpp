@@ -79,7 +79,9 @@ TEST(StoreLimits, AFolderOfTenThousandFilesReadsEveryOne) {
     std::filesystem::create_directories(folder);
     for (int i = 0; i < 10000; ++i)
         std::ofstream(folder / ("f" + std::to_string(i) + ".ics"), std::ios::binary)
-            << kHeader << event("SUMMARY:File\r\n", i % 1000 == 0 ? "20081105T090000" : "20070105T090000")
+            << kHeader
+            << event("SUMMARY:File\r\n", i % 1000 == 0 ? "20081105T090000" : "20070105T090000",
+                     "f" + std::to_string(i))
             << kFooter;
     pim::LoadResult loaded = pim::loadCalendar(folder.string());
     ASSERT_NE(loaded.calendar, nullptr) << loaded.message;

@@ -162,7 +162,8 @@ TEST(ResourceLimitsFolder, TenThousandFilesAreReadWithinBounds) {
     for (int i = 0; i < 10000; ++i)
         std::ofstream(folder / ("f" + std::to_string(i) + ".ics"), std::ios::binary)
             << hostile::kHeader
-            << hostile::event("SUMMARY:File\r\n", i % 1000 == 0 ? "20081105T090000" : "20070105T090000")
+            << hostile::event("SUMMARY:File\r\n", i % 1000 == 0 ? "20081105T090000" : "20070105T090000",
+                              "f" + std::to_string(i))
             << hostile::kFooter;
     const LimitedRun query = runLimited({WCE_BIN_DIR "/pim-query", "--calendar", folder.string(), "--from",
                                          "2008-11-05", "--to", "2008-11-06", "--tz", "Europe/Berlin"},
