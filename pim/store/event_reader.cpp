@@ -9,12 +9,12 @@
 
 namespace pim {
 
-namespace {
-
 std::string quotedZone(const std::string& name) {
     if (name.size() <= kLongestZoneName) return "\"" + name + "\"";
     return "\"" + name.substr(0, 40) + "...\" (" + std::to_string(name.size()) + " characters)";
 }
+
+namespace {
 
 // Empty text on success, else what is wrong.
 std::string zonedPoint(const WrittenTime& time, const ContentLine& line, const ZoneLookup& zoneNamed,
