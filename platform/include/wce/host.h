@@ -31,6 +31,11 @@ std::string deviceDirectory();
 // DIR/registry.reg: No space left on device (not saved: KEY\VALUE)").
 bool saveRegistry(std::string* error);
 
+// Why this thread's last LoadLibraryW failed, in words ("not a module of
+// this platform: no export table (not a shared library)"); empty after a
+// load that worked.
+std::string lastLoadProblem();
+
 // Screen size in pixels and what GetDeviceCaps(LOGPIXELSY) reports.
 void setScreen(int width, int height, int dpi);
 
