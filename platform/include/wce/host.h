@@ -28,8 +28,14 @@ std::string deviceDirectory();
 // does what the end does now: saves, puts the file on disk, and is false
 // with what could not be saved and why when a change of this device was not
 // saved, at its call or since ("cannot save the registry to
-// DIR/registry.reg: No space left on device (not saved: KEY\VALUE)").
+// DIR/registry.reg: No space left on device (not saved: KEY\VALUE)"). What it
+// reports is lost then, and not reported again.
 bool saveRegistry(std::string* error);
+
+// Why this thread's last LoadLibraryW failed, in words ("not a module of
+// this platform: no export table (not a shared library)"); empty after a
+// load that worked.
+std::string lastLoadProblem();
 
 // Screen size in pixels and what GetDeviceCaps(LOGPIXELSY) reports.
 void setScreen(int width, int height, int dpi);
