@@ -8,6 +8,7 @@
 
 #include "dialog_builder.h"
 #include "nlohmann/json.hpp"
+#include "recorded_procedures.h"
 #include "user_fixture.h"
 
 using namespace usertest;
@@ -188,8 +189,6 @@ std::string joinRows(const std::vector<std::string>& rows) {
     return text;
 }
 
-INT_PTR CALLBACK focusFirst(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
-
 class EditControl : public UserTest {
 protected:
     // The recording's dialog: an 8-point Tahoma dialog with a plain edit (100)
@@ -198,7 +197,7 @@ protected:
         DialogBuilder b(WS_POPUP | WS_VISIBLE, 151, 60, u"E");
         b.item(0x0081, 100, text, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 10, 10, 100, 14)
             .item(0x0081, 101, u"", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | ES_NUMBER, 10, 30, 100, 14);
-        HWND dialog = CreateDialogIndirectParamW(instance, b.get(), nullptr, focusFirst, 0);
+        HWND dialog = CreateDialogIndirectParamW(instance, b.get(), nullptr, recorded::focusFirstProc, 0);
         windows.push_back(dialog);
         return dialog;
     }
@@ -254,7 +253,7 @@ TEST_F(EditControl, TheDialogManagerSelectsTheEditItFocusesAsTheRecordingShows) 
     b.item(0x0080, 1003, u"Brief", BS_AUTORADIOBUTTON, 5, 0, 40, 10)
         .item(0x0081, 1005, u"2", WS_BORDER | WS_TABSTOP | ES_NUMBER | ES_AUTOHSCROLL, 10, 12, 18, 14)
         .item(0x0081, 1006, u"5", WS_BORDER | WS_TABSTOP | ES_NUMBER | ES_AUTOHSCROLL, 10, 30, 18, 14);
-    HWND dialog = CreateDialogIndirectParamW(instance, b.get(), nullptr, focusFirst, 0);
+    HWND dialog = CreateDialogIndirectParamW(instance, b.get(), nullptr, recorded::focusFirstProc, 0);
     windows.push_back(dialog);
     auto expectState = [&](const char* when) {
         const auto& want = focus[when];
