@@ -93,9 +93,43 @@ Command implicitQuery() {
     return implicit.front();
 }
 
+// The sample calendar: beside the host in the build, in share/ once installed.
+std::string sampleCalendar(const std::string& programDirectory) {
+    for (const fs::path& sample :
+         {fs::path(programDirectory) / "examples" / "sample-calendar.ics",
+          fs::path(programDirectory) / "../../share/varnotoday/sample-calendar.ics"}) {
+        std::error_code ec;
+        if (fs::exists(sample, ec)) return sample.lexically_normal().string();
+    }
+    return {};
+}
+
+// The host's hold on the store's library: kept from the registration to the
+// end of the run, so that the item's first use of the store finds it loaded
+// instead of loading it (and libical) a second time.
+class StoreLibrary {
+public:
+    StoreLibrary() = default;
+    StoreLibrary(const StoreLibrary&) = delete;
+    StoreLibrary& operator=(const StoreLibrary&) = delete;
+    ~StoreLibrary() { release(); }
+    void hold(HMODULE module) {
+        release();
+        module_ = module;
+    }
+    void release() {
+        if (module_) FreeLibrary(module_);
+        module_ = nullptr;
+    }
+
+private:
+    HMODULE module_ = nullptr;
+};
+
 // The store finds its calendar in the device registry; its library registers
 // its COM classes when it lies beside the host.
-void prepareStore(const std::string& calendar, const std::string& programDirectory, std::FILE* err) {
+void prepareStore(const std::string& calendar, const std::string& programDirectory, std::FILE* err,
+                  StoreLibrary* library) {
     if (!calendar.empty()) {
         HKEY key = nullptr;
         if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, kStoreKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
@@ -121,7 +155,7 @@ void prepareStore(const std::string& calendar, const std::string& programDirecto
             reinterpret_cast<void (*)()>(GetProcAddress(module, "DllRegisterServer")))) {
         if (registerServer() < 0) std::fprintf(err, "today-host: the store did not register itself\n");
     }
-    FreeLibrary(module);
+    library->hold(module);
 }
 
 class Run {
@@ -158,6 +192,7 @@ private:
     std::unique_ptr<WindowSession> window_;
     bool interactive_ = false; // --window without --exit: the window stays after the script
     bool closing_ = false;     // the person closed the window
+    StoreLibrary store_;
     std::vector<Command> commands_;
     std::unique_ptr<std::ifstream> scriptPipe_;
     std::unique_ptr<ScriptStream> scriptStream_; // the rest of the script, read as it runs
@@ -240,12 +275,8 @@ int Run::setUp(const Options& o, const ScriptResult&) {
 
     const std::string programDirectory = services_.programDirectory();
     std::string calendar = o.calendar;
-    if (calendar.empty()) {
-        const fs::path sample = fs::path(programDirectory) / "examples" / "sample-calendar.ics";
-        std::error_code ec;
-        if (fs::exists(sample, ec)) calendar = sample.string();
-    }
-    prepareStore(calendar, programDirectory, err_);
+    if (calendar.empty()) calendar = sampleCalendar(programDirectory);
+    prepareStore(calendar, programDirectory, err_, &store_);
 
     if (!theme_.create(o.screenWidth, o.screenHeight, o.background, o.picture, o.themeScale))
         return fail(1, "cannot make the screen's background picture");
@@ -414,6 +445,7 @@ int Run::tearDown(int exitCode) {
     if (!destroyed && !item_.destroyWindow())
         std::fprintf(err_, "today-host: cannot destroy the item window\n");
     item_.unload();
+    store_.release();
     // As the shell does once an item is gone: in-process servers that nobody
     // holds any more (the store) are unloaded, so what stays is a real leak.
     CoFreeUnusedLibraries();

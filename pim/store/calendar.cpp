@@ -1,6 +1,8 @@
 #include "store/calendar.h"
 
 #include <algorithm>
+#include <string_view>
+#include <tuple>
 #include <unordered_map>
 
 #include "store/civil_time.h"
@@ -57,6 +59,67 @@ int64_t lengthOf(const Event& event) {
     return std::max<int64_t>(length, 0) + 2 * kSecondsPerDay;
 }
 
+// Versions of one component share the UID and the RECURRENCE-ID (or the
+// lack of one); an anchored RECURRENCE-ID is compared as an instant.
+struct VersionKey {
+    std::string_view uid;
+    bool isOverride = false;
+    bool anchored = false;
+    int64_t recurrence = 0;
+
+    bool operator==(const VersionKey&) const = default;
+};
+
+struct VersionHash {
+    size_t operator()(const VersionKey& key) const {
+        size_t hash = std::hash<std::string_view>()(key.uid);
+        if (key.isOverride) hash ^= std::hash<int64_t>()(key.recurrence * 2 + key.anchored) * 31 + 1;
+        return hash;
+    }
+};
+
+// For each event of the files in order, whether a newer version of the same
+// component is in them too: RFC 5546 takes the one with the highest
+// SEQUENCE, then the latest DTSTAMP or LAST-MODIFIED; the last of the files
+// wins a tie.
+std::vector<bool> supersededVersions(const std::vector<std::shared_ptr<const CalendarFile>>& files) {
+    struct Best {
+        uint32_t order;
+        int64_t sequence;
+        int64_t stamp;
+    };
+    std::vector<bool> superseded;
+    std::unordered_map<VersionKey, Best, VersionHash> newest;
+    uint32_t order = 0;
+    for (const auto& file : files) {
+        for (size_t index = 0; index < file->size(); ++index, ++order) {
+            superseded.push_back(false);
+            const CalendarFile::Identity identity = file->identity(index);
+            if (identity.uid.empty()) continue;
+            VersionKey key{identity.uid};
+            if (!file->isDeferred(index)) {
+                const Event& event = *file->event(index);
+                key.isOverride = event.isOverride;
+                key.anchored = event.isOverride && event.recurrenceId.anchored();
+                key.recurrence = !event.isOverride ? 0
+                                 : key.anchored    ? event.recurrenceId.utc()
+                                                   : event.recurrenceId.wall;
+            }
+            const Best candidate{order, identity.sequence, identity.stamp};
+            auto [slot, added] = newest.emplace(key, candidate);
+            if (added) continue;
+            Best& best = slot->second;
+            if (std::tie(candidate.sequence, candidate.stamp) >= std::tie(best.sequence, best.stamp)) {
+                superseded[best.order] = true;
+                best = candidate;
+            } else {
+                superseded[order] = true;
+            }
+        }
+    }
+    return superseded;
+}
+
 } // namespace
 
 Occurrence occurrenceOf(const Event& event, int64_t wall, const Zone& device, const ExtraDate* extra,
@@ -95,13 +158,14 @@ Occurrence occurrenceOf(const Event& event, int64_t wall, const Zone& device, co
 }
 
 Calendar::Calendar(std::vector<std::shared_ptr<const CalendarFile>> files) : files_(std::move(files)) {
+    const std::vector<bool> superseded = supersededVersions(files_);
     std::unordered_map<std::string, size_t> masters;
     uint32_t order = 0;
     for (const auto& file : files_) {
         longest_ = std::max(longest_, file->longestSeconds());
         for (size_t index = 0; index < file->size(); ++index) {
             ++order;
-            if (file->isDeferred(index)) continue;
+            if (file->isDeferred(index) || superseded[order - 1]) continue;
             const Event& event = *file->event(index);
             longest_ = std::max(longest_, lengthOf(event));
             if (event.isOverride || !event.recurring()) continue;
@@ -123,6 +187,7 @@ Calendar::Calendar(std::vector<std::shared_ptr<const CalendarFile>> files) : fil
         const CalendarFile& file = *files_[fileIndex];
         for (uint32_t index = 0; index < file.size(); ++index) {
             ++order;
+            if (superseded[order - 1]) continue;
             const SingleEntry entry{file.writtenStart(index), order, fileIndex, index, nullptr};
             if (file.isDeferred(index)) {
                 entries_.push_back(entry);

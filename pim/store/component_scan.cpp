@@ -43,6 +43,8 @@ ComponentList splitComponents(std::string_view text, FileWarnings& warnings) {
         const bool closes = row.size() > 4 && sameWord(row.substr(0, 4), "END:");
         const bool opensEvent = opens && sameWord(row, "BEGIN:VEVENT");
         const bool opensZone = opens && sameWord(row, "BEGIN:VTIMEZONE");
+        if (opens && !components.calendarSeen && sameWord(row, "BEGIN:VCALENDAR"))
+            components.calendarSeen = true;
         if (target) {
             if (opensEvent || opensZone || (closes && sameWord(row, "END:VCALENDAR"))) {
                 unterminated();

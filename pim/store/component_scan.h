@@ -24,6 +24,7 @@ struct ComponentText {
 struct ComponentList {
     std::vector<ComponentText> events;
     std::vector<ComponentText> zones;
+    bool calendarSeen = false; // a BEGIN:VCALENDAR line
 };
 
 // Warns of the components it cannot cut out whole (unterminated, or nested

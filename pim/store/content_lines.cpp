@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+
+#include "store/date_lists.h"
 
 namespace pim {
 
@@ -31,6 +34,8 @@ char* nextPiece(char* out, size_t size, void* data) {
 } // namespace
 
 icalcomponent* parseComponentText(std::string_view text) {
+    std::string cut;
+    if (cutLongDateLists(text, &cut)) text = cut;
     if (const void* nul = std::memchr(text.data(), '\0', text.size()))
         text = text.substr(0, size_t(static_cast<const char*>(nul) - text.data()));
     LineSource source{text.data(), text.data() + text.size(), text.data()};

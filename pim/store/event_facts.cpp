@@ -30,15 +30,19 @@ EventFacts eventFacts(std::string_view component, const std::function<bool(const
                       std::string* kept) {
     EventFacts facts;
     const size_t keptBefore = kept ? kept->size() : 0;
+    size_t lineAt = 0; // where the last line kept begins in kept
     auto keep = [&](std::string_view text) {
         if (!kept) return;
+        lineAt = kept->size();
         kept->append(text);
-        kept->append("\r\n");
+        kept->push_back('\n');
     };
     bool ok = true;
     int starts = 0, ends = 0, durations = 0;
     std::optional<WrittenTime> start, end;
     std::optional<Duration> duration;
+    std::optional<std::string_view> uid;
+    std::optional<int64_t> sequence, stamp, modified;
     std::string problem;
     int depth = 0; // of a nested component (an alarm), passed over by its name as the reader does
     forEachContentLine(component, [&](std::string_view text, int row) {
@@ -78,11 +82,26 @@ EventFacts eventFacts(std::string_view component, const std::function<bool(const
             duration = readDuration(line.value, &problem);
             ++durations;
             return ok = duration.has_value();
-        case PropertyName::Sequence:
-            return ok = readInteger(line.value, &problem).has_value();
+        case PropertyName::Uid:
+            // A folded line is joined in a buffer of the moment: the UID is
+            // taken from the kept copy of the line.
+            if (!uid)
+                uid = kept ? std::string_view(kept->data() + lineAt + size_t(line.value.data() - text.data()),
+                                              line.value.size())
+                           : line.value;
+            return ok = line.value.find('\\') == std::string_view::npos;
+        case PropertyName::Sequence: {
+            const std::optional<int64_t> value = readInteger(line.value, &problem);
+            if (!sequence) sequence = value;
+            return ok = value.has_value();
+        }
         case PropertyName::Dtstamp:
-        case PropertyName::LastModified:
-            return ok = readWrittenTime(line.value, &problem).has_value();
+        case PropertyName::LastModified: {
+            const std::optional<WrittenTime> time = readWrittenTime(line.value, &problem);
+            auto& first = line.property == PropertyName::Dtstamp ? stamp : modified;
+            if (!first && time) first = time->wall;
+            return ok = time.has_value();
+        }
         default:
             return ok = !isRecurrenceProperty(line.property);
         }
@@ -101,6 +120,9 @@ EventFacts eventFacts(std::string_view component, const std::function<bool(const
     else if (start->isDate)
         length = kSecondsPerDay;
     facts.longest = std::max<int64_t>(length, 0) + 2 * kSecondsPerDay;
+    facts.uid = uid.value_or(std::string_view());
+    facts.sequence = sequence.value_or(0);
+    facts.stamp = std::max(stamp.value_or(0), modified.value_or(0));
     return facts;
 }
 

@@ -20,14 +20,21 @@ struct EventFacts {
     int64_t writtenStart = 0;
     // An upper bound of the length of its occurrence in seconds.
     int64_t longest = 0;
+    // What identifies it among versions of the same component (see event.h):
+    // UID as written (a plain event's has no escapes), SEQUENCE and stamp.
+    std::string_view uid;
+    int64_t sequence = 0;
+    int64_t stamp = 0;
 };
 
 // knownZone tells whether a TZID names a zone the event can be read in.
 // When kept is given, the lines the store reads of a plain event (folds
 // joined, every other property and nested component left out) are added to
-// it, each ending in CRLF, from its BEGIN line to its END line: the reader
-// reads from them what it would read from the whole text. For an event that
-// is not plain, kept is left as it was.
+// it, each ending in LF, from its BEGIN line to its END line: the reader
+// reads from them what it would read from the whole text, and they are never
+// longer than the component's text. The facts' uid then points into kept,
+// which must not grow beyond its capacity while the facts are in use. For
+// an event that is not plain, kept is left as it was.
 EventFacts eventFacts(std::string_view component, const std::function<bool(const std::string&)>& knownZone,
                       std::string* kept = nullptr);
 

@@ -9,12 +9,12 @@
 
 namespace pim {
 
-namespace {
-
 std::string quotedZone(const std::string& name) {
     if (name.size() <= kLongestZoneName) return "\"" + name + "\"";
     return "\"" + name.substr(0, 40) + "...\" (" + std::to_string(name.size()) + " characters)";
 }
+
+namespace {
 
 // Empty text on success, else what is wrong.
 std::string zonedPoint(const WrittenTime& time, const ContentLine& line, const ZoneLookup& zoneNamed,
@@ -124,7 +124,7 @@ std::string readEventText(std::string_view text, int firstLine, const ZoneLookup
                           std::vector<LineWarning>& warnings) {
     int depth = 0; // of the nested component being passed over
     bool haveStart = false, haveEnd = false, haveDuration = false, haveUid = false;
-    bool haveRecurrenceId = false;
+    bool haveRecurrenceId = false, haveSequence = false, haveStamp = false, haveModified = false;
     std::string startProblem, recurrenceIdProblem;
     int64_t stamp = 0, modified = 0;
     forEachContentLine(text, [&](std::string_view raw, int row) {
@@ -193,13 +193,17 @@ std::string readEventText(std::string_view text, int firstLine, const ZoneLookup
                 firstTime(haveRecurrenceId, event.recurrenceId);
                 break;
             case PropertyName::Sequence:
-                if (const std::optional<int64_t> value = readInteger(line.value, &problem))
-                    event.sequence = *value;
+                if (const std::optional<int64_t> value = readInteger(line.value, &problem);
+                    value && !haveSequence)
+                    event.sequence = *value, haveSequence = true;
                 break;
             case PropertyName::Dtstamp:
             case PropertyName::LastModified: {
-                if (const std::optional<WrittenTime> time = readWrittenTime(line.value, &problem))
-                    (line.property == PropertyName::Dtstamp ? stamp : modified) = time->wall;
+                const bool ofStamp = line.property == PropertyName::Dtstamp;
+                bool& have = ofStamp ? haveStamp : haveModified;
+                if (const std::optional<WrittenTime> time = readWrittenTime(line.value, &problem);
+                    time && !have)
+                    (ofStamp ? stamp : modified) = time->wall, have = true;
                 break;
             }
             default:

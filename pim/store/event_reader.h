@@ -23,6 +23,9 @@ struct LineWarning {
 // Longer TZIDs are no zone's; they are neither looked up nor quoted whole.
 constexpr size_t kLongestZoneName = 256;
 
+// A TZID for a warning, in quotes; a long one by its start and length.
+std::string quotedZone(const std::string& name);
+
 // The zone a TZID names, or null.
 using ZoneLookup = std::function<const Zone*(const std::string&)>;
 

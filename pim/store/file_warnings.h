@@ -19,6 +19,8 @@ public:
     void at(int line, const std::string& text) {
         if (++count_ <= kShown) out_ << fileName_ << ":" << line << ": " << text << "\n";
     }
+    // About the file as a whole.
+    void aboutFile(const std::string& text) { out_ << fileName_ << ": " << text << "\n"; }
     // Says how many were not shown, once the file has been read.
     void finish() {
         if (count_ > kShown)

@@ -1,9 +1,11 @@
 #include "store/ics_reader.h"
 
+#include <cctype>
 #include <iostream>
 #include <map>
 #include <string_view>
 
+#include "store/calendar_text.h"
 #include "store/civil_time.h"
 #include "store/component_scan.h"
 #include "store/content_lines.h"
@@ -15,6 +17,43 @@
 #include "wce/diagnostics.h"
 
 namespace pim {
+
+namespace {
+
+// The zone of the system's database a TZID names, if any.
+ZonePtr databaseZone(const std::string& tzid) {
+    if (tzid.size() > kLongestZoneName) return nullptr;
+    ZonePtr zone = systemZone(tzid);
+    // Some producers prefix the database name with a path of their own,
+    // as in "/freeassociation.sourceforge.net/Tzfile/Europe/Ljubljana".
+    for (size_t slash = tzid.find('/'); !zone && slash != std::string::npos;
+         slash = tzid.find('/', slash + 1))
+        zone = systemZone(tzid.substr(slash + 1));
+    return zone;
+}
+
+// The line of the STANDARD or DAYLIGHT part at place part of a VTIMEZONE's
+// text, and its kind; the component's own line if it cannot be found.
+std::pair<int, std::string> partLine(const ComponentText& block, int part) {
+    int line = block.line;
+    int seen = 0;
+    for (size_t begin = 0; begin < block.text.size(); ++line) {
+        size_t end = block.text.find('\n', begin);
+        if (end == std::string_view::npos) end = block.text.size();
+        std::string_view row = block.text.substr(begin, end - begin);
+        begin = end + 1;
+        while (!row.empty() && (row.back() == '\r' || row.back() == ' ' || row.back() == '\t'))
+            row.remove_suffix(1);
+        std::string word(row);
+        for (char& c : word)
+            c = char(std::toupper(static_cast<unsigned char>(c)));
+        if (word != "BEGIN:STANDARD" && word != "BEGIN:DAYLIGHT") continue;
+        if (seen++ == part) return {line, word.substr(6)};
+    }
+    return {block.line, "observance"};
+}
+
+} // namespace
 
 // Reads the components of one file; kept with the file while some of its
 // events wait to be parsed, for the zones they name.
@@ -39,7 +78,17 @@ struct CalendarFile::Reader {
             return;
         }
         std::string name = tzid;
-        ZonePtr zone = zoneFromVtimezone(component, name);
+        int refused = -1;
+        ZonePtr zone = zoneFromVtimezone(component, name, databaseZone(name), &refused);
+        if (refused >= 0) {
+            // Left out, the TZID is read as if the file had no VTIMEZONE
+            // for it.
+            const auto [line, kind] = partLine(block, refused);
+            warnings.at(line, "ignoring VTIMEZONE " + quotedZone(name) + ": its " + kind +
+                                  " changes the offset more often than " +
+                                  std::to_string(kMostChangesInAYear) + " times a year");
+            return;
+        }
         if (!zone) {
             warnings.at(block.line, "skipping VTIMEZONE: not a zone libical can use");
             return;
@@ -66,20 +115,19 @@ struct CalendarFile::Reader {
     const Zone* zoneNamed(const std::string& tzid) {
         auto found = zones.find(tzid);
         if (found != zones.end()) return found->second;
-        ZonePtr zone;
-        if (tzid.size() <= kLongestZoneName) {
-            zone = systemZone(tzid);
-            // Some producers prefix the database name with a path of their own,
-            // as in "/freeassociation.sourceforge.net/Tzfile/Europe/Ljubljana".
-            for (size_t slash = tzid.find('/'); !zone && slash != std::string::npos;
-                 slash = tzid.find('/', slash + 1))
-                zone = systemZone(tzid.substr(slash + 1));
-        }
+        ZonePtr zone = databaseZone(tzid);
         if (zone) file.zones_.push_back(zone);
         zones[tzid] = zone.get();
         return zone.get();
     }
 };
+
+CalendarFile::Identity CalendarFile::identity(size_t index) const {
+    std::lock_guard lock(mutex_);
+    const Entry& entry = entries_[index];
+    if (!entry.event) return {entry.uid, entry.sequence, entry.stamp};
+    return {entry.event->uid, entry.event->sequence, entry.event->stamp};
+}
 
 const Event* CalendarFile::event(size_t index) const {
     std::lock_guard lock(mutex_);
@@ -100,18 +148,20 @@ std::shared_ptr<const CalendarFile> readCalendarText(std::string text, const std
                                                      std::ostream& out) {
     auto file = std::make_shared<CalendarFile>();
     file->fileName_ = fileName;
-    file->text_ = std::move(text);
+    file->text_ = calendarText(std::move(text));
     file->reader_ = std::make_shared<CalendarFile::Reader>(*file);
     CalendarFile::Reader& reader = *file->reader_;
     FileWarnings warnings(fileName, out);
     ComponentList components = splitComponents(file->text_, warnings);
+    if (!components.calendarSeen) warnings.aboutFile("no VCALENDAR in this file");
     for (const ComponentText& block : components.zones)
         reader.addZone(block, warnings);
     const bool defer = fastPath();
     auto knownZone = [&](const std::string& tzid) { return reader.zoneNamed(tzid) != nullptr; };
     file->entries_.reserve(components.events.size());
-    // Room for the kept lines once, as they cannot be more than the text:
-    // only the pages written to are taken from the system.
+    // Room for the kept lines once, as they cannot be more than the text, so
+    // that the entries' UIDs stay where they point; only the pages written
+    // to are taken from the system.
     if (defer) file->kept_.reserve(file->text_.size());
     bool anyDeferred = false;
     for (const ComponentText& block : components.events) {
@@ -125,6 +175,9 @@ std::shared_ptr<const CalendarFile> readCalendarText(std::string text, const std
                 entry.writtenStart = facts.writtenStart;
                 entry.offset = keptAt;
                 entry.length = file->kept_.size() - keptAt;
+                entry.uid = facts.uid;
+                entry.sequence = facts.sequence;
+                entry.stamp = facts.stamp;
                 file->longest_ = std::max(file->longest_, facts.longest);
                 file->entries_.push_back(entry);
                 anyDeferred = true;

@@ -30,6 +30,17 @@ public:
         size_t length = 0;
         int line = 0;
         bool deferred = false;
+        // A deferred event's identity (see Identity).
+        std::string_view uid;
+        int64_t sequence = 0;
+        int64_t stamp = 0;
+    };
+
+    // What tells versions of one component apart (see Event).
+    struct Identity {
+        std::string_view uid;
+        int64_t sequence = 0;
+        int64_t stamp = 0;
     };
 
     // The file's events in the order they are written, but for those that
@@ -40,6 +51,8 @@ public:
     // Parses the event if it has not been parsed yet; null if it cannot be
     // read after all (then with a warning on standard error).
     const Event* event(size_t index) const;
+    // Known without parsing a deferred event.
+    Identity identity(size_t index) const;
     // An upper bound of any occurrence's length of the file's events.
     int64_t longestSeconds() const { return longest_; }
 

@@ -1,6 +1,7 @@
 #include "store/vtimezone_zone.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -23,6 +24,7 @@ struct Observance {
     int64_t until = 0; // the rule's UNTIL as a local time, when it has one
     bool hasUntil = false;
     std::vector<int64_t> onsets; // DTSTART and the RDATEs, as UTC
+    int part = 0;                // among the STANDARD and DAYLIGHT parts
 };
 
 struct Change {
@@ -54,10 +56,12 @@ int yearOf(int64_t wall) { return int(civilFromWall(wall).year); }
 // time, a UTC UNTIL counts in the offset before the change.
 std::vector<Observance> observancesOf(icalcomponent* vtimezone) {
     std::vector<Observance> observances;
+    int parts = 0;
     for (icalcomponent* part = icalcomponent_get_first_component(vtimezone, ICAL_ANY_COMPONENT); part;
          part = icalcomponent_get_next_component(vtimezone, ICAL_ANY_COMPONENT)) {
         const icalcomponent_kind kind = icalcomponent_isa(part);
         if (kind != ICAL_XSTANDARD_COMPONENT && kind != ICAL_XDAYLIGHT_COMPONENT) continue;
+        const int index = parts++;
         icalproperty* start = icalcomponent_get_first_property(part, ICAL_DTSTART_PROPERTY);
         icalproperty* to = icalcomponent_get_first_property(part, ICAL_TZOFFSETTO_PROPERTY);
         icalproperty* from = icalcomponent_get_first_property(part, ICAL_TZOFFSETFROM_PROPERTY);
@@ -65,6 +69,7 @@ std::vector<Observance> observancesOf(icalcomponent* vtimezone) {
         const icaltimetype dtstart = icalproperty_get_dtstart(start);
         if (icaltime_is_null_time(dtstart)) continue;
         Observance observance;
+        observance.part = index;
         observance.start = wallOf(dtstart);
         observance.to = icalproperty_get_tzoffsetto(to);
         observance.from = from ? icalproperty_get_tzoffsetfrom(from) : observance.to;
@@ -114,16 +119,56 @@ void ruleOnsets(const Observance& observance, int firstYear, int endYear, std::v
     icalrecur_iterator_free(iterator);
 }
 
+constexpr int64_t kYear = 366 * kSecondsPerDay;
+
+// The first count onsets of the rule, as UTC.
+std::vector<int64_t> firstRuleOnsets(const Observance& observance, size_t count) {
+    std::vector<int64_t> onsets;
+    icalrecur_iterator* iterator = icalrecur_iterator_new(observance.rule, localTime(observance.start));
+    if (!iterator) return onsets;
+    while (onsets.size() < count) {
+        const icaltimetype next = icalrecur_iterator_next(iterator);
+        if (icaltime_is_null_time(next)) break;
+        onsets.push_back(wallOf(next) - observance.from);
+    }
+    icalrecur_iterator_free(iterator);
+    return onsets;
+}
+
+// More than kMostChangesInAYear onsets within a year, of its RDATEs or of
+// its rule. A rule stepping by less than a day is refused without being
+// stepped through: libical would visit every step, however few it keeps.
+bool changesTooOften(const Observance& observance) {
+    auto crowded = [](std::vector<int64_t> onsets) {
+        std::sort(onsets.begin(), onsets.end());
+        for (size_t i = 0; i + kMostChangesInAYear < onsets.size(); ++i)
+            if (onsets[i + kMostChangesInAYear] - onsets[i] < kYear) return true;
+        return false;
+    };
+    if (crowded(observance.onsets)) return true;
+    if (!observance.hasRule) return false;
+    const icalrecurrencetype& rule = observance.rule;
+    const int64_t interval = std::max<int64_t>(rule.interval, 1);
+    const int64_t step = rule.freq == ICAL_SECONDLY_RECURRENCE   ? interval
+                         : rule.freq == ICAL_MINUTELY_RECURRENCE ? interval * 60
+                         : rule.freq == ICAL_HOURLY_RECURRENCE   ? interval * 3600
+                                                                 : kSecondsPerDay;
+    if (step < kSecondsPerDay) return true;
+    return crowded(firstRuleOnsets(observance, kMostChangesInAYear + 1));
+}
+
 class VtimezoneZone final : public Zone {
 public:
-    VtimezoneZone(std::vector<Observance> observances, std::string tzid)
-        : observances_(std::move(observances)), tzid_(std::move(tzid)) {
+    VtimezoneZone(std::vector<Observance> observances, std::string tzid, ZonePtr database)
+        : observances_(std::move(observances)), tzid_(std::move(tzid)), database_(std::move(database)) {
         for (const Observance& observance : observances_)
             if (!earliest_ || observance.onsets.front() < earliest_->utc)
                 earliest_ = Change{observance.onsets.front(), observance.from};
+        if (database_) findReach();
     }
 
     int offsetAt(int64_t utc) const override {
+        if (database_ && (utc < reachFrom_ || utc >= reachTo_)) return database_->offsetAt(utc);
         std::lock_guard lock(mutex_);
         const int year = yearOf(utc);
         if (year <= firstYear_ || year + 1 >= endYear_) cover(year);
@@ -134,6 +179,38 @@ public:
     std::string name() const override { return tzid_; }
 
 private:
+    // A rule counted further than this is taken to go on for ever.
+    static constexpr int kLongestCount = 1000;
+
+    // From the first onset to the end of the year of the last, unless a rule
+    // goes on for ever or the zone has one offset only.
+    void findReach() {
+        reachFrom_ = earliest_ ? earliest_->utc : std::numeric_limits<int64_t>::min();
+        reachTo_ = std::numeric_limits<int64_t>::max();
+        std::optional<Change> last;
+        auto later = [&](int64_t onset, int offset) {
+            if (!last || onset > last->utc) last = Change{onset, offset};
+        };
+        bool oneOffset = true;
+        for (const Observance& observance : observances_) {
+            oneOffset = oneOffset && observance.to == observances_.front().to;
+            for (int64_t onset : observance.onsets)
+                later(onset, observance.to);
+            if (!observance.hasRule) continue;
+            if (observance.hasUntil) {
+                later(observance.until - observance.from, observance.to);
+            } else if (observance.rule.count > 0 && observance.rule.count <= kLongestCount) {
+                const std::vector<int64_t> onsets =
+                    firstRuleOnsets(observance, size_t(observance.rule.count));
+                if (!onsets.empty()) later(onsets.back(), observance.to);
+            } else {
+                return;
+            }
+        }
+        if (oneOffset || !last) return;
+        reachTo_ = wallSeconds(yearOf(last->utc + last->offset) + 1, 1, 1, 0, 0, 0) - last->offset;
+    }
+
     // Widens the table to whole decades around year, with a year to spare
     // either side so that the change in force at a window's edge is in it.
     void cover(int year) const {
@@ -163,6 +240,9 @@ private:
 
     std::vector<Observance> observances_;
     std::string tzid_;
+    ZonePtr database_;
+    int64_t reachFrom_ = 0; // the file's changes answer in [reachFrom_, reachTo_)
+    int64_t reachTo_ = 0;
     std::optional<Change> earliest_;
     mutable std::mutex mutex_;
     mutable std::vector<Change> changes_; // by instant
@@ -172,7 +252,8 @@ private:
 
 } // namespace
 
-ZonePtr zoneFromVtimezone(icalcomponent* vtimezone, const std::string& tzid) {
+ZonePtr zoneFromVtimezone(icalcomponent* vtimezone, const std::string& tzid, ZonePtr database,
+                          int* refusedPart) {
     // libical's own acceptance decides what is a zone, as before.
     icaltimezone* zone = icaltimezone_new();
     if (!zone) {
@@ -187,7 +268,12 @@ ZonePtr zoneFromVtimezone(icalcomponent* vtimezone, const std::string& tzid) {
     std::vector<Observance> observances = observancesOf(vtimezone);
     icaltimezone_free(zone, 1); // frees the component with it
     if (observances.empty()) return nullptr;
-    return std::make_shared<VtimezoneZone>(std::move(observances), tzid);
+    for (const Observance& observance : observances)
+        if (changesTooOften(observance)) {
+            if (refusedPart) *refusedPart = observance.part;
+            return nullptr;
+        }
+    return std::make_shared<VtimezoneZone>(std::move(observances), tzid, std::move(database));
 }
 
 } // namespace pim

@@ -157,7 +157,7 @@ TEST(CalendarCache, OnlyRegularFilesAndFoldersAreRead) {
     TempDevice device;
     const auto fifo = device.path() / "pipe.ics";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    for (const std::string path : {fifo.string(), std::string("/dev/zero"), std::string("/dev/null")}) {
+    for (const std::string& path : {fifo.string(), std::string("/dev/zero"), std::string("/dev/null")}) {
         SCOPED_TRACE(path);
         pim::LoadResult result = pim::loadCalendar(path);
         EXPECT_EQ(result.calendar, nullptr);

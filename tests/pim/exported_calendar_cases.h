@@ -21,6 +21,9 @@ struct Case {
     std::vector<Found> expected;
     std::vector<std::string> warnings;
     const char* zone = "Europe/Berlin";
+    // Where only the order of the file tells versions apart, the other order
+    // gives these.
+    std::vector<Found> reversedExpected = {};
 };
 
 const Case kCases[] = {
@@ -106,6 +109,48 @@ const Case kCases[] = {
       {"2008-11-04T10:00:00", "2008-11-04T10:00:00", "", false},
       {"2008-11-05T11:00:00", "2008-11-05T11:00:00", "Series", false}},
      {}},
+    {"a series sent again with a higher SEQUENCE is the series: its EXDATE holds, the overrides are its own",
+     "BEGIN:VEVENT\nUID:r\nSEQUENCE:1\nDTSTAMP:20081001T000000Z\nDTSTART:20081103T090000\n"
+     "RRULE:FREQ=DAILY;COUNT=5\nSUMMARY:Old\nEND:VEVENT\n"
+     "BEGIN:VEVENT\nUID:r\nRECURRENCE-ID:20081104T100000\nDTSTART:20081104T120000\nSUMMARY:Moved\n"
+     "END:VEVENT\n"
+     "BEGIN:VEVENT\nUID:r\nSEQUENCE:2\nDTSTAMP:20080901T000000Z\nDTSTART:20081103T100000\n"
+     "RRULE:FREQ=DAILY;COUNT=5\nEXDATE:20081105T100000\nSUMMARY:New\nEND:VEVENT\n",
+     dayNumber(2008, 11, 1),
+     dayNumber(2008, 12, 1),
+     {{"2008-11-03T10:00:00", "2008-11-03T10:00:00", "New", false},
+      {"2008-11-04T12:00:00", "2008-11-04T12:00:00", "Moved", false},
+      {"2008-11-06T10:00:00", "2008-11-06T10:00:00", "New", false},
+      {"2008-11-07T10:00:00", "2008-11-07T10:00:00", "New", false}},
+     {}},
+    {"of equal SEQUENCE the latest DTSTAMP or LAST-MODIFIED wins; an override given twice counts once",
+     "BEGIN:VEVENT\nUID:a\nSEQUENCE:0\nDTSTAMP:20081002T000000Z\nDTSTART:20081105T090000\n"
+     "SUMMARY:Later stamp\nEND:VEVENT\n"
+     "BEGIN:VEVENT\nUID:a\nDTSTAMP:20081001T000000Z\nLAST-MODIFIED:20081001T120000Z\n"
+     "DTSTART:20081105T080000\nSUMMARY:Earlier stamp\nEND:VEVENT\n"
+     "BEGIN:VEVENT\nUID:b\nDTSTAMP:20081001T000000Z\nDTSTART:20081105T100000\nSUMMARY:First b\nEND:VEVENT\n"
+     "BEGIN:VEVENT\nUID:b\nDTSTAMP:20081001T000000Z\nLAST-MODIFIED:20081003T000000Z\n"
+     "DTSTART:20081105T110000\nSUMMARY:Modified b\nEND:VEVENT\n"
+     "BEGIN:VEVENT\nUID:s\nDTSTART:20081104T090000\nRRULE:FREQ=DAILY;COUNT=3\nSUMMARY:Series\nEND:VEVENT\n"
+     "BEGIN:VEVENT\nUID:s\nRECURRENCE-ID:20081105T090000\nSEQUENCE:1\nDTSTART:20081105T150000\n"
+     "SUMMARY:Second move\nEND:VEVENT\n"
+     "BEGIN:VEVENT\nUID:s\nRECURRENCE-ID:20081105T090000\nDTSTART:20081105T130000\nSUMMARY:First move\n"
+     "END:VEVENT\n",
+     dayNumber(2008, 11, 5),
+     dayNumber(2008, 11, 6),
+     {{"2008-11-05T09:00:00", "2008-11-05T09:00:00", "Later stamp", false},
+      {"2008-11-05T11:00:00", "2008-11-05T11:00:00", "Modified b", false},
+      {"2008-11-05T15:00:00", "2008-11-05T15:00:00", "Second move", false}},
+     {}},
+    {"versions alike but for their place: the last in the file wins",
+     "BEGIN:VEVENT\nUID:t\nSEQUENCE:3\nDTSTART:20081105T090000\nSUMMARY:First\nEND:VEVENT\n"
+     "BEGIN:VEVENT\nUID:t\nSEQUENCE:3\nDTSTART:20081105T100000\nSUMMARY:Last\nEND:VEVENT\n",
+     dayNumber(2008, 11, 5),
+     dayNumber(2008, 11, 6),
+     {{"2008-11-05T10:00:00", "2008-11-05T10:00:00", "Last", false}},
+     {},
+     "Europe/Berlin",
+     {{"2008-11-05T09:00:00", "2008-11-05T09:00:00", "First", false}}},
 };
 
 } // namespace exportedcases

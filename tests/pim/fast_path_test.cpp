@@ -14,10 +14,12 @@
 #include "generated_calendar.h"
 #include "reading_cases.h"
 #include "store/calendar.h"
+#include "store/calendar_text.h"
 #include "store/civil_time.h"
 #include "store/event_facts.h"
 #include "store/fast_path.h"
 #include "store/ics_reader.h"
+#include "wce/diagnostics.h"
 #include "wce/host.h"
 
 namespace {
@@ -198,6 +200,87 @@ TEST(FastPath, EveryExportedCalendarCaseGivesTheSameAnswersBothWays) {
     }
 }
 
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// UTF-16 code units as bytes, after the byte-order mark.
+std::string utf16(const std::string& utf8, bool bigEndian, bool mark = true) {
+    std::string bytes = mark ? (bigEndian ? "\xfe\xff" : "\xff\xfe") : "";
+    for (char16_t unit : wce::widen(utf8)) {
+        const char high = char(unit >> 8), low = char(unit & 0xff);
+        bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return bytes;
+}
+
+// A small calendar as programs write it: a zone, a folded subject beyond
+// ASCII, a series with an override; each line end and encoding reads it
+// alike.
+TEST(FastPath, EveryLineEndAndEncodingGivesTheSameAnswersBothWays) {
+    const std::string crlf = storetest::calendarText(
+        std::string(readingcases::kWindowsZone) +
+        "BEGIN:VEVENT\nUID:1\nDTSTART;TZID=W. Europe Standard Time:20081105T090000\nDTEND;TZID=W. Europe "
+        "Standard Time:20081105T100000\nRRULE:FREQ=DAILY;COUNT=3\nSUMMARY:Caf\xc3\xa9 \xf0\x9f\x8e\x82 with "
+        "a "
+        "subject folded\n  onto a second line\nEND:VEVENT\n"
+        "BEGIN:VEVENT\nUID:1\nRECURRENCE-ID;TZID=W. Europe Standard Time:20081106T090000\nDTSTART;TZID=W. "
+        "Europe Standard Time:20081106T140000\nSUMMARY:Moved\nEND:VEVENT\n"
+        "BEGIN:VEVENT\nUID:2\nDTSTART:20081105T120000Z\nSUMMARY:Plain\nEND:VEVENT\n");
+    const std::vector<Query> queries = queriesAround(2008, 11, 5, true);
+    const Answers reference = expectSameAnswers(crlf, "Europe/Berlin", queries);
+    ASSERT_EQ(reference.warnings, "");
+    ASSERT_EQ(reference.rows[2].size(), 2u);
+    EXPECT_EQ(std::get<2>(reference.rows[2][0]),
+              "Caf\xc3\xa9 \xf0\x9f\x8e\x82 with a subject folded onto a second line");
+    const std::string lf = replaced(crlf, "\r\n", "\n");
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"LF", lf},
+        {"CR alone", replaced(lf, "\n", "\r")},
+        {"CR alone, no line end at the end", replaced(lf, "\n", "\r").substr(0, crlf.size() - 1)},
+        {"CR LF and LF mixed", replaced(crlf, "VERSION:2.0\r\n", "VERSION:2.0\n")},
+        {"UTF-8 with a byte-order mark", "\xef\xbb\xbf" + crlf},
+        {"UTF-16, little-endian", utf16(crlf, false)},
+        {"UTF-16, big-endian", utf16(crlf, true)},
+        {"UTF-16 with CR alone", utf16(replaced(lf, "\n", "\r"), false)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Answers answers = expectSameAnswers(c.text, "Europe/Berlin", queries);
+        EXPECT_EQ(answers.warnings, "");
+        EXPECT_EQ(answers.rows, reference.rows);
+    }
+}
+
+// A file the reader finds no calendar in says so; what events it has are
+// still read.
+TEST(FastPath, AFileWithNoVcalendarSaysSoBothWays) {
+    const std::string event =
+        "BEGIN:VEVENT\r\nUID:1\r\nDTSTART:20081105T090000\r\nSUMMARY:Bare\r\nEND:VEVENT\r\n";
+    const struct {
+        const char* name;
+        std::string text;
+        size_t occurrences;
+    } cases[] = {
+        {"empty", "", 0},
+        {"plain text", "Dentist on Wednesday at nine\n", 0},
+        {"UTF-16 without a byte-order mark", utf16(storetest::calendarText(""), false, false), 0},
+        {"an event outside any VCALENDAR", event, 1},
+    };
+    const std::vector<Query> queries = queriesAround(2008, 11, 5, true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Answers answers = expectSameAnswers(c.text, "UTC", queries);
+        EXPECT_EQ(answers.warnings, "seeded.ics: no VCALENDAR in this file\n");
+        EXPECT_EQ(answers.rows[2].size(), c.occurrences);
+    }
+}
+
 TEST(FastPath, EventsOutsideEveryAskedRangeStayUnparsed) {
     std::string text = "BEGIN:VCALENDAR\r\n";
     for (int month = 1; month <= 12; ++month)
@@ -251,6 +334,10 @@ TEST(FastPath, AnEventTakenForPlainReadsWithoutAProblem) {
                 text.erase(at, 1);
             }
         }
+        // The first look sees the text as the reader has it, a CR alone
+        // ending a line, and only whole components.
+        text = pim::calendarText(text);
+        if (!text.ends_with("\nEND:VEVENT\r\n")) continue;
         const pim::EventFacts facts =
             pim::eventFacts(text, [](const std::string& tzid) { return pim::systemZone(tzid) != nullptr; });
         if (!facts.plain) continue;

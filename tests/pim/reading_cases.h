@@ -200,6 +200,42 @@ const Case kCases[] = {
       {"2008-11-14T09:00:00", "2008-11-14T13:00:00", "Extra", false},
       {"2008-11-18T10:00:00", "2008-11-18T10:00:00", "Workshop", false},
       {"2008-11-20T10:00:00", "2008-11-20T10:00:00", "Workshop", false}}},
+    {"a VTIMEZONE's changes govern where they reach; the system's database before and after them",
+     "UTC",
+     // Only the changes of 2018 to 2020, and summer time of 2019 begun a
+     // week late, unlike the database's Europe/Berlin.
+     "BEGIN:VTIMEZONE\nTZID:Europe/Berlin\n"
+     "BEGIN:DAYLIGHT\nDTSTART:20180325T020000\nRDATE:20190407T020000,20200329T020000\n"
+     "TZOFFSETFROM:+0100\nTZOFFSETTO:+0200\nEND:DAYLIGHT\n"
+     "BEGIN:STANDARD\nDTSTART:20181028T030000\nRDATE:20191027T030000,20201025T030000\n"
+     "TZOFFSETFROM:+0200\nTZOFFSETTO:+0100\nEND:STANDARD\nEND:VTIMEZONE\n"
+     "BEGIN:VTIMEZONE\nTZID:W. Europe Standard Time\n"
+     "BEGIN:DAYLIGHT\nDTSTART:20180325T020000\nRDATE:20190331T020000,20200329T020000\n"
+     "TZOFFSETFROM:+0100\nTZOFFSETTO:+0200\nEND:DAYLIGHT\n"
+     "BEGIN:STANDARD\nDTSTART:20181028T030000\nRDATE:20191027T030000,20201025T030000\n"
+     "TZOFFSETFROM:+0200\nTZOFFSETTO:+0100\nEND:STANDARD\nEND:VTIMEZONE\n"
+     "BEGIN:VTIMEZONE\nTZID:Unknown/Elsewhere\n"
+     "BEGIN:DAYLIGHT\nDTSTART:20180325T020000\nRDATE:20190331T020000,20200329T020000\n"
+     "TZOFFSETFROM:+0100\nTZOFFSETTO:+0200\nEND:DAYLIGHT\n"
+     "BEGIN:STANDARD\nDTSTART:20181028T030000\nRDATE:20191027T030000,20201025T030000\n"
+     "TZOFFSETFROM:+0200\nTZOFFSETTO:+0100\nEND:STANDARD\nEND:VTIMEZONE\n"
+     "BEGIN:VEVENT\nUID:1\nDTSTART;TZID=Europe/Berlin:20170715T100000\nRRULE:FREQ=YEARLY;COUNT=6\n"
+     "SUMMARY:Summer\nEND:VEVENT\n"
+     "BEGIN:VEVENT\nUID:2\nDTSTART;TZID=Europe/Berlin:20190403T100000\nSUMMARY:Late spring\nEND:VEVENT\n"
+     "BEGIN:VEVENT\nUID:3\nDTSTART;TZID=W. Europe Standard Time:20220715T100000\nSUMMARY:Mapped\nEND:VEVENT\n"
+     "BEGIN:VEVENT\nUID:4\nDTSTART;TZID=Unknown/Elsewhere:20220715T100000\nSUMMARY:Last change\nEND:VEVENT\n",
+     dayNumber(2017, 1, 1),
+     dayNumber(2023, 1, 1),
+     {{"2017-07-15T08:00:00", "2017-07-15T08:00:00", "Summer", false},
+      {"2018-07-15T08:00:00", "2018-07-15T08:00:00", "Summer", false},
+      {"2019-04-03T09:00:00", "2019-04-03T09:00:00", "Late spring", false},
+      {"2019-07-15T08:00:00", "2019-07-15T08:00:00", "Summer", false},
+      {"2020-07-15T08:00:00", "2020-07-15T08:00:00", "Summer", false},
+      {"2021-07-15T08:00:00", "2021-07-15T08:00:00", "Summer", false},
+      {"2022-07-15T08:00:00", "2022-07-15T08:00:00", "Summer", false},
+      {"2022-07-15T08:00:00", "2022-07-15T08:00:00", "Mapped", false},
+      // A name the database does not know keeps the file's last change.
+      {"2022-07-15T09:00:00", "2022-07-15T09:00:00", "Last change", false}}},
 };
 
 // A body that starts with "VTIMEZONE" starts with kWindowsZone.

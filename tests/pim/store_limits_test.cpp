@@ -28,6 +28,15 @@ using hostile::kHeader;
 const std::map<std::string, std::function<void(const std::vector<pim::Occurrence>&)>> kChecks = {
     {"a 1 MB subject is kept whole",
      [](const std::vector<pim::Occurrence>& found) { EXPECT_EQ(found[0].subject->size(), size_t(1) << 20); }},
+    {"a zone given by RDATE lists longer than 500 keeps every change",
+     [](const std::vector<pim::Occurrence>& found) {
+         // 09:00 in summer time of the file's zone is 08:00 in Berlin's winter.
+         EXPECT_EQ(found[0].start, pim::wallSeconds(2008, 11, 5, 8, 0, 0));
+     }},
+    {"a VTIMEZONE changing every minute is refused; its TZID is the system's zone",
+     [](const std::vector<pim::Occurrence>& found) {
+         EXPECT_EQ(found[0].start, pim::wallSeconds(2008, 11, 5, 9, 0, 0));
+     }},
     {"invalid UTF-8 in a subject reads as replacement characters",
      [](const std::vector<pim::Occurrence>& found) {
          EXPECT_EQ(*found[0].subject, u"caf\xfffd \xfffd\xfffd ok");
@@ -79,7 +88,9 @@ TEST(StoreLimits, AFolderOfTenThousandFilesReadsEveryOne) {
     std::filesystem::create_directories(folder);
     for (int i = 0; i < 10000; ++i)
         std::ofstream(folder / ("f" + std::to_string(i) + ".ics"), std::ios::binary)
-            << kHeader << event("SUMMARY:File\r\n", i % 1000 == 0 ? "20081105T090000" : "20070105T090000")
+            << kHeader
+            << event("SUMMARY:File\r\n", i % 1000 == 0 ? "20081105T090000" : "20070105T090000",
+                     "f" + std::to_string(i))
             << kFooter;
     pim::LoadResult loaded = pim::loadCalendar(folder.string());
     ASSERT_NE(loaded.calendar, nullptr) << loaded.message;

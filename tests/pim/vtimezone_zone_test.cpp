@@ -97,4 +97,45 @@ TEST(VtimezoneZone, OffsetsAreLibicalsOwn) {
     }
 }
 
+// A zone changes its offset a few times a year; an observance that would
+// change it more often is refused before any of its onsets is worked out,
+// and its place among the zone's parts is given for the warning.
+TEST(VtimezoneZone, AnObservanceThatChangesTheOffsetMoreOftenThanAZoneIsRefused) {
+    struct Case {
+        const char* daylight; // the DAYLIGHT part's rule or dates
+        bool refused;
+    } cases[] = {
+        {"RRULE:FREQ=YEARLY;BYDAY=-1SU;BYMONTH=3", false},
+        {"RRULE:FREQ=MINUTELY", true},
+        {"RRULE:FREQ=SECONDLY;BYMONTH=3", true},
+        {"RRULE:FREQ=HOURLY;INTERVAL=4380", false},
+        {"RRULE:FREQ=SECONDLY;INTERVAL=86400", true},
+        {"RRULE:FREQ=DAILY;BYMONTH=3;BYDAY=-1SU", false},
+        {"RRULE:FREQ=WEEKLY", true},
+        {"RRULE:FREQ=MONTHLY;BYMONTHDAY=1", true},
+        {"RRULE:FREQ=MONTHLY;INTERVAL=6", false},
+        {"RRULE:FREQ=YEARLY;BYMONTH=1,2,3,4,5,6,7;BYMONTHDAY=1", true},
+        // With DTSTART, six changes within a year, then seven.
+        {"RDATE:20080401T020000,20080501T020000,20080601T020000,20080701T020000,20080801T020000", false},
+        {"RDATE:20080401T020000,20080501T020000,20080601T020000,20080701T020000,20080801T020000,"
+         "20090201T020000",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.daylight);
+        const std::string text = std::string("BEGIN:VTIMEZONE\nTZID:Often\n"
+                                             "BEGIN:STANDARD\nDTSTART:20071028T030000\n"
+                                             "RRULE:FREQ=YEARLY;BYDAY=-1SU;BYMONTH=10\n"
+                                             "TZOFFSETFROM:+0200\nTZOFFSETTO:+0100\nEND:STANDARD\n"
+                                             "BEGIN:DAYLIGHT\nDTSTART:20080301T020000\n") +
+                                 c.daylight +
+                                 "\nTZOFFSETFROM:+0100\nTZOFFSETTO:+0200\nEND:DAYLIGHT\nEND:VTIMEZONE\n";
+        int refusedPart = -1;
+        const pim::ZonePtr zone =
+            pim::zoneFromVtimezone(pim::parseComponentText(text), "Often", nullptr, &refusedPart);
+        EXPECT_EQ(zone == nullptr, c.refused);
+        EXPECT_EQ(refusedPart, c.refused ? 1 : -1);
+    }
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,28 @@ TEST_F(PluginInHostTest, ASecondRunLeavesTheRegistryAsItWas) {
     EXPECT_EQ(device.registryText(), registryBefore);
     EXPECT_EQ(occurrences(logText(), "Registry initialize"), 1u);
     EXPECT_EQ(occurrences(logText(), "Read registry"), 2u);
+}
+
+// The dynamic linker's own account (LD_DEBUG=files names each library as
+// its initialisers run): the store's library and libical start once in a run
+// that registers the store, reloads twice and rebuilds the item.
+TEST_F(PluginInHostTest, TheStoreAndLibicalAreLoadedOncePerRun) {
+    std::vector<std::string> argv = {"/usr/bin/env", "LD_DEBUG=files"};
+    for (const std::string& word : itemInHostCommandLine(device.path()))
+        argv.push_back(word);
+    for (const char* command : {"query", "advance 6m", "query", "rebuild", "query"})
+        argv.insert(argv.end(), {"-e", command});
+    ProcessResult r = runProcess(argv);
+    ASSERT_EQ(r.exitCode, 0) << r.err.substr(r.err.size() > 2000 ? r.err.size() - 2000 : 0);
+    for (const char* library : {"/pimstore.dll", "/libical.so"}) {
+        size_t started = 0;
+        std::istringstream lines(r.err);
+        for (std::string line; std::getline(lines, line);)
+            if (line.find("calling init: ") != std::string::npos && line.find(library) != std::string::npos)
+                ++started;
+        EXPECT_EQ(started, 1u) << library;
+    }
+    expectNoLeaks(r);
 }
 
 TEST_F(PluginInHostTest, ARebuiltItemReportsItsHeightAgain) {

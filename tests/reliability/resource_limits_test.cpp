@@ -162,7 +162,8 @@ TEST(ResourceLimitsFolder, TenThousandFilesAreReadWithinBounds) {
     for (int i = 0; i < 10000; ++i)
         std::ofstream(folder / ("f" + std::to_string(i) + ".ics"), std::ios::binary)
             << hostile::kHeader
-            << hostile::event("SUMMARY:File\r\n", i % 1000 == 0 ? "20081105T090000" : "20070105T090000")
+            << hostile::event("SUMMARY:File\r\n", i % 1000 == 0 ? "20081105T090000" : "20070105T090000",
+                              "f" + std::to_string(i))
             << hostile::kFooter;
     const LimitedRun query = runLimited({WCE_BIN_DIR "/pim-query", "--calendar", folder.string(), "--from",
                                          "2008-11-05", "--to", "2008-11-06", "--tz", "Europe/Berlin"},
@@ -177,7 +178,7 @@ TEST(ResourceLimitsSpecialFiles, AFifoOrADeviceIsRefusedNamingIt) {
     TempDevice device;
     const fs::path fifo = device.path() / "pipe.ics";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    for (const std::string path : {fifo.string(), std::string("/dev/zero")}) {
+    for (const std::string& path : {fifo.string(), std::string("/dev/zero")}) {
         SCOPED_TRACE(path);
         const std::string said = path + ": not a regular file";
         const LimitedRun query = runLimited({WCE_BIN_DIR "/pim-query", "--calendar", path, "--from",
@@ -194,6 +195,40 @@ TEST(ResourceLimitsSpecialFiles, AFifoOrADeviceIsRefusedNamingIt) {
             device.path());
         expectWithinLimits(item, "today-host");
         EXPECT_NE(item.err.find(said), std::string::npos) << item.err;
+    }
+}
+
+// A folder of calendars holding what is not one: each thing is named on
+// standard error, by pim-query and by today-host, and the rest is read.
+TEST(ResourceLimitsSpecialFiles, WhatAFolderHoldsBesidesCalendarsIsNamedAndTheRestRead) {
+    TempDevice device;
+    const fs::path folder = device.path() / "calendars";
+    fs::create_directories(folder / "work");
+    fs::create_directories(folder / "empty");
+    std::ofstream(folder / "work" / "good.ics", std::ios::binary)
+        << hostile::kHeader << hostile::event("SUMMARY:Good\r\n") << hostile::kFooter;
+    std::ofstream(folder / "work" / "notes.ics", std::ios::binary) << "Dentist on Wednesday\n";
+    ASSERT_EQ(mkfifo((folder / "work" / "pipe.ics").c_str(), 0600), 0);
+    const std::vector<std::string> said = {
+        (folder / "work" / "pipe.ics").string() + ": not a regular file\n",
+        (folder / "empty").string() + ": no .ics file in this folder\n",
+        (folder / "work" / "notes.ics").string() + ": no VCALENDAR in this file\n",
+    };
+
+    const LimitedRun query = runLimited({WCE_BIN_DIR "/pim-query", "--calendar", folder.string(), "--from",
+                                         "2008-11-05", "--to", "2008-11-06", "--tz", "Europe/Berlin"},
+                                        device.path());
+    expectWithinLimits(query, "pim-query");
+    EXPECT_EQ(std::count(query.out.begin(), query.out.end(), '\n'), 1) << query.out;
+    const LimitedRun item = runLimited(
+        {WCE_BIN_DIR "/today-host", "--device", (device.path() / "device").string(), "--plugin",
+         WCE_BIN_DIR "/VarnoToday.dll", "--calendar", folder.string(), "--now", "2008-11-05T10:00:00", "--tz",
+         "Europe/Berlin", "--locale", "en-US", "-e", "query", "-e", "paint"},
+        device.path());
+    expectWithinLimits(item, "today-host");
+    for (const std::string& line : said) {
+        EXPECT_NE(query.err.find(line), std::string::npos) << "pim-query said:\n" << query.err;
+        EXPECT_NE(item.err.find(line), std::string::npos) << "today-host said:\n" << item.err;
     }
 }
 

@@ -1,0 +1,86 @@
+#include "store/date_lists.h"
+
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
+namespace pim {
+
+namespace {
+
+bool isDateList(std::string_view line) {
+    const size_t nameEnd = line.find_first_of(";:");
+    if (nameEnd == std::string_view::npos) return false;
+    std::string name(line.substr(0, nameEnd));
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return char(std::toupper(c)); });
+    return name == "EXDATE" || name == "RDATE";
+}
+
+// Where the value starts: after the first colon outside a quoted parameter.
+size_t valueStart(std::string_view line) {
+    bool quoted = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '"') quoted = !quoted;
+        if (line[i] == ':' && !quoted) return i + 1;
+    }
+    return std::string_view::npos;
+}
+
+// One content line cut into lines of kDatesPerLine values; false when it
+// holds fewer.
+bool cutLine(std::string_view line, std::string& out) {
+    const size_t start = valueStart(line);
+    if (start == std::string_view::npos) return false;
+    const std::string_view values = line.substr(start);
+    if (size_t(std::count(values.begin(), values.end(), ',')) < kDatesPerLine) return false;
+    const std::string_view head = line.substr(0, start);
+    std::vector<std::string_view> dates;
+    for (size_t at = 0;;) {
+        const size_t comma = values.find(',', at);
+        dates.push_back(values.substr(at, comma == std::string_view::npos ? comma : comma - at));
+        if (comma == std::string_view::npos) break;
+        at = comma + 1;
+    }
+    for (size_t first = 0; first < dates.size(); first += kDatesPerLine) {
+        out.append(head);
+        for (size_t i = first; i < std::min(dates.size(), first + kDatesPerLine); ++i)
+            out.append(i == first ? "" : ",").append(dates[i]);
+        out.append("\r\n");
+    }
+    return true;
+}
+
+} // namespace
+
+bool cutLongDateLists(std::string_view text, std::string* out) {
+    if (size_t(std::count(text.begin(), text.end(), ',')) < kDatesPerLine) return false;
+    std::string cut;
+    std::string unfolded;
+    bool changed = false;
+    size_t begin = 0;
+    while (begin < text.size()) {
+        // A content line: its first row and the folded rows after it.
+        size_t end = begin;
+        unfolded.clear();
+        do {
+            size_t rowEnd = text.find('\n', end);
+            rowEnd = rowEnd == std::string_view::npos ? text.size() : rowEnd + 1;
+            std::string_view row = text.substr(end, rowEnd - end);
+            if (end > begin) row.remove_prefix(1);
+            while (!row.empty() && (row.back() == '\n' || row.back() == '\r'))
+                row.remove_suffix(1);
+            unfolded.append(row);
+            end = rowEnd;
+        } while (end < text.size() && (text[end] == ' ' || text[end] == '\t'));
+        if (isDateList(unfolded) && cutLine(unfolded, cut))
+            changed = true;
+        else
+            cut.append(text.substr(begin, end - begin));
+        begin = end;
+    }
+    if (changed) *out = std::move(cut);
+    return changed;
+}
+
+} // namespace pim
