@@ -13,6 +13,14 @@ set(WCE_KIT_CMAKE_DIR lib/cmake/Wce)
 set(kit_build ${CMAKE_BINARY_DIR}/kit)
 write_basic_package_version_file(${kit_build}/WceConfigVersion.cmake VERSION ${PROJECT_VERSION}
                                  COMPATIBILITY SameMajorVersion ARCH_INDEPENDENT)
+# pkg-config's folder of this architecture, so that a cross build's
+# pkg-config does not take it; the file finds the kit from where it lies.
+if(CMAKE_LIBRARY_ARCHITECTURE)
+  set(WCE_KIT_PKGCONFIG_DIR lib/${CMAKE_LIBRARY_ARCHITECTURE}/pkgconfig)
+else()
+  set(WCE_KIT_PKGCONFIG_DIR lib/pkgconfig)
+endif()
+file(RELATIVE_PATH WCE_PC_PREFIX /usr/${WCE_KIT_PKGCONFIG_DIR} /usr)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/kit/wce.pc.in ${kit_build}/wce.pc @ONLY)
 
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/platform/include/ DESTINATION include/varnotoday
@@ -25,7 +33,9 @@ install(FILES ${CMAKE_SOURCE_DIR}/win32/modules.cmake DESTINATION ${WCE_KIT_CMAK
         RENAME WceWin32Module.cmake COMPONENT dev EXCLUDE_FROM_ALL)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/cmake/toolchains DESTINATION ${WCE_KIT_CMAKE_DIR}
         COMPONENT dev EXCLUDE_FROM_ALL)
-install(FILES ${kit_build}/wce.pc DESTINATION lib/pkgconfig COMPONENT dev EXCLUDE_FROM_ALL)
+install(FILES ${kit_build}/wce.pc DESTINATION ${WCE_KIT_PKGCONFIG_DIR} COMPONENT dev EXCLUDE_FROM_ALL)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/kit/lintian-overrides DESTINATION share/lintian/overrides
+        RENAME varnotoday-dev COMPONENT dev EXCLUDE_FROM_ALL)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/item-template DESTINATION share/doc/varnotoday-dev/examples
         COMPONENT dev EXCLUDE_FROM_ALL)
 # The host's own test item beside today-host, with the tour that walks through it.

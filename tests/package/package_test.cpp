@@ -242,9 +242,13 @@ TEST_F(InstalledPackage, TheTemplateBuildsAgainstTheKitAndRunsInTheInstalledHost
     EXPECT_NE(readFileText(device + "/registry.reg").find("\"Taps\"=dword:00000002"), std::string::npos)
         << "a tap and the action key each count one";
 
-    // pkg-config names the same headers and library.
-    ProcessResult flags = runProcess({"/usr/bin/env", "PKG_CONFIG_PATH=" + installed("lib/pkgconfig"),
-                                      "pkg-config", "--cflags", "--libs", "wce"});
+    // pkg-config, from the folder of the machine's architecture, names the same headers and library.
+    std::string pkgconfig;
+    for (const auto& entry : fs::recursive_directory_iterator(installed("lib")))
+        if (entry.path().filename() == "wce.pc") pkgconfig = entry.path().parent_path().string();
+    ASSERT_NE(pkgconfig, "") << "no wce.pc in the kit";
+    ProcessResult flags = runProcess(
+        {"/usr/bin/env", "PKG_CONFIG_PATH=" + pkgconfig, "pkg-config", "--cflags", "--libs", "wce"});
     ASSERT_EQ(flags.exitCode, 0) << flags.err;
     std::istringstream words(flags.out);
     for (std::string word; words >> word;) {
@@ -252,6 +256,13 @@ TEST_F(InstalledPackage, TheTemplateBuildsAgainstTheKitAndRunsInTheInstalledHost
         if (word.rfind("-L", 0) == 0) EXPECT_TRUE(fs::exists(word.substr(2) + "/libwce.so")) << word;
     }
     EXPECT_NE(flags.out.find("-lwce"), std::string::npos) << flags.out;
+}
+
+TEST_F(InstalledPackage, TheKitPassesLintian) {
+    ProcessResult lint =
+        runProcess({WCE_LINTIAN, "--tag-display-limit", "0", "--fail-on", "error,warning", kit_});
+    EXPECT_EQ(lint.exitCode, 0) << lint.out << lint.err;
+    EXPECT_EQ(lint.out.find("W: "), std::string::npos) << lint.out;
 }
 
 // The tour of the host's test item comes with the item, in the kit; the
