@@ -88,7 +88,7 @@ std::string manualPage() {
         ".SH EXIT STATUS\n" + cli::manualEntry("0", "the run is done") +
         cli::manualEntry("1", "the run itself failed: the plug-in cannot be loaded, the device registry is "
                               "malformed, there is no display for --window, a picture or standard output "
-                              "cannot be written") +
+                              "cannot be written, a change of the device registry could not be saved") +
         cli::manualEntry("2", "a bad option or value, a file named on the command line that does not exist, "
                               "an unparsable script line, or a command that does not fit the moment");
     page += ".SH EXAMPLES\n"
