@@ -3,9 +3,10 @@
 
 today-host reads its script from a pipe, line by line: one query (the cold
 reload), then, round by round, the subject of the event nearest the middle
-of the file changes (the file is written again in place) and `reload`
-(messages 1266 and 1267) is timed from the line written to its second reply;
-an unchanged reload is timed beside it. Between rounds the plain libical
+of the file changes (the file is written again in place), the device clock
+moves six minutes on (the item reloads at a query after more than five) and
+the query is timed from the line written to its reply; an unchanged reload
+is timed beside it. Between rounds the plain libical
 program of this folder runs once on the same file as a whole process, so
 that each ratio is the reload over the libical program's run of that round.
 
@@ -44,6 +45,11 @@ class Host:
              "--tz", ZONE, "-"],
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, bufsize=1)
 
+    def reload(self):
+        """The item's reload at its next query, six minutes on."""
+        self.timed("advance 6m", 0)
+        return self.timed("query", 1)
+
     def timed(self, line, events):
         """Seconds from the line written to its last event read."""
         began = time.perf_counter()
@@ -80,12 +86,12 @@ def measure(label, source, bin_dir, work, args):
     cold = host.timed("query", 1)
     changed, unchanged, reference = [], [], []
     for round_number in range(args.rounds):
-        unchanged.append(host.timed("reload", 2))
+        unchanged.append(host.reload())
         edited = original[:at] + f" (edit {round_number + 1})".encode() + original[at:]
         with open(calendar, "r+b") as out:
             out.write(edited)
             out.truncate()
-        changed.append(host.timed("reload", 2))
+        changed.append(host.reload())
         reference.append(libical_run(bin_dir, calendar, f"{year}{month}01"))
     host.close()
     shutil.rmtree(device)
