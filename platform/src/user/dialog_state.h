@@ -13,6 +13,7 @@ struct DialogState {
     HFONT font = nullptr; // the template's DS_SETFONT font
     bool ownsFont = false;
     SIZE baseUnits{4, 8}; // pixels of 4 horizontal and 8 vertical dialog units
+    HWND disabledOwner = nullptr; // a modal dialog's owner, disabled until EndDialog
 };
 
 DialogState* dialogOf(HWND window);
