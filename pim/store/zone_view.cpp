@@ -28,6 +28,15 @@ int64_t plusSlack(int64_t value) {
                                                                     : value + kZoneSlack;
 }
 
+// A first part is taken over rather than copied: the index of a large
+// calendar is not held twice while it is built.
+void append(std::vector<Occurrence>& items, std::vector<Occurrence>&& more) {
+    if (items.empty())
+        items = std::move(more);
+    else
+        items.insert(items.end(), more.begin(), more.end());
+}
+
 // Ties of start keep the order in which they were found: a series' own
 // instances in the order of its frame.
 void order(std::vector<Occurrence>& items) { std::stable_sort(items.begin(), items.end(), startsBefore); }
@@ -120,18 +129,12 @@ const ZoneView::Segment& ZoneView::cover(int64_t from, int64_t to) {
     Segment joined{from, to, {}};
     int64_t at = from;
     for (; last != segments_.end() && last->from <= to; ++last) {
-        if (last->from > at) {
-            std::vector<Occurrence> gap = collect(at, last->from);
-            joined.items.insert(joined.items.end(), gap.begin(), gap.end());
-        }
+        if (last->from > at) append(joined.items, collect(at, last->from));
         joined.from = std::min(joined.from, last->from);
         joined.items.insert(joined.items.end(), last->items.begin(), last->items.end());
         at = std::max(at, last->to);
     }
-    if (at < to) {
-        std::vector<Occurrence> gap = collect(at, to);
-        joined.items.insert(joined.items.end(), gap.begin(), gap.end());
-    }
+    if (at < to) append(joined.items, collect(at, to));
     joined.to = std::max(to, at);
     auto slot = segments_.erase(first, last);
     return *segments_.insert(slot, std::move(joined));

@@ -6,10 +6,12 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <unistd.h>
 
 #include "civil_time.h"
 #include "device_clock.h"
+#include "posix_zone.h"
 #include "wce/host.h"
 
 namespace wce::clock {
@@ -17,8 +19,14 @@ namespace wce::clock {
 namespace {
 
 struct Zone {
+    Zone(std::string zoneName, std::unique_ptr<icu::TimeZone> zoneRules)
+        : name(std::move(zoneName)), rules(std::move(zoneRules)) {}
     std::string name;
     std::unique_ptr<icu::TimeZone> rules;
+    // The last offsets asked for, at the UTC time they were asked for.
+    std::optional<int64_t> lastUtc;
+    int32_t lastRaw = 0;
+    int32_t lastDst = 0;
 };
 
 std::mutex& zoneMutex() {
@@ -26,12 +34,19 @@ std::mutex& zoneMutex() {
     return *mutex;
 }
 
-std::unique_ptr<icu::TimeZone> loadZone(const std::string& name) {
+// An IANA name, else a POSIX TZ rule (as glibc takes $TZ); *why says what
+// is wrong with a rule that is neither.
+std::unique_ptr<icu::TimeZone> loadZone(const std::string& name, std::string* why = nullptr) {
     if (name.empty()) return nullptr;
     std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(name)));
     icu::UnicodeString id;
-    if (!zone || zone->getID(id) == icu::UnicodeString(UCAL_UNKNOWN_ZONE_ID)) return nullptr;
-    return zone;
+    if (zone && zone->getID(id) != icu::UnicodeString(UCAL_UNKNOWN_ZONE_ID)) return zone;
+    std::string problem;
+    if (auto rule = posixRuleZone(name, &problem)) return rule;
+    // A name with a digit was meant as a rule; say what is wrong with it.
+    if (why && name.find_first_of("0123456789") != std::string::npos)
+        *why = "not an IANA zone name, nor a POSIX rule: " + problem;
+    return nullptr;
 }
 
 // "/usr/share/zoneinfo/Europe/Berlin" and ":Europe/Berlin" both name Europe/Berlin.
@@ -92,9 +107,20 @@ LocalTime utcToLocal(int64_t utcMilliseconds) {
     int32_t raw = 0, dst = 0;
     {
         std::lock_guard lock(zoneMutex());
-        UErrorCode status = U_ZERO_ERROR;
-        zone().rules->getOffset(static_cast<UDate>(utcMilliseconds), false, raw, dst, status);
-        if (U_FAILURE(status)) raw = dst = 0;
+        // The clock is read again and again at the same moment (a frozen
+        // device clock, every line of a log); the zone's answer is kept for it.
+        Zone& current = zone();
+        if (current.lastUtc && *current.lastUtc == utcMilliseconds) {
+            raw = current.lastRaw;
+            dst = current.lastDst;
+        } else {
+            UErrorCode status = U_ZERO_ERROR;
+            current.rules->getOffset(static_cast<UDate>(utcMilliseconds), false, raw, dst, status);
+            if (U_FAILURE(status)) raw = dst = 0;
+            current.lastUtc = utcMilliseconds;
+            current.lastRaw = raw;
+            current.lastDst = dst;
+        }
     }
     LocalTime result = breakDown(utcMilliseconds + raw + dst);
     result.daylight = dst != 0;
@@ -135,16 +161,19 @@ std::string zoneName() {
 namespace wce::host {
 
 bool setTimeZone(const std::string& name, std::string* error) {
-    auto rules = clock::loadZone(name);
+    std::string why;
+    auto rules = clock::loadZone(name, &why);
     if (!rules) {
-        if (error) *error = "unknown time zone \"" + name + "\"";
+        if (error) *error = "unknown time zone \"" + name + "\"" + (why.empty() ? "" : ": " + why);
         return false;
     }
     std::lock_guard lock(clock::zoneMutex());
-    clock::zone() = {name, std::move(rules)};
+    clock::zone() = clock::Zone(name, std::move(rules));
     return true;
 }
 
 std::string timeZone() { return clock::zoneName(); }
+
+std::unique_ptr<icu::TimeZone> zoneRules(const std::string& name) { return clock::loadZone(name); }
 
 } // namespace wce::host
