@@ -130,6 +130,18 @@ TEST_F(InstalledPackage, HelpMatchesTheManualPage) {
 TEST_F(InstalledPackage, DesktopEntryOpensTheWindowAndThePackageNamesItsLibraries) {
     const std::string entry = readFileText(installed("share/applications/varnotoday-today-host.desktop"));
     EXPECT_NE(entry.find("\nExec=today-host --window\n"), std::string::npos) << entry;
+    // The icon the window shows, where the desktop finds the entry's Icon.
+    EXPECT_NE(entry.find("\nIcon=varnotoday-today-host\n"), std::string::npos) << entry;
+    const std::string icon =
+        readFileText(installed("share/icons/hicolor/48x48/apps/varnotoday-today-host.png"));
+    ASSERT_GE(icon.size(), 24u) << "no icon in the hicolor theme";
+    EXPECT_EQ(icon.substr(1, 3), "PNG");
+    auto bigEndian = [&](size_t at) {
+        return (unsigned(uint8_t(icon[at])) << 24) | (unsigned(uint8_t(icon[at + 1])) << 16) |
+               (unsigned(uint8_t(icon[at + 2])) << 8) | unsigned(uint8_t(icon[at + 3]));
+    };
+    EXPECT_EQ(bigEndian(16), 48u) << "width";
+    EXPECT_EQ(bigEndian(20), 48u) << "height";
     // dpkg-shlibdeps names the libraries' packages with the versions the
     // programs need; the font and the zone data are named by hand.
     ProcessResult depends = runProcess({WCE_DPKG_DEB, "-f", package_, "Depends"});
