@@ -5,9 +5,11 @@
 //   today-host-docs readme-window-keys the keys of the window in host/README.md
 //   today-host-docs man               the manual page today-host(1)
 //   today-host-docs bash-completion   its completion for bash
+//   today-host-docs icon FILE         the window's icon as PNG, for the desktop entry
 #include <cstdio>
 #include <string>
 
+#include "app_icon.h"
 #include "cli/bash_completion.h"
 #include "cli/manual_page.h"
 #include "command_table.h"
@@ -69,7 +71,8 @@ std::string manualPage() {
         cli::manualEntry("XDG_CONFIG_HOME", "the configuration file is $XDG_CONFIG_HOME/varnotoday/config "
                                             "(without it ~/.config/varnotoday/config)") +
         cli::manualEntry("TZ", "the device's zone without --tz: an IANA name (Europe/Ljubljana, "
-                               ":Europe/Ljubljana); without it /etc/localtime") +
+                               ":Europe/Ljubljana) or a POSIX rule as glibc reads it "
+                               "(CET-1CEST,M3.5.0,M10.5.0/3); without it /etc/localtime") +
         cli::manualEntry("LC_ALL, LC_TIME, LANG",
                          "the user's locale without --locale, the first one set; C and POSIX are en-US") +
         cli::manualEntry("SDL_VIDEODRIVER", "the display of --window: offscreen runs it without one");
@@ -134,12 +137,17 @@ int main(int argc, char** argv) {
                    stdout);
         return 0;
     }
+    if (what == "icon" && argc == 3) {
+        std::string error;
+        if (today::writePng(argv[2], today::applicationIcon(), &error)) return 0;
+        std::fprintf(stderr, "today-host-docs: %s\n", error.c_str());
+        return 1;
+    }
     if (what == "man") {
         std::fputs(manualPage().c_str(), stdout);
         return 0;
     }
-    std::fprintf(
-        stderr,
-        "usage: today-host-docs readme-options|readme-commands|readme-window-keys|man|bash-completion\n");
+    std::fprintf(stderr, "usage: today-host-docs "
+                         "readme-options|readme-commands|readme-window-keys|man|bash-completion|icon FILE\n");
     return 2;
 }
