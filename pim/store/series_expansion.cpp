@@ -33,7 +33,7 @@ bool excluded(const Series& series, int64_t wall) {
                               seriesKey(*series.event, wall));
 }
 
-void ruleInstances(const Series& series, int64_t from, int64_t to, std::vector<Instance>& out) {
+void ruleInstances(const Series& series, int64_t from, int64_t to, size_t most, std::vector<Instance>& out) {
     const Event& event = *series.event;
     recurrence::RuleExpander expander(*event.rule, event.start.wall, event.allDay());
     // Without the fast path the series is stepped through from DTSTART: the
@@ -44,18 +44,19 @@ void ruleInstances(const Series& series, int64_t from, int64_t to, std::vector<I
         // DTSTART is an instance whatever UNTIL says.
         if (wall != event.start.wall && pastUntil(event, wall)) break;
         if (wall >= from) out.push_back({wall});
+        if (out.size() > most) break;
     }
 }
 
 } // namespace
 
-std::vector<Instance> expandSeries(const Series& series, int64_t from, int64_t to) {
+std::vector<Instance> expandSeries(const Series& series, int64_t from, int64_t to, size_t most) {
     const Event& event = *series.event;
     // The rule's instances come in order with DTSTART first, whether or not
     // the rule produces it.
     std::vector<Instance> instances;
     if (event.rule)
-        ruleInstances(series, from, to, instances);
+        ruleInstances(series, from, to, most, instances);
     else if (event.start.wall >= from && event.start.wall < to)
         instances.push_back({event.start.wall});
     std::vector<Instance> extras;
