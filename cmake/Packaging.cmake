@@ -1,70 +1,135 @@
 # cmake --install and the Debian package (cpack -G DEB, see scripts/package).
 #
-# today-host finds the plug-in, the store, the platform library, its window
-# module and the sample calendar beside itself, so they are installed together in
-# lib/varnotoday; bin/ holds links to the two programs. The manual pages are
-# generated from the programs' own tables and help.
+# today-host finds the plug-in, the store, the platform library and its
+# window module beside itself, so they are installed together in lib/varnotoday; bin/ holds links
+# to the two programs and share/varnotoday the sample calendar. The manual
+# pages and the shell completions are generated from the programs' own
+# tables.
 set(WCE_INSTALL_DIR lib/varnotoday)
+set(WCE_DATA_DIR share/varnotoday)
+set(WCE_DOC_DIR share/doc/varnotoday)
+set(WCE_PACKAGE_MAINTAINER "VarnoToday developers <developers@varnotoday.example.org>")
+find_program(GZIP gzip REQUIRED)
 
-set(WCE_INSTALL_TARGETS today-host pim-query wce)
-foreach(target varnotoday pimstore today_host_window)
-  if(TARGET ${target})
-    list(APPEND WCE_INSTALL_TARGETS ${target})
-  endif()
-endforeach()
-install(TARGETS ${WCE_INSTALL_TARGETS}
-        RUNTIME DESTINATION ${WCE_INSTALL_DIR}
-        LIBRARY DESTINATION ${WCE_INSTALL_DIR})
-install(FILES ${CMAKE_SOURCE_DIR}/examples/sample-calendar.ics DESTINATION ${WCE_INSTALL_DIR}/examples)
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/scripts DESTINATION share/doc/varnotoday/examples)
-install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION share/doc/varnotoday)
-install(FILES ${CMAKE_SOURCE_DIR}/host/README.md DESTINATION share/doc/varnotoday RENAME today-host.md)
-install(FILES ${CMAKE_SOURCE_DIR}/host/today-host.desktop DESTINATION share/applications
-        RENAME varnotoday-today-host.desktop)
-install(CODE "
+# FILE compressed as Debian wants it (gzip -9n: no name, no time stamp) into
+# OUTPUT at build time.
+function(wce_gzip_file target input output)
+  add_custom_command(
+    OUTPUT ${output}
+    COMMAND ${GZIP} -9nc ${input} > ${output}
+    DEPENDS ${input}
+    COMMENT "Compressing ${output}")
+  add_custom_target(${target} ALL DEPENDS ${output})
+endfunction()
+
+# The programs, the modules and the platform library; what the package
+# holds of them carries no .comment or .note sections (as dh_strip leaves
+# them).
+function(wce_install_programs)
+  set(targets today-host pim-query wce)
+  foreach(target varnotoday pimstore today_host_window)
+    if(TARGET ${target})
+      list(APPEND targets ${target})
+    endif()
+  endforeach()
+  install(TARGETS ${targets}
+          RUNTIME DESTINATION ${WCE_INSTALL_DIR}
+          LIBRARY DESTINATION ${WCE_INSTALL_DIR})
+  install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+      file(GLOB installed \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${WCE_INSTALL_DIR}/*\")
+      foreach(file \${installed})
+        if(NOT IS_DIRECTORY \"\${file}\")
+          execute_process(COMMAND ${CMAKE_STRIP} --remove-section=.comment --remove-section=.note \"\${file}\")
+        endif()
+      endforeach()
+    endif()")
+  install(CODE "
+    foreach(program today-host pim-query)
+      set(link \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin/\${program}\")
+      file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin\")
+      file(REMOVE \"\${link}\")
+      file(CREATE_LINK ../${WCE_INSTALL_DIR}/\${program} \"\${link}\" SYMBOLIC)
+    endforeach()")
+endfunction()
+
+# The sample calendar, the desktop entry with its icon, and the bash
+# completions.
+function(wce_install_desktop_files)
+  install(FILES ${CMAKE_SOURCE_DIR}/examples/sample-calendar.ics DESTINATION ${WCE_DATA_DIR})
+  install(FILES ${CMAKE_SOURCE_DIR}/host/today-host.desktop DESTINATION share/applications
+          RENAME varnotoday-today-host.desktop)
+  set(generated ${CMAKE_BINARY_DIR}/generated-files)
+  add_custom_command(
+    OUTPUT ${generated}/today-host.completion ${generated}/pim-query.completion
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${generated}
+    COMMAND today-host-docs bash-completion > ${generated}/today-host.completion
+    COMMAND pim-query-docs bash-completion > ${generated}/pim-query.completion
+    DEPENDS today-host-docs pim-query-docs
+    COMMENT "Writing the bash completions of today-host and pim-query")
+  add_custom_target(shell_completions ALL DEPENDS ${generated}/today-host.completion
+                                                  ${generated}/pim-query.completion)
+  install(FILES ${generated}/today-host.completion DESTINATION share/bash-completion/completions
+          RENAME today-host)
+  install(FILES ${generated}/pim-query.completion DESTINATION share/bash-completion/completions
+          RENAME pim-query)
+endfunction()
+
+# The manual pages, the documents, the changelog and the copyright file.
+function(wce_install_documents)
+  set(man_dir ${CMAKE_BINARY_DIR}/man)
   foreach(program today-host pim-query)
-    set(link \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin/\${program}\")
-    file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin\")
-    file(REMOVE \"\${link}\")
-    file(CREATE_LINK ../${WCE_INSTALL_DIR}/\${program} \"\${link}\" SYMBOLIC)
-  endforeach()")
+    add_custom_command(
+      OUTPUT ${man_dir}/${program}.1
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${man_dir}
+      COMMAND ${program}-docs man > ${man_dir}/${program}.1
+      DEPENDS ${program}-docs
+      COMMENT "Writing the manual page of ${program}")
+    wce_gzip_file(${program}_manual_page ${man_dir}/${program}.1 ${man_dir}/${program}.1.gz)
+    install(FILES ${man_dir}/${program}.1.gz DESTINATION share/man/man1)
+  endforeach()
+  add_custom_target(manual_pages ALL DEPENDS today-host_manual_page pim-query_manual_page)
+  wce_gzip_file(package_changelog ${CMAKE_SOURCE_DIR}/package/changelog ${CMAKE_BINARY_DIR}/changelog.gz)
+  install(FILES ${CMAKE_BINARY_DIR}/changelog.gz ${CMAKE_SOURCE_DIR}/package/copyright DESTINATION ${WCE_DOC_DIR})
+  install(FILES ${CMAKE_SOURCE_DIR}/package/lintian-overrides DESTINATION share/lintian/overrides
+          RENAME varnotoday)
+  install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/scripts DESTINATION ${WCE_DOC_DIR}/examples)
+  install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${WCE_DOC_DIR})
+  install(FILES ${CMAKE_SOURCE_DIR}/host/README.md DESTINATION ${WCE_DOC_DIR} RENAME today-host.md)
+endfunction()
 
-set(man_dir ${CMAKE_BINARY_DIR}/man)
-add_custom_command(
-  OUTPUT ${man_dir}/today-host.1
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${man_dir}
-  COMMAND today-host-docs man > ${man_dir}/today-host.1
-  DEPENDS today-host-docs
-  COMMENT "Writing the manual page of today-host")
-add_custom_command(
-  OUTPUT ${man_dir}/pim-query.1
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${man_dir}
-  COMMAND pim-query-docs man > ${man_dir}/pim-query.1
-  DEPENDS pim-query-docs
-  COMMENT "Writing the manual page of pim-query")
-add_custom_target(manual_pages ALL DEPENDS ${man_dir}/today-host.1 ${man_dir}/pim-query.1)
-install(FILES ${man_dir}/today-host.1 ${man_dir}/pim-query.1 DESTINATION share/man/man1)
+# What dpkg knows of the main package. Depends holds what the programs use
+# besides their libraries: dpkg-shlibdeps works those out, with versions.
+macro(wce_describe_main_package)
+  set(CPACK_PACKAGE_NAME varnotoday)
+  set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+  set(CPACK_PACKAGE_VENDOR "VarnoToday")
+  set(CPACK_PACKAGE_CONTACT "${WCE_PACKAGE_MAINTAINER}")
+  set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${WCE_PACKAGE_MAINTAINER}")
+  set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Windows Mobile Today-screen calendar item with a host to run it")
+  set(CPACK_PACKAGE_DESCRIPTION
+      "VarnoToday.dll, a Today-screen calendar item, with today-host, a Today
+screen for one item on the desktop (scriptable, or in a window with the
+mouse as the stylus), the appointment store over iCalendar files,
+pim-query, and a sample calendar.")
+  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+  set(CPACK_STRIP_FILES ON)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_COMPRESSION_TYPE gzip)
+  set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # libwce.so is the package's own, beside the programs.
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR}/bin)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wine, tzdata")
+endmacro()
+
+wce_install_programs()
+wce_install_desktop_files()
+wce_install_documents()
 
 # Installing and packing take the tree as built; they never start a build.
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 
 set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME varnotoday)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_VENDOR "VarnoToday")
-set(CPACK_PACKAGE_CONTACT "VarnoToday developers")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Windows Mobile Today-screen calendar item with today-host to run it")
-set(CPACK_PACKAGE_DESCRIPTION
-    "VarnoToday.dll, a Today-screen calendar item, with today-host, a Today screen
-for one item on the desktop (scriptable, or in a window with the mouse as the
-stylus), the appointment store over iCalendar files, pim-query, and a sample
-calendar.")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_COMPRESSION_TYPE gzip)
-set(CPACK_DEBIAN_PACKAGE_SECTION devel)
-# The libraries' run-time packages of Debian 12.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libc6, libstdc++6, libical3, libicu72, libfreetype6, libfontconfig1, libpng16-16, libsdl2-2.0-0, fonts-wine, tzdata")
+wce_describe_main_package()
 include(CPack)

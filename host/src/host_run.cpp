@@ -93,6 +93,17 @@ Command implicitQuery() {
     return implicit.front();
 }
 
+// The sample calendar: beside the host in the build, in share/ once installed.
+std::string sampleCalendar(const std::string& programDirectory) {
+    for (const fs::path& sample :
+         {fs::path(programDirectory) / "examples" / "sample-calendar.ics",
+          fs::path(programDirectory) / "../../share/varnotoday/sample-calendar.ics"}) {
+        std::error_code ec;
+        if (fs::exists(sample, ec)) return sample.lexically_normal().string();
+    }
+    return {};
+}
+
 // The host's hold on the store's library: kept from the registration to the
 // end of the run, so that the item's first use of the store finds it loaded
 // instead of loading it (and libical) a second time.
@@ -264,11 +275,7 @@ int Run::setUp(const Options& o, const ScriptResult&) {
 
     const std::string programDirectory = services_.programDirectory();
     std::string calendar = o.calendar;
-    if (calendar.empty()) {
-        const fs::path sample = fs::path(programDirectory) / "examples" / "sample-calendar.ics";
-        std::error_code ec;
-        if (fs::exists(sample, ec)) calendar = sample.string();
-    }
+    if (calendar.empty()) calendar = sampleCalendar(programDirectory);
     prepareStore(calendar, programDirectory, err_, &store_);
 
     if (!theme_.create(o.screenWidth, o.screenHeight, o.background, o.picture, o.themeScale))

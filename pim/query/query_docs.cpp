@@ -1,8 +1,10 @@
-// Writes pim-query's manual page from its option table:
-//   pim-query-docs man
+// Writes pim-query's documents from its option table:
+//   pim-query-docs man               the manual page pim-query(1)
+//   pim-query-docs bash-completion   its completion for bash
 #include <cstdio>
 #include <string>
 
+#include "cli/bash_completion.h"
 #include "cli/manual_page.h"
 #include "query_options.h"
 
@@ -31,8 +33,7 @@ std::string manualPage() {
         ".SH OPTIONS\n";
     page += cli::manualOptions(pim::queryOptionTable());
     page += ".SH ENVIRONMENT\n" + cli::manualEntry("TZ", "the zone when --tz is not given: an IANA name "
-                                                         "(Europe/Ljubljana) or a POSIX rule "
-                                                         "(CET-1CEST,M3.5.0,M10.5.0/3); else /etc/localtime");
+                                                         "(Europe/Ljubljana); else /etc/localtime");
     page += ".SH EXIT STATUS\n" + cli::manualEntry("0", "the occurrences are printed (none is no error)") +
             cli::manualEntry("1", "the calendar cannot be read, or standard output cannot be written") +
             cli::manualEntry("2", "a bad argument: an unknown option, a missing value, a time that does not "
@@ -52,6 +53,10 @@ int main(int argc, char** argv) {
         std::fputs(manualPage().c_str(), stdout);
         return 0;
     }
-    std::fprintf(stderr, "usage: pim-query-docs man\n");
+    if (argc == 2 && std::string(argv[1]) == "bash-completion") {
+        std::fputs(cli::bashCompletion("pim-query", pim::queryOptionTable(), {}, false).c_str(), stdout);
+        return 0;
+    }
+    std::fprintf(stderr, "usage: pim-query-docs man|bash-completion\n");
     return 2;
 }

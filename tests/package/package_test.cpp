@@ -35,6 +35,9 @@ protected:
     }
 
     static std::string installed(const std::string& path) { return folder_ + "/unpacked/usr/" + path; }
+    static std::string manualPage(const std::string& program) {
+        return runProcess({"/bin/gzip", "-dc", installed("share/man/man1/" + program + ".1.gz")}).out;
+    }
 
     static std::string folder_;
     static std::string package_;
@@ -54,7 +57,7 @@ TEST_F(InstalledPackage, TheInstalledHostRunsTheInstalledItemOnTheSampleCalendar
     EXPECT_TRUE(fs::exists(shot)) << shot;
     // The store was told the installed sample calendar.
     const std::string registry = readFileText(device + "/registry.reg");
-    EXPECT_NE(registry.find(installed("lib/varnotoday/examples/sample-calendar.ics")), std::string::npos)
+    EXPECT_NE(registry.find(installed("share/varnotoday/sample-calendar.ics")), std::string::npos)
         << registry;
 
     ProcessResult version = runProcess({installed("bin/today-host"), "--version"});
@@ -64,7 +67,7 @@ TEST_F(InstalledPackage, TheInstalledHostRunsTheInstalledItemOnTheSampleCalendar
     EXPECT_EQ(version.out.find("not found"), std::string::npos) << version.out;
 
     ProcessResult query = runProcess({installed("bin/pim-query"), "--calendar",
-                                      installed("lib/varnotoday/examples/sample-calendar.ics"), "--from",
+                                      installed("share/varnotoday/sample-calendar.ics"), "--from",
                                       "2008-11-01", "--to", "2008-12-01", "--tz", "UTC"});
     ASSERT_EQ(query.exitCode, 0) << query.err;
     EXPECT_FALSE(query.events().empty()) << "no appointments in November 2008 of the sample calendar";
@@ -116,7 +119,7 @@ TEST_F(InstalledPackage, HelpMatchesTheManualPage) {
     for (const std::string program : {"today-host", "pim-query"}) {
         ProcessResult help = runProcess({installed("bin/" + program), "--help"});
         ASSERT_EQ(help.exitCode, 0) << help.err;
-        const std::string page = readFileText(installed("share/man/man1/" + program + ".1"));
+        const std::string page = manualPage(program);
         ASSERT_FALSE(page.empty()) << "no manual page for " << program;
         const auto fromHelp = helpEntries(help.out), fromPage = manualEntries(page);
         EXPECT_GT(fromHelp.size(), 5u) << help.out;
@@ -127,11 +130,52 @@ TEST_F(InstalledPackage, HelpMatchesTheManualPage) {
 TEST_F(InstalledPackage, DesktopEntryOpensTheWindowAndThePackageNamesItsLibraries) {
     const std::string entry = readFileText(installed("share/applications/varnotoday-today-host.desktop"));
     EXPECT_NE(entry.find("\nExec=today-host --window\n"), std::string::npos) << entry;
+    // dpkg-shlibdeps names the libraries' packages with the versions the
+    // programs need; the font and the zone data are named by hand.
     ProcessResult depends = runProcess({WCE_DPKG_DEB, "-f", package_, "Depends"});
-    for (const char* library :
-         {"libical3", "libicu72", "libfreetype6", "libpng16-16", "libsdl2-2.0-0", "fonts-wine"})
+    for (const char* library : {"libical3 (>=", "libicu72 (>=", "libfreetype6 (>=", "libpng16-16 (>=",
+                                "libc6 (>=", "fonts-wine", "tzdata"})
         EXPECT_NE(depends.out.find(library), std::string::npos)
             << library << " missing from: " << depends.out;
+    EXPECT_EQ(depends.out.find("libwce"), std::string::npos) << "the package's own library: " << depends.out;
+}
+
+TEST_F(InstalledPackage, LintianFindsNoErrorOrWarningAndTheProgramsAreHardened) {
+    ProcessResult lint = runProcess(
+        {WCE_LINTIAN, "--tag-display-limit", "0", "--display-info", "--fail-on", "error,warning", package_});
+    EXPECT_EQ(lint.exitCode, 0) << lint.out << lint.err;
+    // Lintian's fortify check cannot tell a library whose calls the compiler
+    // proved safe (the store) from one built without it; the programs and
+    // the platform library use the checked calls.
+    for (const char* mark :
+         {"E: ", "W: ", "hardening-no-bindnow", "hardening-no-relro", "binary-has-unneeded-section",
+          "hardening-no-fortify-functions [usr/lib/varnotoday/today-host]",
+          "hardening-no-fortify-functions [usr/lib/varnotoday/libwce.so]"})
+        EXPECT_EQ(lint.out.find(mark), std::string::npos) << mark << " in:\n" << lint.out;
+}
+
+TEST_F(InstalledPackage, BashCompletesOptionsProfilesAndCommands) {
+    struct Case {
+        std::string program;
+        std::string words; // the command line so far; the last word is completed
+        std::string offered;
+    } cases[] = {
+        {"today-host", "today-host --prof", "--profile"},
+        {"today-host", "today-host --profile wv", "wvga wvga-landscape"},
+        {"today-host", "today-host -e set", "set-clock settings-change"},
+        {"today-host", "today-host --trace ", "store"},
+        {"today-host", "today-host --now ", ""},
+        {"pim-query", "pim-query --t", "--to --tz"},
+        {"pim-query", "pim-query -", "--calendar --from --to --tz --help -h --version"},
+    };
+    for (const Case& c : cases) {
+        const std::string script =
+            "source '" + installed("share/bash-completion/completions/" + c.program) + "'; COMP_WORDS=(" +
+            c.words + (c.words.back() == ' ' ? "''" : "") + "); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); _" +
+            (c.program == "today-host" ? "today_host" : "pim_query") + "; echo \"${COMPREPLY[*]}\"";
+        ProcessResult r = runProcess({"/bin/bash", "-c", script});
+        EXPECT_EQ(r.out, c.offered + "\n") << c.words << "\n" << r.err;
+    }
 }
 
 } // namespace

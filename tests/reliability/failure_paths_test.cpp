@@ -174,6 +174,12 @@ const FailurePath kFailurePaths[] = {
      .options = {"--fail", "RegOpenKeyExW:7"},
      .modals = "open 5 7|closed 1|about|closed 1|open 5 7|closed 2",
      .stored = "5 7 0 1 1"},
+    // Done cannot read the low limit typed: it keeps the stored one, and the
+    // high limit and the radio buttons are stored as usual.
+    {.name = "LimitTextRead",
+     .options = {"--fail", "GetDlgItemTextW:1"},
+     .modals = "open 5 7|closed 1|about|closed 1|open 5 7|closed 2",
+     .stored = "5 7 0 1 1"},
     {.name = "LogFileOpen", .options = {"--fail", "CreateFileW:1"}, .log = ""},
     // A write that fails loses its line only.
     {.name = "LogWrite",

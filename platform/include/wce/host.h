@@ -28,7 +28,8 @@ std::string deviceDirectory();
 // does what the end does now: saves, puts the file on disk, and is false
 // with what could not be saved and why when a change of this device was not
 // saved, at its call or since ("cannot save the registry to
-// DIR/registry.reg: No space left on device (not saved: KEY\VALUE)").
+// DIR/registry.reg: No space left on device (not saved: KEY\VALUE)"). What it
+// reports is lost then, and not reported again.
 bool saveRegistry(std::string* error);
 
 // Screen size in pixels and what GetDeviceCaps(LOGPIXELSY) reports.

@@ -8,8 +8,6 @@
 namespace wce::file {
 
 namespace {
-constexpr DWORD kDiskFull = 112; // ERROR_DISK_FULL
-
 bool parentIsFolder(const std::string& path) {
     size_t slash = path.find_last_of('/');
     if (slash == std::string::npos) return false;
@@ -35,7 +33,7 @@ DWORD windowsError(int error, const std::string& hostPath) {
     case EWOULDBLOCK:
         return ERROR_SHARING_VIOLATION;
     case ENOSPC:
-        return kDiskFull;
+        return ERROR_DISK_FULL;
     case ENAMETOOLONG:
         return ERROR_INVALID_NAME;
     case ENOMEM:

@@ -58,6 +58,10 @@ bool saveRegistry(std::string* error) {
     reg::save(true);
     const std::string message = reg::unsavedMessage();
     if (error) *error = message;
+    // Said once: what could not be saved now is lost, and the end of the
+    // process does not report it again.
+    registry.saveFile.discard();
+    registry.forgetChanges();
     return message.empty();
 }
 

@@ -182,6 +182,8 @@ LONG recordChange(Change change) {
     if (int error = registry.saveFile.reserve(registry.file, formatRegedit(*registry.tree).size())) {
         noteFailure(registry, error);
         registry.refused.push_back(describeChange(change));
+        // Nothing is waiting for the file: it goes, rather than stay behind at the end.
+        if (registry.pending.empty()) registry.saveFile.discard();
         return windowsError(error);
     }
     registry.pending.push_back(std::move(change));
