@@ -6,11 +6,13 @@ set(today_host_portable_sources
   options.cpp
   window_keys.cpp
   device_profiles.cpp
+  key_press.cpp
   script.cpp
   event_writer.cpp
   theme.cpp
   screen_capture.cpp
   dialog_controls.cpp
+  key_routing.cpp
   item_host.cpp
   today_keys.cpp
   today_selection.cpp

@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "command_table.h"
+#include "dialog_controls.h"
+#include "key_routing.h"
 #include "screen_capture.h"
 #include "utf.h"
 
@@ -85,17 +87,16 @@ bool CommandRunner::select(const Command& c, CommandFailure*) {
 }
 
 bool CommandRunner::key(const Command& c, CommandFailure*) {
-    const NavigationKey key = *parseNavigationKey(c.key);
-    // An open dialog or message box has the keys, for its focused control.
-    if (modals_.any()) {
-        HWND focus = GetFocus();
-        if (!focus) focus = modals_.top().window;
-        SendMessageW(focus, WM_KEYDOWN, navigationKeyCode(key), 1);
-        SendMessageW(focus, WM_KEYUP, navigationKeyCode(key), 1);
+    // An open dialog or message box has the keys; else they are the Today screen's.
+    if (keyIntoModal(c.key, modals_)) return true;
+    const std::optional<NavigationKey> key = navigationKeyOf(c.key);
+    if (!key) {
+        std::fprintf(err_, "today-host: %s: the Today screen has no use for that key; '%s' skipped\n",
+                     c.where.c_str(), c.source.c_str());
         return true;
     }
     if (!haveItem(c)) return true;
-    if (!selection_.press(key))
+    if (!selection_.press(*key))
         std::fprintf(err_, "today-host: %s: no item is selected; '%s' skipped\n", c.where.c_str(),
                      c.source.c_str());
     return true;
@@ -201,6 +202,26 @@ bool CommandRunner::dialogClick(const Command& c, CommandFailure* failure) {
     const LPARAM centre = MAKELPARAM((r.right - r.left) / 2, (r.bottom - r.top) / 2);
     SendMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, centre);
     SendMessageW(control, WM_LBUTTONUP, 0, centre);
+    return true;
+}
+
+bool CommandRunner::dialogTap(const Command& c, CommandFailure* failure) {
+    HWND modal = nullptr;
+    if (!needModal(ModalTracker::Kind::Dialog, c, &modal, failure)) return false;
+    const POINT point{c.x, c.y};
+    RECT r{};
+    if (!GetWindowRect(modal, &r) || !PtInRect(&r, point))
+        return refuse(failure, 2,
+                      "'" + c.source + "': (" + std::to_string(c.x) + ", " + std::to_string(c.y) +
+                          ") is not on the open dialog (" + std::to_string(r.left) + ", " +
+                          std::to_string(r.top) + ")-(" + std::to_string(r.right - 1) + ", " +
+                          std::to_string(r.bottom - 1) + ")");
+    HWND target = windowAt(modal, point);
+    POINT inside = point;
+    ScreenToClient(target, &inside);
+    const LPARAM at = MAKELPARAM(inside.x, inside.y);
+    SendMessageW(target, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    if (IsWindow(target)) SendMessageW(target, WM_LBUTTONUP, 0, at);
     return true;
 }
 

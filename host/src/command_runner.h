@@ -33,6 +33,8 @@ public:
     bool clearCache(const Command& command, CommandFailure* failure);
     bool reload(const Command& command, CommandFailure* failure);
     bool select(const Command& command, CommandFailure* failure);
+    // Where a key goes, for scripts and the window alike: into an open modal
+    // (keyIntoModal), else to the Today screen's selection.
     bool key(const Command& command, CommandFailure* failure);
     bool stylus(const Command& command, CommandFailure* failure);
     bool paint(const Command& command, CommandFailure* failure);
@@ -43,6 +45,7 @@ public:
     bool screenshot(const Command& command, CommandFailure* failure);
     bool itemShot(const Command& command, CommandFailure* failure);
     bool dialogClick(const Command& command, CommandFailure* failure);
+    bool dialogTap(const Command& command, CommandFailure* failure);
     bool dialogType(const Command& command, CommandFailure* failure);
     bool dialogDone(const Command& command, CommandFailure* failure);
     bool dialogClose(const Command& command, CommandFailure* failure);

@@ -22,7 +22,7 @@ enum class ArgumentShape {
     File,          // the rest of the line, one pair of enclosing quotes removed
     ControlId,     // one number
     ControlIdText, // a number, then the rest of the line as text (may be empty)
-    KeyName,       // one word naming a key
+    KeyName,       // a key's name or one character, one pair of enclosing quotes removed
 };
 
 struct CommandSpec {

@@ -1,18 +1,10 @@
 #include "dialog_controls.h"
 
-#include <cctype>
-
 #include "utf.h"
 
 namespace today {
 
 namespace {
-
-std::string lower(std::string text) {
-    for (char& c : text)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 std::string className(HWND window) {
     WCHAR name[64] = {};
@@ -21,6 +13,22 @@ std::string className(HWND window) {
 }
 
 } // namespace
+
+HWND windowAt(HWND top, POINT point) {
+    HWND window = top;
+    for (;;) {
+        HWND found = nullptr;
+        for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            RECT r{};
+            if (IsWindowVisible(child) && GetWindowRect(child, &r) && PtInRect(&r, point)) {
+                found = child;
+                break;
+            }
+        }
+        if (!found) return window;
+        window = found;
+    }
+}
 
 std::string windowText(HWND window) {
     int length = GetWindowTextLengthW(window);
@@ -39,7 +47,7 @@ std::vector<ControlInfo> dialogControls(HWND dialog) {
         const int id = GetDlgCtrlID(child);
         control.id = id == 0xFFFF ? -1 : id;
         control.text = windowText(child);
-        std::string kind = lower(className(child));
+        std::string kind = asciiLower(className(child));
         if (kind == "button") {
             const LONG type = GetWindowLongW(child, GWL_STYLE) & BS_TYPEMASK;
             if (type == BS_AUTORADIOBUTTON || type == BS_RADIOBUTTON) {

@@ -10,6 +10,8 @@
 namespace today {
 
 std::string windowText(HWND window);
+// The deepest shown child of top under the screen point, or top itself.
+HWND windowAt(HWND top, POINT screenPoint);
 // Child windows in z order, each with its id, kind, text and check state.
 std::vector<ControlInfo> dialogControls(HWND dialog);
 

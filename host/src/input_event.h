@@ -23,13 +23,15 @@ struct InputEvent {
         Down,
         Left,
         Right,
+        End,
+        Delete,
         Refresh,
         ClearCache,
         Reload,
         Rebuild,
         ClockForward, // by an hour, a day with shift
         ClockBack,
-        ClockStart, // the clock back to where the run began
+        ClockStart, // Home: the clock back to where the run began, or in a dialog the caret's Home
         Rotate,
         SaveScreenshot,
     };
@@ -37,7 +39,7 @@ struct InputEvent {
     int x = 0;
     int y = 0;
     Key key = Key::None;
-    bool shift = false;
+    bool shift = false; // Key: Shift was held
     std::string text;
 };
 

@@ -1,7 +1,6 @@
 #include "script.h"
 
 #include "command_table.h"
-#include "today_keys.h"
 
 #include <algorithm>
 #include <charconv>
@@ -173,15 +172,16 @@ bool parseCommand(const std::string& rawLine, std::vector<Command>* out, std::st
     case ArgumentShape::ControlId:
         if (!expectArgs(1) || !controlId(args[0])) return false;
         break;
+    case ArgumentShape::KeyName: {
+        const std::string name = restAfterWords(line, int(verbWords));
+        if (!parseKeyName(name, &c.key))
+            return refuse("'" + line + "': expected a key: " + std::string(keyNames()));
+        break;
+    }
     case ArgumentShape::ControlIdText:
         if (args.empty()) return refuse("'" + line + "': expected '" + spec->usage() + "'");
         if (!controlId(args[0])) return false;
         c.text = restAfterWords(line, int(verbWords) + 1);
-        break;
-    case ArgumentShape::KeyName:
-        if (!expectArgs(1)) return false;
-        if (!parseNavigationKey(args[0])) return refuse("'" + line + "': expected '" + spec->usage() + "'");
-        c.key = args[0];
         break;
     }
     out->push_back(std::move(c));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "device_time.h"
+#include "key_press.h"
 
 namespace today {
 
@@ -23,24 +24,25 @@ struct Command {
         Rebuild,
         Screenshot,
         ItemShot,
+        Key,
         DialogClick,
+        DialogTap,
         DialogType,
         DialogDone,
         DialogClose,
         MessageBoxOk,
         Select,
-        Key,
         Reload,
     };
     Kind kind = Kind::Query;
-    int x = 0;
+    int x = 0; // Tap, Down, Up, DialogTap
     int y = 0;
     int64_t seconds = 0; // Advance
     DeviceTime time;     // SetClock
     std::string file;    // Screenshot, ItemShot
+    KeyPress key;        // Key
     int id = 0;          // DialogClick, DialogType
     std::string text;    // DialogType
-    std::string key;     // Key: the key's name as written
     std::string where;   // "FILE:LINE" or "-e N", for messages
     std::string source;  // the line as written
 };

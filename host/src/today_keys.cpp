@@ -6,28 +6,22 @@ namespace {
 
 const struct {
     NavigationKey key;
-    const char* name;
+    KeyPress::Key press;
     WPARAM code;
 } kKeys[] = {
-    {NavigationKey::Up, "up", VK_UP},
-    {NavigationKey::Down, "down", VK_DOWN},
-    {NavigationKey::Left, "left", VK_LEFT},
-    {NavigationKey::Right, "right", VK_RIGHT},
-    {NavigationKey::Action, "action", VK_RETURN},
+    {NavigationKey::Up, KeyPress::Key::Up, VK_UP},
+    {NavigationKey::Down, KeyPress::Key::Down, VK_DOWN},
+    {NavigationKey::Left, KeyPress::Key::Left, VK_LEFT},
+    {NavigationKey::Right, KeyPress::Key::Right, VK_RIGHT},
+    {NavigationKey::Action, KeyPress::Key::Enter, VK_RETURN},
 };
 
 } // namespace
 
-std::optional<NavigationKey> parseNavigationKey(const std::string& name) {
+std::optional<NavigationKey> navigationKeyOf(const KeyPress& press) {
     for (const auto& k : kKeys)
-        if (name == k.name) return k.key;
+        if (press.key == k.press) return k.key;
     return std::nullopt;
-}
-
-const char* navigationKeyName(NavigationKey key) {
-    for (const auto& k : kKeys)
-        if (k.key == key) return k.name;
-    return "";
 }
 
 WPARAM navigationKeyCode(NavigationKey key) {

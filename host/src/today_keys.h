@@ -2,17 +2,16 @@
 // the action key in its middle.
 #pragma once
 #include <optional>
-#include <string>
 
+#include "key_press.h"
 #include "windows.h"
 
 namespace today {
 
 enum class NavigationKey { Up, Down, Left, Right, Action };
 
-// "up", "down", "left", "right", "action"; nothing for any other word.
-std::optional<NavigationKey> parseNavigationKey(const std::string& name);
-const char* navigationKeyName(NavigationKey key);
+// Up, Down, Left, Right and Enter (the action key); nothing for the others.
+std::optional<NavigationKey> navigationKeyOf(const KeyPress& press);
 // The virtual key the shell passes on with its messages: VK_UP ... VK_RETURN.
 WPARAM navigationKeyCode(NavigationKey key);
 

@@ -23,4 +23,10 @@ WideString toUtf16(const std::string& text) {
     return out;
 }
 
+std::string asciiLower(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return text;
+}
+
 } // namespace today

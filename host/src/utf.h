@@ -13,5 +13,7 @@ using WideString = std::basic_string<WCHAR>;
 std::string toUtf8(const WCHAR* text, size_t length);
 std::string toUtf8(const WCHAR* text);
 WideString toUtf16(const std::string& text);
+// ASCII letters in lower case, other bytes as they are.
+std::string asciiLower(std::string text);
 
 } // namespace today

@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "dialog_controls.h"
 #include "screen_capture.h"
 #include "utf.h"
 
@@ -12,23 +13,6 @@ namespace {
 constexpr auto kTickPeriod = std::chrono::milliseconds(33);
 // The Today shell asks its items whether to refresh this often.
 constexpr auto kRefreshPeriod = std::chrono::seconds(2);
-
-// The deepest visible child of top under the screen point, or top itself.
-HWND windowAt(HWND top, POINT point) {
-    HWND window = top;
-    for (;;) {
-        HWND found = nullptr;
-        for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-            RECT r{};
-            if (IsWindowVisible(child) && GetWindowRect(child, &r) && PtInRect(&r, point)) {
-                found = child;
-                break;
-            }
-        }
-        if (!found) return window;
-        window = found;
-    }
-}
 
 LPARAM clientPoint(HWND window, POINT screen) {
     ScreenToClient(window, &screen);
@@ -97,9 +81,14 @@ void WindowSession::tick() {
     tickPending_ = false;
     if (closed_) return;
     if (interacting_) {
+        // A tap's messages go through the queue while keys are delivered at
+        // once; what follows a stylus down or up waits for the next tick, so
+        // it arrives after the tap.
         InputEvent input;
-        while (!closed_ && services_.nextInput(&input))
+        while (!closed_ && services_.nextInput(&input)) {
             handle(input);
+            if (input.kind == InputEvent::Kind::StylusDown || input.kind == InputEvent::Kind::StylusUp) break;
+        }
         if (closed_) return;
         if (std::chrono::steady_clock::now() >= nextRefresh_) {
             nextRefresh_ = std::chrono::steady_clock::now() + kRefreshPeriod;
@@ -126,7 +115,7 @@ void WindowSession::handle(const InputEvent& input) {
         stylus(input);
         break;
     case K::Key:
-        key(input.key, input.shift);
+        key(input);
         break;
     case K::Text:
         typeText(input.text);
@@ -167,26 +156,43 @@ void WindowSession::stylus(const InputEvent& input) {
     }
 }
 
-void WindowSession::key(InputEvent::Key key, bool shiftPressed) {
+void WindowSession::key(const InputEvent& input) {
     using Key = InputEvent::Key;
     using CK = Command::Kind;
-    const bool dialog = modals_.any() && modals_.top().kind == ModalTracker::Kind::Dialog;
-    const bool messageBox = modals_.any() && !dialog;
-    HWND modal = modals_.any() ? modals_.top().window : nullptr;
-    // Posted like the typing before them, so Done sees every character typed.
+    const bool shiftPressed = input.shift;
+    static const struct {
+        Key input;
+        KeyPress::Key device;
+    } deviceKeys[] = {{Key::Enter, KeyPress::Key::Enter},
+                      {Key::Escape, KeyPress::Key::Escape},
+                      {Key::Backspace, KeyPress::Key::Backspace},
+                      {Key::Tab, KeyPress::Key::Tab},
+                      {Key::Up, KeyPress::Key::Up},
+                      {Key::Down, KeyPress::Key::Down},
+                      {Key::Left, KeyPress::Key::Left},
+                      {Key::Right, KeyPress::Key::Right},
+                      {Key::End, KeyPress::Key::End},
+                      {Key::Delete, KeyPress::Key::Delete},
+                      // Home moves the clock, except in a modal, whose control has it.
+                      {Key::ClockStart, KeyPress::Key::Home}};
+    for (const auto& k : deviceKeys) {
+        if (k.input != input.key) continue;
+        KeyPress press;
+        press.key = k.device;
+        press.shift = shiftPressed;
+        if (modals_.any()) {
+            runKey(press, "the window's keyboard");
+            return;
+        }
+        // Outside a modal only the Today screen's own keys mean something.
+        if (navigationKeyOf(press)) {
+            runKey(press, "the window's keyboard");
+            return;
+        }
+        break;
+    }
+    const Key key = input.key;
     switch (key) {
-    case Key::Enter:
-        if (modal)
-            PostMessageW(modal, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), LPARAM(GetDlgItem(modal, IDOK)));
-        else
-            run(CK::Key, "Enter", "action");
-        break;
-    case Key::Up:
-    case Key::Down:
-    case Key::Left:
-    case Key::Right:
-        navigate(key);
-        break;
     case Key::ClearCache:
         run(CK::ClearCache, "F6");
         lastAction_ = "cache cleared";
@@ -216,17 +222,6 @@ void WindowSession::key(InputEvent::Key key, bool shiftPressed) {
         }
         break;
     }
-    case Key::Escape:
-        if (dialog) PostMessageW(modal, WM_CLOSE, 0, 0);
-        if (messageBox)
-            PostMessageW(modal, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), LPARAM(GetDlgItem(modal, IDOK)));
-        break;
-    case Key::Backspace:
-        if (dialog && GetFocus()) PostMessageW(GetFocus(), WM_CHAR, 0x08, 1);
-        break;
-    case Key::Tab:
-        if (dialog && GetFocus()) PostMessageW(GetFocus(), WM_KEYDOWN, 0x09, 1);
-        break;
     case Key::Refresh:
         run(CK::Query, "F5");
         lastRefresh_ = clockText();
@@ -238,31 +233,19 @@ void WindowSession::key(InputEvent::Key key, bool shiftPressed) {
     case Key::SaveScreenshot:
         saveScreenshot();
         break;
-    case Key::None:
+    default:
         break;
     }
 }
 
-// In a dialog the arrows are its focused control's; on the Today screen
-// they move the selection.
-void WindowSession::navigate(InputEvent::Key arrow) {
-    using Key = InputEvent::Key;
-    const NavigationKey key = arrow == Key::Up     ? NavigationKey::Up
-                              : arrow == Key::Down ? NavigationKey::Down
-                              : arrow == Key::Left ? NavigationKey::Left
-                                                   : NavigationKey::Right;
-    if (modals_.any()) {
-        if (HWND focus = GetFocus()) PostMessageW(focus, WM_KEYDOWN, navigationKeyCode(key), 1);
-        return;
-    }
-    run(Command::Kind::Key, "an arrow key", navigationKeyName(key));
-}
-
+// Typing goes where a key goes, one character at a time.
 void WindowSession::typeText(const std::string& text) {
-    HWND focus = GetFocus();
-    if (!modals_.any() || !focus) return;
-    for (char16_t unit : toUtf16(text))
-        PostMessageW(focus, WM_CHAR, WPARAM(unit), 1);
+    if (!modals_.any()) return;
+    for (char16_t unit : toUtf16(text)) {
+        KeyPress press;
+        press.character = WCHAR(unit);
+        runKey(press, "typing");
+    }
 }
 
 // Portrait becomes landscape and back: the device's screen, the theme and
@@ -298,9 +281,15 @@ void WindowSession::refresh() {
     lastRefresh_ = clockText();
 }
 
-void WindowSession::run(Command::Kind kind, const char* source, const std::string& key) {
+void WindowSession::run(Command::Kind kind, const char* source) {
     Command command = commandOf(kind, source);
-    command.key = key;
+    CommandFailure ignored;
+    runner_.run(command, &ignored);
+}
+
+void WindowSession::runKey(const KeyPress& press, const char* source) {
+    Command command = commandOf(Command::Kind::Key, source);
+    command.key = press;
     CommandFailure ignored;
     runner_.run(command, &ignored);
 }

@@ -55,13 +55,14 @@ private:
     void tick();
     void handle(const InputEvent& input);
     void stylus(const InputEvent& input);
-    void key(InputEvent::Key key, bool shiftPressed);
-    void navigate(InputEvent::Key arrow);
+    void key(const InputEvent& input);
     void typeText(const std::string& text);
     void rotate();
     void saveScreenshot();
     void refresh();
-    void run(Command::Kind kind, const char* source, const std::string& key = "");
+    void run(Command::Kind kind, const char* source);
+    // A key through CommandRunner::key, the one place keys are routed.
+    void runKey(const KeyPress& press, const char* source);
     void moveClock(long long seconds);
     void show();
     void updateTitle();

@@ -171,6 +171,8 @@ bool SdlWindow::translate(const void* raw, InputEvent* event) {
         if (code == SDLK_DOWN) return key(InputEvent::Key::Down);
         if (code == SDLK_LEFT) return key(InputEvent::Key::Left);
         if (code == SDLK_RIGHT) return key(InputEvent::Key::Right);
+        if (code == SDLK_END) return key(InputEvent::Key::End);
+        if (code == SDLK_DELETE) return key(InputEvent::Key::Delete);
         if (code == SDLK_F5) return key(InputEvent::Key::Refresh);
         if (code == SDLK_F6) return key(InputEvent::Key::ClearCache);
         if (code == SDLK_F7) return key(InputEvent::Key::Reload);

@@ -54,6 +54,31 @@ TEST_F(HostModalRun, DialogOpensWithItsControlsAndDoneStoresWhatWasEntered) {
     EXPECT_EQ(control(reopened, IDC_COUNT)["text"], "427");
 }
 
+TEST_F(HostModalRun, KeysReachTheFocusedEditAndDialogTapsAreRefusedOffTheDialog) {
+    // The edit's "5" is selected when the dialog opens: 4 replaces it, then
+    // 24, the caret goes to the end, the 4 goes and 7 follows.
+    HostResult r = script("query\n" + kOpenDialog +
+                          "\nkey 4\nkey Left\nkey 2\nkey End\nkey BackSpace\nkey 7\nkey Enter\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.all("dialog").at(1), (Json{{"event", "dialog"}, {"state", "closed"}, {"result", 1}}))
+        << "Enter is the dialog's Done";
+    EXPECT_NE(readFile("device/registry.reg").find("\"Count\"=dword:0000001b"), std::string::npos)
+        << "27 typed: " << readFile("device/registry.reg");
+
+    struct Case {
+        const char* script;
+        const char* says;
+    } refused[] = {
+        {"query\ndialog tap 20 40\n", "'dialog tap 20 40': no dialog is open"},
+        {"query\ntap 10 10\ndialog tap 500 40\n", "'dialog tap 500 40': (500, 40) is not on the open dialog"},
+    };
+    for (const auto& c : refused) {
+        HostResult bad = script(c.script);
+        EXPECT_EQ(bad.exitCode, 2) << c.script;
+        EXPECT_NE(bad.err.find(c.says), std::string::npos) << c.script << " said: " << bad.err;
+    }
+}
+
 TEST_F(HostModalRun, ClosedDialogStoresNothingAndQueriesReachTheItemWhileItIsOpen) {
     HostResult r = script("query\n" + kOpenDialog + "\nquery\ndialog type 1003 99\ndialog close\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;

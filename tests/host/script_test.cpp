@@ -65,8 +65,8 @@ TEST(HostScript, EachCommandParsesToItsKindAndArguments) {
     EXPECT_EQ(r.commands[16].text, "42");
     EXPECT_EQ(r.commands[17].text, "a #1 b") << "quoted text keeps its '#'";
     EXPECT_EQ(r.commands[18].text, "") << "no text clears the edit";
-    EXPECT_EQ(r.commands[23].key, "up");
-    EXPECT_EQ(r.commands[24].key, "action");
+    EXPECT_EQ(int(r.commands[23].key.key), int(today::KeyPress::Key::Up));
+    EXPECT_EQ(int(r.commands[24].key.key), int(today::KeyPress::Key::Enter)) << "action is the Enter key";
 }
 
 TEST(HostScript, UnparsableLinesAreRefusedNamingFileAndLine) {
@@ -89,8 +89,11 @@ TEST(HostScript, UnparsableLinesAreRefusedNamingFileAndLine) {
         {"dialog click OK", "control id"},
         {"dialog press 1", "dialog"},
         {"msgbox cancel", "msgbox ok"},
-        {"key sideways", "key up|down|left|right|action"},
-        {"key", "key up|down"},
+        {"key", "BackSpace"},
+        {"key sideways", "Up, Down, Left, Right, Home"},
+        {"key ab", "one character"},
+        {"key Shift+a", "one character"},
+        {"dialog tap 10", "dialog tap X Y"},
         {"select 2", "select"},
     };
     for (const auto& c : cases) {
@@ -100,6 +103,51 @@ TEST(HostScript, UnparsableLinesAreRefusedNamingFileAndLine) {
         EXPECT_NE(r.error.find(c.mentions), std::string::npos)
             << c.line << " gave: '" << r.error << "', expected a mention of " << c.mentions;
     }
+}
+
+TEST(HostScript, KeyNamesAndCharactersParseToTheKeyPressed) {
+    using Key = today::KeyPress::Key;
+    struct Case {
+        const char* line;
+        Key key;
+        char16_t character;
+        bool shift;
+    } cases[] = {
+        {"key up", Key::Up, 0, false},
+        {"key Down", Key::Down, 0, false},
+        {"key Left", Key::Left, 0, false},
+        {"key right", Key::Right, 0, false},
+        {"key Home", Key::Home, 0, false},
+        {"key End", Key::End, 0, false},
+        {"key Delete", Key::Delete, 0, false},
+        {"key BackSpace", Key::Backspace, 0, false},
+        {"key Tab", Key::Tab, 0, false},
+        {"key Shift+Tab", Key::Tab, 0, true},
+        {"key SHIFT+left", Key::Left, 0, true},
+        {"key Enter", Key::Enter, 0, false},
+        {"key Escape", Key::Escape, 0, false},
+        {"key 7", Key::Character, u'7', false},
+        {"key \"#\"", Key::Character, u'#', false},
+        {"key \" \"", Key::Character, u' ', false},
+        {"key +", Key::Character, u'+', false},
+        {"key \xc3\xa9", Key::Character, u'\u00e9', false},
+    };
+    for (const auto& c : cases) {
+        today::ScriptResult r;
+        today::parseScriptText(c.line, "keys.txt", &r);
+        ASSERT_EQ(r.error, "") << c.line;
+        ASSERT_EQ(r.commands.size(), 1u) << c.line;
+        EXPECT_EQ(int(r.commands[0].kind), int(K::Key)) << c.line;
+        EXPECT_EQ(int(r.commands[0].key.key), int(c.key)) << c.line;
+        EXPECT_EQ(r.commands[0].key.character, c.character) << c.line;
+        EXPECT_EQ(r.commands[0].key.shift, c.shift) << c.line;
+    }
+    today::ScriptResult tap;
+    today::parseScriptText("dialog tap 155 152", "tap.txt", &tap);
+    ASSERT_EQ(tap.commands.size(), 1u) << tap.error;
+    EXPECT_EQ(int(tap.commands[0].kind), int(K::DialogTap));
+    EXPECT_EQ(tap.commands[0].x, 155);
+    EXPECT_EQ(tap.commands[0].y, 152);
 }
 
 TEST(HostScript, ExpressionsAreNamedByTheirPlace) {

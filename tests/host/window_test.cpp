@@ -161,17 +161,20 @@ private:
 
 void push(SDL_Event e) { SDL_PushEvent(&e); }
 
-// Window pixels are device pixels times the scale.
+// The left button pressed or lifted; window pixels are device pixels times the scale.
+void button(Uint32 type, int x, int y, int scale) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = x * scale;
+    e.button.y = y * scale;
+    push(e);
+}
+
 void tap(int x, int y, int scale) {
-    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.x = x * scale;
-        e.button.y = y * scale;
-        push(e);
-    }
+    button(SDL_MOUSEBUTTONDOWN, x, y, scale);
+    button(SDL_MOUSEBUTTONUP, x, y, scale);
 }
 
 void key(SDL_Keycode code, Uint16 mod = KMOD_NONE) {
@@ -181,6 +184,20 @@ void key(SDL_Keycode code, Uint16 mod = KMOD_NONE) {
     e.key.keysym.sym = code;
     e.key.keysym.mod = mod;
     push(e);
+}
+
+// A press at one device point, moves to another and the lift there.
+void drag(int fromX, int toX, int y, int scale) {
+    button(SDL_MOUSEBUTTONDOWN, fromX, y, scale);
+    for (int x = fromX; x != toX; x += toX > fromX ? 1 : -1) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.state = SDL_BUTTON_LMASK;
+        e.motion.x = x * scale;
+        e.motion.y = y * scale;
+        push(e);
+    }
+    button(SDL_MOUSEBUTTONUP, toX, y, scale);
 }
 
 void text(const char* typed) {
@@ -311,6 +328,56 @@ TEST_F(HostWindowRun, MouseAndKeysReachTheItemItsDialogAndItsMessageBox) {
     ASSERT_EQ(shots.size(), 1u) << "screenshots saved by Ctrl+S";
     PngPicture turned = picture(shots[0]);
     EXPECT_EQ(std::to_string(turned.width) + "x" + std::to_string(turned.height), "320x240");
+}
+
+// The registry's dword value of name, or -1.
+long registryValue(const std::string& registry, const std::string& name) {
+    const size_t at = registry.find("\"" + name + "\"=dword:");
+    if (at == std::string::npos) return -1;
+    return long(std::stoul(registry.substr(at + name.size() + 9, 8), nullptr, 16));
+}
+
+TEST_F(HostWindowRun, TheSettingsDialogIsEditedByTapsDragsAndKeysAndStoresWhatWasTyped) {
+    const std::string item = WCE_BIN_DIR "/VarnoToday.dll";
+    if (!std::filesystem::exists(item)) GTEST_SKIP() << "no calendar item built";
+    // The full-screen dialog's two limit boxes, in device pixels: the low
+    // limit's text begins at x 143, y 120-142; the high limit's at y 145-167.
+    constexpr int kScale = 2, kLowY = 131, kHighY = 156, kBoxLeft = 142, kBoxRight = 164;
+    WindowRun r = runWithPerson({"--device", device, "--plugin", item, "-e", "query"}, [&](Person& p) {
+        if (!p.got(p.waitFor("reply"), "reply to the script's query")) return;
+        tap(10, 26 + 65, kScale);
+        if (!p.got(p.waitFor("dialog", "open"), "the Settings dialog after a tap on the check mark")) return;
+        // The first box has the focus with its "2" selected: typing replaces it.
+        text("5");
+        // Tab selects the next box's "5"; 7 replaces it.
+        key(SDLK_TAB);
+        text("7");
+        // A tap at the right of the "7" puts the caret after it; a tap at the
+        // box's left before it.
+        tap(kBoxRight, kHighY, kScale);
+        text("4");
+        tap(kBoxLeft, kHighY, kScale);
+        key(SDLK_DELETE);
+        text("1");
+        key(SDLK_END, KMOD_LSHIFT);
+        text("6");
+        key(SDLK_LEFT);
+        key(SDLK_HOME);
+        key(SDLK_RIGHT);
+        key(SDLK_BACKSPACE);
+        text("2");
+        // A drag across the first box selects its text; 3 replaces it.
+        drag(kBoxRight, kBoxLeft, kLowY, kScale);
+        text("3");
+        key(SDLK_RETURN);
+        p.got(p.waitFor("dialog", "closed"), "dialog closed by Enter");
+    });
+    EXPECT_EQ(r.failure, "") << r.names();
+    EXPECT_EQ(r.exitCode, 0);
+    const std::string registry = readFile("device/registry.reg");
+    // 7, then 74, 4 (Delete at the start), 14, 16 (Shift+End selected the 4), 26.
+    EXPECT_EQ(registryValue(registry, "LowLimit"), 3) << registry;
+    EXPECT_EQ(registryValue(registry, "HighLimit"), 26) << registry;
 }
 
 // The next reply to message, skipping the others.

@@ -40,17 +40,22 @@ TEST_F(PluginInHostTest, ASecondRunLeavesTheRegistryAsItWas) {
     EXPECT_EQ(occurrences(logText(), "Read registry"), 2u);
 }
 
-// The dynamic linker's own account (LD_DEBUG=files names each library as
-// its initialisers run): the store's library and libical start once in a run
-// that registers the store, reloads twice and rebuilds the item.
-TEST_F(PluginInHostTest, TheStoreAndLibicalAreLoadedOncePerRun) {
-    std::vector<std::string> argv = {"/usr/bin/env", "LD_DEBUG=files"};
+// What a run loads, by the libraries' own accounts: the dynamic linker's
+// (LD_DEBUG=files names each library as its initialisers run) and
+// fontconfig's (FC_DEBUG=1024 prints each configuration file it loads, on
+// standard output). A run that registers the store, reloads twice, rebuilds
+// the item and opens its dialog and message box starts the store's library
+// and libical once, and finds its fonts without fontconfig's configuration.
+TEST_F(PluginInHostTest, ARunLoadsTheStoreOnceAndNoFontConfiguration) {
+    std::vector<std::string> argv = {"/usr/bin/env", "LD_DEBUG=files", "FC_DEBUG=1024"};
     for (const std::string& word : itemInHostCommandLine(device.path()))
         argv.push_back(word);
-    for (const char* command : {"query", "advance 6m", "query", "rebuild", "query"})
+    for (const char* command : {"query", "advance 6m", "query", "rebuild", "query", "tap 10 65",
+                                "dialog done", "tap 10 5", "msgbox ok"})
         argv.insert(argv.end(), {"-e", command});
     ProcessResult r = runProcess(argv);
     ASSERT_EQ(r.exitCode, 0) << r.err.substr(r.err.size() > 2000 ? r.err.size() - 2000 : 0);
+    ASSERT_EQ(r.out.find("config file"), std::string::npos) << r.out.substr(0, 2000);
     for (const char* library : {"/pimstore.dll", "/libical.so"}) {
         size_t started = 0;
         std::istringstream lines(r.err);
@@ -59,6 +64,8 @@ TEST_F(PluginInHostTest, TheStoreAndLibicalAreLoadedOncePerRun) {
                 ++started;
         EXPECT_EQ(started, 1u) << library;
     }
+    EXPECT_EQ(occurrences(r.out, "\"messagebox\""), 2u) << r.out;
+    EXPECT_EQ(occurrences(r.out, "\"dialog\""), 2u) << r.out;
     expectNoLeaks(r);
 }
 

@@ -92,13 +92,16 @@ FontFile fromMatch(const Match& match) {
 }
 
 FontFile tahoma(bool bold) {
+    // Where fonts-wine puts them, the files are taken without asking
+    // fontconfig, whose configuration takes longer to load than a whole paint.
+    const std::string folder = kWineFontFolder;
+    if (bold && fileExists(folder + "/tahomabd.ttf")) return FontFile{folder + "/tahomabd.ttf", 0, true};
+    if (!bold && fileExists(folder + "/tahoma.ttf")) return FontFile{folder + "/tahoma.ttf", 0, false};
     Match match;
     // fontconfig only counts when it really has Tahoma, not a stand-in for it.
     if (bestMatch(kTahoma, bold, &match) && sameName(match.family, kTahoma)) {
         if (!bold || match.weight >= FC_WEIGHT_DEMIBOLD) return fromMatch(match);
     }
-    std::string folder = kWineFontFolder;
-    if (bold && fileExists(folder + "/tahomabd.ttf")) return FontFile{folder + "/tahomabd.ttf", 0, true};
     if (fileExists(folder + "/tahoma.ttf")) return FontFile{folder + "/tahoma.ttf", 0, false};
     if (sameName(match.family, kTahoma)) return fromMatch(match);
     return {};

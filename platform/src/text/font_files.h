@@ -1,6 +1,7 @@
 // Where a face name's font files are: Tahoma from the fonts-wine package
-// (through fontconfig when it knows them), any other face through
-// fontconfig's best match, Tahoma when nothing else can be found.
+// (asking fontconfig only when they are not where that package puts them),
+// any other face through fontconfig's best match, Tahoma when nothing else
+// can be found.
 #pragma once
 #include <string>
 

@@ -12,10 +12,6 @@
 
 namespace wce::user {
 namespace {
-constexpr WPARAM kVkTab = 0x09;
-constexpr WPARAM kVkReturn = 0x0D;
-constexpr WPARAM kVkEscape = 0x1B;
-
 // The procedure of the dialog being created, for its first messages.
 thread_local DLGPROC pendingProc = nullptr;
 
@@ -36,13 +32,17 @@ HWND firstTabStop(HWND dialog) {
     return nullptr;
 }
 
-HWND nextTabStop(HWND dialog, HWND from) {
+// The tab stop after `from`, or before it going backward, round the dialog.
+HWND nextTabStop(HWND dialog, HWND from, bool backward) {
     WindowObject* d = findWindow(dialog);
     if (!d || d->children.empty()) return nullptr;
+    const size_t count = d->children.size();
     auto at = std::find(d->children.begin(), d->children.end(), from);
-    size_t start = at == d->children.end() ? 0 : size_t(at - d->children.begin()) + 1;
-    for (size_t n = 0; n < d->children.size(); ++n) {
-        HWND candidate = d->children[(start + n) % d->children.size()];
+    const bool found = at != d->children.end();
+    const size_t self = found ? size_t(at - d->children.begin()) : 0;
+    for (size_t n = 0; n < count; ++n) {
+        size_t index = backward ? (self + 2 * count - n - 1) % count : (self + n + (found ? 1 : 0)) % count;
+        HWND candidate = d->children[index];
         WindowObject* c = findWindow(candidate);
         if (c && (c->style & WS_TABSTOP) && (c->style & WS_VISIBLE) && !(c->style & WS_DISABLED))
             return candidate;
@@ -60,6 +60,13 @@ int defaultButtonId(HWND dialog) {
                 return int(c->id);
         }
     return IDOK;
+}
+
+// The dialog manager's way to give a control the focus: a control that keeps
+// a selection (an edit) has all of it selected first, as on Windows.
+void focusControl(HWND control) {
+    if (SendMessageW(control, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessageW(control, EM_SETSEL, 0, -1);
+    SetFocus(control);
 }
 
 HFONT templateFont(const DialogTemplate& t) {
@@ -176,7 +183,7 @@ HWND createDialog(HINSTANCE instance, const DialogTemplate& t, HWND owner, DLGPR
     HWND focus = firstTabStop(dialog);
     LRESULT wantsFocus = deliver(dialog, WM_INITDIALOG, WPARAM(focus), initParam, Delivery::Sent);
     if (!IsWindow(dialog)) return nullptr;
-    if (wantsFocus && (focus = firstTabStop(dialog))) SetFocus(focus);
+    if (wantsFocus && (focus = firstTabStop(dialog))) focusControl(focus);
     DialogState* d = dialogOf(dialog);
     if ((show || (style & WS_VISIBLE)) && d && !d->ended) ShowWindow(dialog, SW_SHOW);
     return dialog;
@@ -285,15 +292,15 @@ BOOL WINAPI IsDialogMessageW(HWND dialog, LPMSG msg) {
     if (!msg || !findWindow(dialog) || !msg->hwnd || !isDescendant(dialog, msg->hwnd)) return FALSE;
     if (msg->message == WM_KEYDOWN) {
         switch (msg->wParam) {
-        case kVkTab:
-            if (HWND next = nextTabStop(dialog, GetFocus())) SetFocus(next);
+        case VK_TAB:
+            if (HWND next = nextTabStop(dialog, GetFocus(), GetKeyState(VK_SHIFT) < 0)) focusControl(next);
             return TRUE;
-        case kVkReturn: {
+        case VK_RETURN: {
             int id = defaultButtonId(dialog);
             SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(GetDlgItem(dialog, id)));
             return TRUE;
         }
-        case kVkEscape:
+        case VK_ESCAPE:
             SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
                          LPARAM(GetDlgItem(dialog, IDCANCEL)));
             return TRUE;

@@ -1,8 +1,12 @@
-// Edit and radio-button behaviour, checked against the recorded reference.
+// Edit and radio-button behaviour and the dialog manager's focus, checked
+// against the recorded reference.
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
+#include <sstream>
 
+#include "dialog_builder.h"
 #include "nlohmann/json.hpp"
 #include "user_fixture.h"
 
@@ -102,6 +106,177 @@ TEST_F(Controls, CheckRadioButtonAndTapsFollowTheReference) {
     EXPECT_EQ(IsDlgButtonChecked(dlg, 1004), 1u);
     EXPECT_EQ(IsDlgButtonChecked(dlg, 1003), 0u);
     SetWindowLongPtrW(dlg, GWL_WNDPROC, LONG_PTR(DefWindowProcW));
+}
+
+} // namespace
+
+namespace {
+
+nlohmann::json recorded(const char* part) {
+    std::ifstream file(WCE_CONFORMANCE_DIR "/controls.json");
+    return nlohmann::json::parse(file)[part];
+}
+
+void holdShift(bool down) {
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = down ? 0x80 : 0;
+    SetKeyboardState(keys);
+}
+
+std::string textOf(HWND window) {
+    WCHAR buffer[256] = {};
+    GetWindowTextW(window, buffer, 256);
+    return wce::narrow(buffer);
+}
+
+std::vector<DWORD> selectionOf(HWND edit) {
+    DWORD start = 0, end = 0;
+    SendMessageW(edit, EM_GETSEL, WPARAM(&start), LPARAM(&end));
+    return {start, end};
+}
+
+// One input step as the recording writes it: "char X", "backspace",
+// "key NAME", "shift+key NAME", "tap X", "drag X1 X2", "replace TEXT",
+// "limit N"; keys arrive as the window manager delivers them.
+void feed(HWND edit, const std::string& step) {
+    static const std::map<std::string, WPARAM> keys = {
+        {"Left", VK_LEFT}, {"Right", VK_RIGHT}, {"Home", VK_HOME}, {"End", VK_END}, {"Delete", VK_DELETE}};
+    std::istringstream words(step);
+    std::string verb;
+    words >> verb;
+    RECT client{};
+    GetClientRect(edit, &client);
+    const int middle = client.bottom / 2;
+    if (verb == "char") {
+        SendMessageW(edit, WM_CHAR, wce::widen(step.substr(5))[0], 1);
+    } else if (verb == "backspace") {
+        SendMessageW(edit, WM_KEYDOWN, VK_BACK, 1);
+        SendMessageW(edit, WM_CHAR, 0x08, 1);
+        SendMessageW(edit, WM_KEYUP, VK_BACK, 1);
+    } else if (verb == "key" || verb == "shift+key") {
+        std::string name;
+        words >> name;
+        holdShift(verb != "key");
+        SendMessageW(edit, WM_KEYDOWN, keys.at(name), 1);
+        SendMessageW(edit, WM_KEYUP, keys.at(name), 1);
+        holdShift(false);
+    } else if (verb == "tap" || verb == "drag") {
+        int from = 0, to = 0;
+        words >> from;
+        to = from;
+        words >> to;
+        SendMessageW(edit, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from, middle));
+        if (verb == "drag") SendMessageW(edit, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to, middle));
+        SendMessageW(edit, WM_LBUTTONUP, 0, MAKELPARAM(to, middle));
+    } else if (verb == "replace") {
+        std::u16string with = wce::widen(step.substr(8));
+        SendMessageW(edit, EM_REPLACESEL, TRUE, LPARAM(with.c_str()));
+    } else if (verb == "limit") {
+        int limit = 0;
+        words >> limit;
+        SendMessageW(edit, EM_LIMITTEXT, WPARAM(limit), 0);
+    } else {
+        ADD_FAILURE() << "unknown step " << step;
+    }
+}
+
+INT_PTR CALLBACK focusFirst(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
+
+class EditControl : public UserTest {
+protected:
+    // The recording's dialog: an 8-point Tahoma dialog with a plain edit (100)
+    // and a number edit (101), 100 dialog units wide each.
+    HWND makeDialog(const std::u16string& text = u"") {
+        DialogBuilder b(WS_POPUP | WS_VISIBLE, 151, 60, u"E");
+        b.item(0x0081, 100, text, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 10, 10, 100, 14)
+            .item(0x0081, 101, u"", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | ES_NUMBER, 10, 30, 100, 14);
+        HWND dialog = CreateDialogIndirectParamW(instance, b.get(), nullptr, focusFirst, 0);
+        windows.push_back(dialog);
+        return dialog;
+    }
+};
+
+TEST_F(EditControl, KeysCharactersAndSelectionMessagesDoWhatTheRecordingDid) {
+    HWND dialog = makeDialog();
+    ASSERT_NE(dialog, nullptr);
+    for (const auto& row : recorded("edit_table")) {
+        HWND edit = GetDlgItem(dialog, row["number"].get<bool>() ? 101 : 100);
+        SendMessageW(edit, EM_LIMITTEXT, 0, 0);
+        SetWindowTextW(edit, wce::widen(row["text"].get<std::string>()).c_str());
+        SetFocus(edit);
+        SendMessageW(edit, EM_SETSEL, WPARAM(row["select"][0].get<int>()),
+                     LPARAM(row["select"][1].get<int>()));
+        for (const auto& step : row["input"])
+            feed(edit, step.get<std::string>());
+        const std::string what =
+            row["text"].get<std::string>() + " selected " + row["select"].dump() + ", " + row["input"].dump();
+        EXPECT_EQ(textOf(edit), row["text_after"].get<std::string>()) << what;
+        EXPECT_EQ(selectionOf(edit), row["selection_after"].get<std::vector<DWORD>>()) << what;
+    }
+}
+
+TEST_F(EditControl, ATapPutsTheCaretAtTheNearestBoundaryByTheFontsAdvancesAndADragSelects) {
+    auto taps = recorded("edit_taps");
+    HWND dialog = makeDialog(u"12345");
+    HWND edit = GetDlgItem(dialog, 100);
+    // The text begins 2 pixels into our edit's client area; Wine's begins
+    // where its caret stands at position 0. The advances are the font's on
+    // both sides, so a tap the same distance from the text's start lands
+    // at the same boundary.
+    const int wineStart = taps["caret_pos_at_0"][0].get<int>(), ourStart = 2;
+    const auto& caretAt = taps["caret_at_x"];
+    for (int x = wineStart; x < int(caretAt.size()); ++x) {
+        feed(edit, "tap " + std::to_string(x - wineStart + ourStart));
+        EXPECT_EQ(selectionOf(edit), std::vector<DWORD>(2, caretAt[size_t(x)].get<DWORD>()))
+            << "a tap " << x - wineStart << " pixels from the text's start";
+    }
+    EXPECT_EQ(GetFocus(), edit) << "the tap gave the edit the focus";
+    for (const char* drag : {"drag_30_5", "drag_5_30"}) {
+        std::string name(drag);
+        int from = std::stoi(name.substr(5)), to = std::stoi(name.substr(name.rfind('_') + 1));
+        feed(edit, "drag " + std::to_string(from - wineStart + ourStart) + " " +
+                       std::to_string(to - wineStart + ourStart));
+        EXPECT_EQ(selectionOf(edit), taps[drag].get<std::vector<DWORD>>()) << drag;
+    }
+}
+
+TEST_F(EditControl, TheDialogManagerSelectsTheEditItFocusesAsTheRecordingShows) {
+    auto focus = recorded("dialog_focus");
+    DialogBuilder b(WS_POPUP | WS_VISIBLE, 151, 60, u"F");
+    b.item(0x0080, 1003, u"Brief", BS_AUTORADIOBUTTON, 5, 0, 40, 10)
+        .item(0x0081, 1005, u"2", WS_BORDER | WS_TABSTOP | ES_NUMBER | ES_AUTOHSCROLL, 10, 12, 18, 14)
+        .item(0x0081, 1006, u"5", WS_BORDER | WS_TABSTOP | ES_NUMBER | ES_AUTOHSCROLL, 10, 30, 18, 14);
+    HWND dialog = CreateDialogIndirectParamW(instance, b.get(), nullptr, focusFirst, 0);
+    windows.push_back(dialog);
+    auto expectState = [&](const char* when) {
+        const auto& want = focus[when];
+        EXPECT_EQ(GetDlgCtrlID(GetFocus()), want["focus"].get<int>()) << when;
+        for (int id : {1005, 1006}) {
+            const std::string suffix = "_" + std::to_string(id);
+            HWND edit = GetDlgItem(dialog, id);
+            EXPECT_EQ(selectionOf(edit), want["selection" + suffix].get<std::vector<DWORD>>())
+                << when << " " << id;
+            EXPECT_EQ(textOf(edit), want["text" + suffix].get<std::string>()) << when << " " << id;
+        }
+    };
+    auto keyDown = [&](WPARAM key, bool shift) {
+        holdShift(shift);
+        MSG msg{GetFocus(), WM_KEYDOWN, key, 1, 0, {0, 0}};
+        EXPECT_TRUE(IsDialogMessageW(dialog, &msg));
+        holdShift(false);
+    };
+    expectState("created");
+    keyDown(VK_TAB, false);
+    expectState("after Tab");
+    SendMessageW(GetFocus(), WM_CHAR, '7', 1);
+    expectState("after Tab and 7");
+    keyDown(VK_TAB, true);
+    expectState("after Shift+Tab");
+    HWND second = GetDlgItem(dialog, 1006);
+    SendMessageW(second, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 5));
+    SendMessageW(second, WM_LBUTTONUP, 0, MAKELPARAM(1, 5));
+    expectState("after a tap at the left of 1006");
 }
 
 } // namespace

@@ -18,7 +18,7 @@ protected:
     bool isRadio() const { return type() == BS_RADIOBUTTON || type() == BS_AUTORADIOBUTTON; }
     bool isCheckBox() const { return type() == BS_CHECKBOX || type() == BS_AUTOCHECKBOX; }
 
-    void onTapDown(POINT) override {
+    void onTapDown(POINT, WPARAM) override {
         pressed_ = true;
         if (isRadio() || isCheckBox()) SetFocus(window());
         redraw();

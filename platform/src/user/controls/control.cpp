@@ -39,13 +39,19 @@ LRESULT Control::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_LBUTTONDOWN:
-        onTapDown(POINT{short(LOWORD(lParam)), short(HIWORD(lParam))});
+        onTapDown(POINT{short(LOWORD(lParam)), short(HIWORD(lParam))}, wParam);
+        return 0;
+    case WM_MOUSEMOVE:
+        if (wParam & MK_LBUTTON) onTapMove(POINT{short(LOWORD(lParam)), short(HIWORD(lParam))});
         return 0;
     case WM_LBUTTONUP:
         onTapUp(POINT{short(LOWORD(lParam)), short(HIWORD(lParam))});
         return 0;
     case WM_CHAR:
         return onChar(WCHAR(wParam));
+    case WM_KEYDOWN:
+        if (onKeyDown(wParam)) return 0;
+        return DefWindowProcW(self, message, wParam, lParam);
     case WM_SETFOCUS:
         onFocus(true);
         return 0;

@@ -17,9 +17,14 @@ public:
 
 protected:
     virtual void onPaint(HDC, const RECT&) {}
-    virtual void onTapDown(POINT) {}
+    // keys are the MK_ flags of the stylus message.
+    virtual void onTapDown(POINT, WPARAM /*keys*/) {}
+    // The stylus moved while down.
+    virtual void onTapMove(POINT) {}
     virtual void onTapUp(POINT) {}
     virtual LRESULT onChar(WCHAR) { return 0; }
+    // A WM_KEYDOWN; false leaves it to DefWindowProcW.
+    virtual bool onKeyDown(WPARAM) { return false; }
     virtual void onFocus(bool) {}
     virtual void onTextChanged() {}
     // Class messages (BM_*, EM_*); *handled says whether the control knew it.
