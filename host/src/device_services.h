@@ -76,6 +76,9 @@ public:
     // The sink is called synchronously, on the thread that caused the event.
     virtual void setEventSink(std::function<void(const DeviceEvent&)> sink) = 0;
     virtual std::vector<DeviceObject> liveObjects() = 0;
+    // Why the last library load failed, in words; empty where the system
+    // tells only an error code.
+    virtual std::string loadProblem() { return {}; }
 
     // Where today-host itself lies on the machine, for the files beside it.
     virtual std::string programDirectory() = 0;

@@ -301,7 +301,11 @@ int Run::setUp(const Options& o, const ScriptResult&) {
     if (!o.fail.empty() && !services_.armFaults(o.fail, &error))
         return tearDown(fail(2, "bad value for --fail: " + error));
 
-    if (!item_.load(pluginPath(o), &error)) return tearDown(fail(1, error));
+    if (!item_.load(pluginPath(o), &error)) {
+        if (const std::string why = services_.loadProblem(); !why.empty())
+            error = "cannot load the plug-in " + pluginPath(o) + ": " + why;
+        return tearDown(fail(1, error));
+    }
     services_.pluginLoaded(item_.module());
     if (HWND window = item_.create(screen_.handle())) screen_.placeItem(window, 0);
 

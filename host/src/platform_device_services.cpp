@@ -97,6 +97,7 @@ public:
         return objects;
     }
 
+    std::string loadProblem() override { return wce::host::lastLoadProblem(); }
     std::string programDirectory() override {
         std::error_code ec;
         auto self = std::filesystem::read_symlink("/proc/self/exe", ec);

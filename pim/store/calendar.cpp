@@ -157,6 +157,29 @@ Occurrence occurrenceOf(const Event& event, int64_t wall, const Zone& device, co
     return occurrence;
 }
 
+const Series::Range* Series::rangeOf(int64_t key) const {
+    auto after = std::upper_bound(ranges.begin(), ranges.end(), key,
+                                  [](int64_t value, const Range& range) { return value < range.key; });
+    if (after == ranges.begin()) return nullptr;
+    const Range& range = *(after - 1);
+    return range.key < key ? &range : nullptr;
+}
+
+Occurrence instanceOf(const Series& series, int64_t wall, const Zone& device, const ExtraDate* extra) {
+    const Event& master = *series.event;
+    const Series::Range* range = series.ranges.empty() ? nullptr : series.rangeOf(seriesKey(master, wall));
+    if (!range) return occurrenceOf(master, wall, device, extra);
+    Occurrence moved = occurrenceOf(master, wall + range->shift, device, extra);
+    const Event& changed = *range->event;
+    if (changed.hasSubject) moved.subject = &changed.subject;
+    if (changed.hasEnd || changed.hasDuration) {
+        const Occurrence own = occurrenceOf(changed, changed.start.wall, device, nullptr, &master);
+        moved.end = moved.start + (own.end - own.start);
+        moved.endDate = oleDateFromWall(moved.end);
+    }
+    return moved;
+}
+
 Calendar::Calendar(std::vector<std::shared_ptr<const CalendarFile>> files) : files_(std::move(files)) {
     const std::vector<bool> superseded = supersededVersions(files_);
     std::unordered_map<std::string, size_t> masters;
@@ -203,6 +226,12 @@ Calendar::Calendar(std::vector<std::shared_ptr<const CalendarFile>> files) : fil
             if (master == masters.end()) continue;
             Series& series = series_[master->second];
             series.excludedKeys.push_back(pointKey(*series.event, event.recurrenceId));
+            if (event.thisAndFuture)
+                series.ranges.push_back(
+                    {pointKey(*series.event, event.recurrenceId),
+                     frameWall(*series.event, event.recurrenceId),
+                     frameWall(*series.event, event.start) - frameWall(*series.event, event.recurrenceId),
+                     &event});
             overrides.back().master = series.event;
         }
     }
@@ -213,6 +242,8 @@ Calendar::Calendar(std::vector<std::shared_ptr<const CalendarFile>> files) : fil
     for (Series& series : series_) {
         std::sort(series.excludedKeys.begin(), series.excludedKeys.end());
         std::sort(series.excludedDays.begin(), series.excludedDays.end());
+        std::sort(series.ranges.begin(), series.ranges.end(),
+                  [](const Series::Range& a, const Series::Range& b) { return a.key < b.key; });
     }
 }
 

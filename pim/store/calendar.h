@@ -30,6 +30,20 @@ struct Series {
     std::vector<int64_t> excludedKeys;
     // EXDATEs given as dates exclude every instance on that day.
     std::vector<int64_t> excludedDays;
+    // Overrides of an instance and every later one (RANGE=THISANDFUTURE), by
+    // the key of that instance: each later instance is moved by the shift
+    // (in the series' frame) and takes the override's length and subject,
+    // from the latest one before it. Overrides of single instances still
+    // replace their own.
+    struct Range {
+        int64_t key;
+        int64_t frame; // the instance's wall time in the series' frame
+        int64_t shift;
+        const Event* event;
+    };
+    std::vector<Range> ranges;
+    // The range override an instance with this key takes, or null.
+    const Range* rangeOf(int64_t key) const;
 };
 
 // A single appointment or an override by the start its file gives it, which
@@ -96,5 +110,8 @@ int64_t frameWall(const Event& series, const TimePoint& point);
 // extra carries the end of an RDATE period; master fills in a missing length.
 Occurrence occurrenceOf(const Event& event, int64_t frameWall, const Zone& device,
                         const ExtraDate* extra = nullptr, const Event* master = nullptr);
+// An instance of the series at frameWall, moved and changed by the range
+// override it falls under, if any.
+Occurrence instanceOf(const Series& series, int64_t frameWall, const Zone& device, const ExtraDate* extra);
 
 } // namespace pim

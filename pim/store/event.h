@@ -62,6 +62,8 @@ struct Event {
 
     bool isOverride = false; // carries RECURRENCE-ID
     TimePoint recurrenceId;
+    // RANGE=THISANDFUTURE: the override changes every later instance too.
+    bool thisAndFuture = false;
 
     bool recurring() const { return rule || !rdates.empty(); }
     bool allDay() const { return start.anchor == Anchor::Date; }

@@ -190,7 +190,10 @@ std::string readEventText(std::string_view text, int firstLine, const ZoneLookup
                 break;
             }
             case PropertyName::RecurrenceId:
+                if (haveRecurrenceId) break;
                 firstTime(haveRecurrenceId, event.recurrenceId);
+                if (const std::optional<std::string_view> range = line.parameter("RANGE"))
+                    event.thisAndFuture = haveRecurrenceId && sameName(*range, "THISANDFUTURE");
                 break;
             case PropertyName::Sequence:
                 if (const std::optional<int64_t> value = readInteger(line.value, &problem);

@@ -12,6 +12,9 @@ namespace pim {
 namespace {
 // Frame, written and device wall clocks differ by less than this.
 constexpr int64_t kZoneSlack = 2 * kSecondsPerDay;
+// A wall time and the instant it names order alike but within an hour that
+// occurs twice.
+constexpr int64_t kFoldSlack = 3 * 3600;
 // Open-ended questions about series are answered within these years.
 const int64_t kEarliest = wallSeconds(1900, 1, 1, 0, 0, 0);
 const int64_t kLatest = wallSeconds(2100, 1, 1, 0, 0, 0);
@@ -64,16 +67,28 @@ bool ZoneView::collectInstances(int64_t from, int64_t to, size_t most, std::vect
         int64_t earliest = event.start.wall;
         for (const ExtraDate& extra : event.rdates)
             earliest = std::min(earliest, frameWall(event, extra.start));
-        if (earliest >= frameTo) continue;
-        if (out.size() > most) return false;
-        const size_t room = most - out.size();
-        const std::vector<Instance> instances = expandSeries(series, frameFrom, frameTo, room);
-        if (most != kNoLimit && instances.size() > room) return false;
-        for (const Instance& instance : instances) {
-            Occurrence occurrence = occurrenceOf(event, instance.wall, *device_, instance.extra);
-            if (occurrence.start < from || occurrence.start >= to) continue;
-            occurrence.order = series.order;
-            out.push_back(occurrence);
+        // The instances before the first range override, then those each
+        // range override moves: each part is expanded where its instances
+        // land in the window once moved, so no more than the window is.
+        const auto& ranges = series.ranges;
+        for (size_t part = 0; part <= ranges.size(); ++part) {
+            const Series::Range* range = part == 0 ? nullptr : &ranges[part - 1];
+            const int64_t shift = range ? range->shift : 0;
+            int64_t begin = frameFrom - shift, end = frameTo - shift;
+            if (range) begin = std::max(begin, range->frame - kFoldSlack);
+            if (part < ranges.size()) end = std::min(end, ranges[part].frame + kFoldSlack);
+            if (begin >= end || earliest >= end) continue;
+            if (out.size() > most) return false;
+            const size_t room = most - out.size();
+            const std::vector<Instance> instances = expandSeries(series, begin, end, room);
+            if (most != kNoLimit && instances.size() > room) return false;
+            for (const Instance& instance : instances) {
+                if (!ranges.empty() && series.rangeOf(seriesKey(event, instance.wall)) != range) continue;
+                Occurrence occurrence = instanceOf(series, instance.wall, *device_, instance.extra);
+                if (occurrence.start < from || occurrence.start >= to) continue;
+                occurrence.order = series.order;
+                out.push_back(occurrence);
+            }
         }
         if (out.size() > most) return false;
     }

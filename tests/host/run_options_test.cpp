@@ -101,8 +101,10 @@ TEST_F(HostOptionsRun, PluginThatCannotServeIsAFailureOfTheRun) {
         std::string plugin;
         std::string mentions;
     } cases[] = {
-        {path("absent.dll"), "absent.dll"},
-        {path("fake.dll"), "fake.dll"},
+        {path("absent.dll"), "absent.dll: no such file"},
+        {path("fake.dll"), "fake.dll: not a module of this platform: no export table (not a shared library)"},
+        {WCE_BIN_DIR "/libwce.so",
+         "libwce.so: not a module of this platform: no export table (a shared library"},
         {WCE_BIN_DIR "/noitem.dll", "240"},
     };
     for (const auto& c : cases) {

@@ -26,6 +26,18 @@ struct Case {
     std::vector<Found> reversedExpected = {};
 };
 
+// A weekly series moved from its third instance on by ten days and five
+// hours and shortened; its fifth instance overridden on its own.
+const char kMovedOn[] =
+    "BEGIN:VEVENT\nUID:w\nDTSTART;TZID=Europe/Berlin:20081103T090000\nDTEND;TZID=Europe/"
+    "Berlin:20081103T100000\n"
+    "RRULE:FREQ=WEEKLY;COUNT=6\nSUMMARY:Weekly\nEND:VEVENT\n"
+    "BEGIN:VEVENT\nUID:w\nRECURRENCE-ID;RANGE=THISANDFUTURE;TZID=Europe/Berlin:20081117T090000\n"
+    "DTSTART;TZID=Europe/Berlin:20081127T140000\nDTEND;TZID=Europe/Berlin:20081127T143000\n"
+    "SUMMARY:Moved on\nEND:VEVENT\n"
+    "BEGIN:VEVENT\nUID:w\nRECURRENCE-ID;TZID=Europe/Berlin:20081201T090000\n"
+    "DTSTART;TZID=Europe/Berlin:20081201T170000\nSUMMARY:Once\nEND:VEVENT\n";
+
 const Case kCases[] = {
     {"empty TEXT values are values: the event stays, an empty SUMMARY is an empty subject",
      "BEGIN:VEVENT\nUID:1\nDTSTART:20081105T090000\nLOCATION:\nDESCRIPTION:\nCATEGORIES:\nSUMMARY:Kept\n"
@@ -151,6 +163,40 @@ const Case kCases[] = {
      {},
      "Europe/Berlin",
      {{"2008-11-05T09:00:00", "2008-11-05T09:00:00", "First", false}}},
+    {"a yearly rule with BYMONTHDAY and no month recurs in DTSTART's month only",
+     "BEGIN:VEVENT\nUID:1\nDTSTART;VALUE=DATE:19901120\nRRULE:FREQ=YEARLY;BYMONTHDAY=20\nSUMMARY:Birthday\n"
+     "END:VEVENT\n",
+     dayNumber(2008, 9, 1),
+     dayNumber(2009, 1, 1),
+     {{"2008-11-20T00:00:00", "2008-11-21T00:00:00", "Birthday", true}},
+     {}},
+    {"RANGE=THISANDFUTURE moves and changes that instance and every later one; a later override still wins",
+     kMovedOn,
+     dayNumber(2008, 11, 1),
+     dayNumber(2009, 1, 1),
+     {{"2008-11-03T09:00:00", "2008-11-03T10:00:00", "Weekly", false},
+      {"2008-11-10T09:00:00", "2008-11-10T10:00:00", "Weekly", false},
+      {"2008-11-27T14:00:00", "2008-11-27T14:30:00", "Moved on", false},
+      {"2008-12-01T17:00:00", "2008-12-01T18:00:00", "Once", false},
+      {"2008-12-04T14:00:00", "2008-12-04T14:30:00", "Moved on", false},
+      {"2008-12-18T14:00:00", "2008-12-18T14:30:00", "Moved on", false}},
+     {}},
+    {"an instance moved into a month from before it is found by a question about that month alone",
+     kMovedOn,
+     dayNumber(2008, 12, 2),
+     dayNumber(2008, 12, 31),
+     {{"2008-12-04T14:00:00", "2008-12-04T14:30:00", "Moved on", false},
+      {"2008-12-18T14:00:00", "2008-12-18T14:30:00", "Moved on", false}},
+     {}},
+    {"a DTEND before DTSTART: the occurrence begins at DTSTART and has no length",
+     "BEGIN:VEVENT\nUID:1\nDTSTART:20081105T090000\nDTEND:20081105T080000\nSUMMARY:Backwards\nEND:VEVENT\n"
+     "BEGIN:VEVENT\nUID:2\nDTSTART;VALUE=DATE:20081106\nDTEND;VALUE=DATE:20081105\nSUMMARY:Day before\n"
+     "END:VEVENT\n",
+     dayNumber(2008, 11, 5),
+     dayNumber(2008, 11, 7),
+     {{"2008-11-05T09:00:00", "2008-11-05T09:00:00", "Backwards", false},
+      {"2008-11-06T00:00:00", "2008-11-06T00:00:00", "Day before", true}},
+     {}},
 };
 
 } // namespace exportedcases

@@ -180,7 +180,7 @@ void PrintTo(const SweptCall& call, std::ostream* out) {
 
 class OutOfMemorySweep : public ::testing::TestWithParam<SweptCall> {};
 
-TEST_P(OutOfMemorySweep, EveryAllocationThatFailsLeavesTheItemWhole) {
+TEST_P(OutOfMemorySweep, EachFailedAllocationLeavesTheItemWhole) {
     const SweptCall call = GetParam();
     const std::string always = call.always;
     const Outcome unfailed = runScenario(always);

@@ -343,7 +343,7 @@ protected:
     }
 };
 
-TEST_P(FailurePathTest, TheStepFailsQuietlyAsDescribedAndTheNextAttemptRecovers) {
+TEST_P(FailurePathTest, FailsQuietlyThenRecovers) {
     const FailurePath& path = GetParam();
     const Strings& commands = *path.commands;
     const Outcome outcome = run(commands, path.options, path.device, kCalendar);

@@ -302,7 +302,7 @@ const RepeatedWrite kRepeatedWrites[] = {
 
 class KilledWriter : public KilledHost, public ::testing::WithParamInterface<RepeatedWrite> {};
 
-TEST_P(KilledWriter, KilledAnywhereLeavesTheOldOrTheNewValueAndEveryOtherKeyAsItWas) {
+TEST_P(KilledWriter, LeavesTheOldOrTheNewValueAndTheOtherKeys) {
     const RepeatedWrite& write = GetParam();
     std::vector<std::string> commands = {"query"};
     for (int round = 0; round < write.rounds; ++round)

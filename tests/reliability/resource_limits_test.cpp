@@ -132,7 +132,7 @@ namespace {
 
 class ResourceLimits : public ::testing::TestWithParam<hostile::HostileCalendar> {};
 
-TEST_P(ResourceLimits, TheStoreAndTheItemReadItWithinBoundsAndWarnWhereTheyDrop) {
+TEST_P(ResourceLimits, ReadWithinBounds) {
     const hostile::HostileCalendar& c = GetParam();
     TempDevice device;
     const fs::path file = device.path() / "hostile.ics";
@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(Calendars, ResourceLimits, ::testing::ValuesIn(cases())
     std::string name;
     for (const char* p = info.param.name; *p; ++p)
         if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
-    return name.substr(0, 60);
+    return name.substr(0, 36);
 });
 
 TEST(ResourceLimitsFolder, TenThousandFilesAreReadWithinBounds) {

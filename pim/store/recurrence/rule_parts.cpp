@@ -114,6 +114,12 @@ RuleParts readRuleParts(const RecurrenceRule& rule, int64_t start, bool dateOnly
         // The weeks are named; the day within them is DTSTART's weekday.
         parts.byDay = true;
         parts.weekdays.set(weekdayOf(startDay));
+    } else if (parts.frequency == Frequency::Yearly && parts.byMonthDay && !parts.byMonth &&
+               !parts.byWeekNo && !parts.byYearDay) {
+        // Days of the month with nothing to say which month: DTSTART's, as
+        // the programs that write such rules (a birthday, yearly) mean it.
+        parts.byMonth = true;
+        parts.months.set(begin.month - 1);
     }
 
     // A DATE start has no time of day for the rule to set.

@@ -32,6 +32,11 @@ std::string deviceDirectory();
 // reports is lost then, and not reported again.
 bool saveRegistry(std::string* error);
 
+// Why this thread's last LoadLibraryW failed, in words ("not a module of
+// this platform: no export table (not a shared library)"); empty after a
+// load that worked.
+std::string lastLoadProblem();
+
 // Screen size in pixels and what GetDeviceCaps(LOGPIXELSY) reports.
 void setScreen(int width, int height, int dpi);
 

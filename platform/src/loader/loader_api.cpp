@@ -32,6 +32,25 @@ std::vector<HMODULE>& loadedModules() {
 
 Module* findModule(HMODULE handle) { return HandleTable::instance().get<Module>(handle); }
 
+// Why the thread's last LoadLibraryW failed, in words; Windows tells only
+// the error code.
+std::string& loadProblem() {
+    thread_local std::string problem;
+    return problem;
+}
+
+// The dynamic linker's complaint without the path it starts with, and a file
+// that is no library at all said as what it means here.
+std::string linkerProblem(const std::string& path) {
+    const char* said = dlerror();
+    std::string text = said ? said : "";
+    if (text.rfind(path + ": ", 0) == 0) text.erase(0, path.size() + 2);
+    if (text.find("invalid ELF header") != std::string::npos ||
+        text.find("file too short") != std::string::npos)
+        return "not a module of this platform: no export table (not a shared library)";
+    return text.empty() ? "the dynamic linker cannot load it" : text;
+}
+
 bool fileExists(const std::string& path) {
     struct stat info;
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
@@ -85,7 +104,7 @@ HMODULE openLibrary(const std::string& name) {
 
     void* library = nullptr;
     bool anyFile = false;
-    std::string loadedPath;
+    std::string loadedPath, problem;
     for (const std::string& candidate : candidates) {
         bool isFile = fileExists(candidate);
         anyFile = anyFile || isFile;
@@ -96,8 +115,10 @@ HMODULE openLibrary(const std::string& name) {
             loadedPath = candidate;
             break;
         }
+        if (isFile && problem.empty()) problem = linkerProblem(candidate);
     }
     if (!library) {
+        loadProblem() = anyFile ? problem : "no such file";
         SetLastError(anyFile ? ERROR_BAD_EXE_FORMAT : ERROR_MOD_NOT_FOUND);
         return nullptr;
     }
@@ -115,6 +136,8 @@ HMODULE openLibrary(const std::string& name) {
     const ModuleDescriptor* descriptor = ownDescriptor(library);
     if (!descriptor) {
         dlclose(library);
+        loadProblem() = "not a module of this platform: no export table (a shared library without the module "
+                        "descriptor that wce_add_module builds in)";
         SetLastError(ERROR_BAD_EXE_FORMAT);
         return nullptr;
     }
@@ -134,6 +157,7 @@ HMODULE openLibrary(const std::string& name) {
         std::erase(loadedModules(), handle);
         HandleTable::instance().remove(handle, HandleKind::Module);
         dlclose(library);
+        loadProblem() = "its DllMain refused DLL_PROCESS_ATTACH";
         SetLastError(ERROR_DLL_INIT_FAILED);
         return nullptr;
     }
@@ -169,6 +193,10 @@ std::shared_ptr<ResourceCache> moduleResourceCache(HMODULE handle, ResourceCache
 
 } // namespace wce::loader
 
+namespace wce::host {
+std::string lastLoadProblem() { return loader::loadProblem(); }
+} // namespace wce::host
+
 using namespace wce::loader;
 using wce::HandleKind;
 using wce::HandleTable;
@@ -185,6 +213,7 @@ HMODULE WINAPI LoadLibraryW(LPCWSTR fileName) {
         return nullptr;
     }
     std::lock_guard lock(loaderMutex());
+    loadProblem().clear();
     return openLibrary(wce::narrow(fileName));
 }
 
