@@ -2,6 +2,8 @@
 # the Win32 today-host.exe (win32/host), each adding its own device services.
 set(today_host_portable_sources
   device_time.cpp
+  device_calendar.cpp
+  config_file.cpp
   utf.cpp
   options.cpp
   window_keys.cpp

@@ -154,7 +154,7 @@ void addLine(std::string& text, std::string_view line) {
 
 class Writer {
 public:
-    explicit Writer(std::string& text) : text_(text), random_(20081105) {}
+    Writer(std::string& text, unsigned seed) : text_(text), random_(seed) {}
 
     int pick(int n) { return int(random_() % unsigned(n)); }
 
@@ -220,7 +220,7 @@ public:
 private:
     std::string uidOf(int number) {
         char text[128];
-        if (number % 2 == 0)
+        if (number % 3 == 0)
             std::snprintf(text, sizeof text,
                           "040000008200E00074C5B7101A82E00800000000%08X%08X0000000000000000"
                           "1000000052E2A2C1D2E3F4",
@@ -243,12 +243,12 @@ private:
 
     void begin(int number, const Clock& start, bool allDay, const char* tzid, int minutes,
                const std::string& uid, const Clock* recurrenceId, int sequence) {
-        const bool outlook = number % 2 == 0;
+        const bool outlook = number % 3 == 0;
         text_ += "BEGIN:VEVENT\r\n";
         if (pick(10) < 7) text_ += "CLASS:PUBLIC\r\n";
         const year_month_day created = plusDays(start.date, -(20 + pick(300)));
         text_ += "CREATED:" + stamp(created, 8 + pick(10), pick(60), true) + "\r\n";
-        if (pick(4) == 0) {
+        if (pick(8) == 0) {
             std::string description = "DESCRIPTION:";
             description += "Agenda:\\n1. Where we are\\n2. What comes next\\n3. Questions\\n\\nJoin: https://"
                            "meet.example.com/";
@@ -284,11 +284,11 @@ private:
         if (recurrenceId)
             addLine(text_, "RECURRENCE-ID" + zoneParameter(tzid, allDay) + ":" +
                                timeOf(*recurrenceId, tzid, allDay));
-        if (pick(10) < 3) {
+        if (pick(4) == 0) {
             const int organizer = pick(8);
             addLine(text_, std::string("ORGANIZER;CN=\"") + kNames[organizer] + "\":mailto:organizer" +
                                std::to_string(organizer) + "@example.com");
-            for (int k = 1 + pick(3); k > 0; --k) {
+            for (int k = 1 + pick(2); k > 0; --k) {
                 const int who = pick(8);
                 addLine(text_, std::string("ATTENDEE;CN=\"") + kNames[who] +
                                    "\";CUTYPE=INDIVIDUAL;ROLE=REQ-PARTICIPANT;PARTSTAT=" +
@@ -301,7 +301,6 @@ private:
             addLine(text_, std::string("CATEGORIES:") + kCategories[pick(5)] + "," + kCategories[pick(5)]);
         if (outlook) {
             text_ += "X-MICROSOFT-CDO-BUSYSTATUS:BUSY\r\nX-MICROSOFT-CDO-IMPORTANCE:1\r\n";
-            text_ += "X-MICROSOFT-DISALLOW-COUNTER:FALSE\r\n";
         }
         if (pick(2) == 0)
             text_ += "BEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:Reminder\r\nTRIGGER;RELATED=START:-PT" +
@@ -316,10 +315,10 @@ private:
 
 } // namespace
 
-std::string exportedCalendar(int events) {
+std::string exportedCalendar(int events, unsigned seed) {
     std::string text = "BEGIN:VCALENDAR\r\nPRODID:-//Microsoft Corporation//Outlook 16.0 MIMEDIR//EN\r\n"
                        "VERSION:2.0\r\nMETHOD:PUBLISH\r\nX-WR-CALNAME:Calendar\r\n";
-    Writer writer(text);
+    Writer writer(text, seed);
     writer.zones();
     // Four in ten written events are series (their overrides counted as
     // events of their own).

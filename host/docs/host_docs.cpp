@@ -62,24 +62,33 @@ std::string manualPage() {
         ".fi\n.PP\n"
         "\\fBlive\\-objects\\fR, always the last line, lists the handles and objects the plug\\-in "
         "left alive after it was unloaded.\n";
-    page += ".SH ENVIRONMENT\n" +
-            cli::manualEntry("XDG_STATE_HOME", "the default device is $XDG_STATE_HOME/varnotoday/device "
-                                               "(without it ~/.local/state/varnotoday/device)") +
-            cli::manualEntry("TZ", "the device's zone without --tz: an IANA name (Europe/Ljubljana, "
-                                   ":Europe/Ljubljana); without it /etc/localtime") +
-            cli::manualEntry("LC_ALL, LC_TIME, LANG",
-                             "the user's locale without --locale, the first one set; C and POSIX are en-US") +
-            cli::manualEntry("SDL_VIDEODRIVER", "the display of --window: offscreen runs it without one");
-    page += ".SH FILES\n" +
-            cli::manualEntry("$XDG_STATE_HOME/varnotoday/device",
-                             "the default device: fs/ is its file system, registry.reg its registry") +
-            cli::manualEntry("/usr/share/varnotoday/sample-calendar.ics",
-                             "the calendar of a device that was never given one");
+    page +=
+        ".SH ENVIRONMENT\n" +
+        cli::manualEntry("XDG_STATE_HOME", "the default device is $XDG_STATE_HOME/varnotoday/device "
+                                           "(without it ~/.local/state/varnotoday/device)") +
+        cli::manualEntry("XDG_CONFIG_HOME", "the configuration file is $XDG_CONFIG_HOME/varnotoday/config "
+                                            "(without it ~/.config/varnotoday/config)") +
+        cli::manualEntry("TZ", "the device's zone without --tz: an IANA name (Europe/Ljubljana, "
+                               ":Europe/Ljubljana); without it /etc/localtime") +
+        cli::manualEntry("LC_ALL, LC_TIME, LANG",
+                         "the user's locale without --locale, the first one set; C and POSIX are en-US") +
+        cli::manualEntry("SDL_VIDEODRIVER", "the display of --window: offscreen runs it without one");
+    page +=
+        ".SH FILES\n" +
+        cli::manualEntry("$XDG_STATE_HOME/varnotoday/device",
+                         "the default device: fs/ is its file system, registry.reg its registry, which "
+                         "also records the calendar the device was last given") +
+        cli::manualEntry("$XDG_CONFIG_HOME/varnotoday/config",
+                         "optional defaults, one \"name = value\" a line (# starts a comment): calendar "
+                         "(relative to the file's folder), tz, locale and profile, read as the options of "
+                         "those names before the command line's, so the command line wins") +
+        cli::manualEntry("/usr/share/varnotoday/sample-calendar.ics",
+                         "the calendar of a device that was never given one");
     page +=
         ".SH EXIT STATUS\n" + cli::manualEntry("0", "the run is done") +
         cli::manualEntry("1", "the run itself failed: the plug-in cannot be loaded, the device registry is "
                               "malformed, there is no display for --window, a picture or standard output "
-                              "cannot be written") +
+                              "cannot be written, a change of the device registry could not be saved") +
         cli::manualEntry("2", "a bad option or value, a file named on the command line that does not exist, "
                               "an unparsable script line, or a command that does not fit the moment");
     page += ".SH EXAMPLES\n"

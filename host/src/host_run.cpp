@@ -8,6 +8,8 @@
 
 #include "cli/standard_output.h"
 #include "command_runner.h"
+#include "config_file.h"
+#include "device_calendar.h"
 #include "device_services.h"
 #include "dialog_controls.h"
 #include "event_writer.h"
@@ -17,7 +19,6 @@
 #include "objbase.h"
 #include "options.h"
 #include "script.h"
-#include "store_registry.h"
 #include "theme.h"
 #include "utf.h"
 #include "window_session.h"
@@ -93,17 +94,6 @@ Command implicitQuery() {
     return implicit.front();
 }
 
-// The sample calendar: beside the host in the build, in share/ once installed.
-std::string sampleCalendar(const std::string& programDirectory) {
-    for (const fs::path& sample :
-         {fs::path(programDirectory) / "examples" / "sample-calendar.ics",
-          fs::path(programDirectory) / "../../share/varnotoday/sample-calendar.ics"}) {
-        std::error_code ec;
-        if (fs::exists(sample, ec)) return sample.lexically_normal().string();
-    }
-    return {};
-}
-
 // The host's hold on the store's library: kept from the registration to the
 // end of the run, so that the item's first use of the store finds it loaded
 // instead of loading it (and libical) a second time.
@@ -130,18 +120,7 @@ private:
 // its COM classes when it lies beside the host.
 void prepareStore(const std::string& calendar, const std::string& programDirectory, std::FILE* err,
                   StoreLibrary* library) {
-    if (!calendar.empty()) {
-        HKEY key = nullptr;
-        if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, kStoreKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
-                            nullptr) == ERROR_SUCCESS) {
-            const WideString value = toUtf16(calendar);
-            RegSetValueExW(key, kStoreCalendarValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                           DWORD((value.size() + 1) * sizeof(WCHAR)));
-            RegCloseKey(key);
-        } else {
-            std::fprintf(err, "today-host: cannot record the calendar in the device registry\n");
-        }
-    }
+    if (!calendar.empty()) recordCalendar(calendar, err);
     const fs::path store = fs::path(programDirectory) / "pimstore.dll";
     std::error_code ec;
     if (!fs::exists(store, ec)) return;
@@ -203,8 +182,16 @@ private:
 };
 
 int Run::main(const std::vector<std::string>& arguments, std::istream& in) {
-    OptionsResult parsed =
-        parseOptions(arguments, [this](const std::string& name) { return services_.isPlatformCall(name); });
+    auto isPlatformCall = [this](const std::string& name) { return services_.isPlatformCall(name); };
+    // The configuration file's settings go first, so the command line wins;
+    // checked alone first, so that a fault in them names the file's line.
+    const ConfigFile config = readConfigFile(configFilePath());
+    if (!config.error.empty()) return fail(2, config.error);
+    if (OptionsResult alone = parseOptions(config.arguments, isPlatformCall); !alone.error.empty())
+        return fail(2, configFilePath() + ": " + alone.error);
+    std::vector<std::string> all = config.arguments;
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    OptionsResult parsed = parseOptions(all, isPlatformCall);
     if (!parsed.error.empty()) return fail(2, parsed.error);
     for (const std::string& warning : parsed.warnings)
         std::fprintf(err_, "today-host: warning: %s\n", warning.c_str());
@@ -274,8 +261,7 @@ int Run::setUp(const Options& o, const ScriptResult&) {
     if (o.now && !services_.freezeClock(*o.now, &error)) return fail(2, "bad value for --now: " + error);
 
     const std::string programDirectory = services_.programDirectory();
-    std::string calendar = o.calendar;
-    if (calendar.empty()) calendar = sampleCalendar(programDirectory);
+    const std::string calendar = chooseCalendar(o.calendar, programDirectory, err_);
     prepareStore(calendar, programDirectory, err_, &store_);
 
     if (!theme_.create(o.screenWidth, o.screenHeight, o.background, o.picture, o.themeScale))

@@ -58,7 +58,9 @@ std::string checkFaultSpec(const std::string& spec, const std::function<bool(con
 
 const OptionSpec kOptions[] = {
     {"--device", "DIR", "the emulated device (default: $XDG_STATE_HOME/varnotoday/device, created)"},
-    {"--calendar", "PATH", ".ics file or folder of .ics files for the store (default: the sample calendar)"},
+    {"--calendar", "PATH",
+     ".ics file or folder of .ics files for the store; the device keeps it (default: the device's, at first "
+     "the sample calendar)"},
     {"--plugin", "PATH", "the Today plug-in library (default: VarnoToday.dll beside today-host)"},
     {"--now", "TIME", "freeze the device clock at local TIME, YYYY-MM-DDTHH:MM:SS or YYYY-MM-DD"},
     {"--tz", "ZONE", "the device's IANA time zone (default: $TZ, else the system's)"},

@@ -1,7 +1,8 @@
 #include "store/component_scan.h"
 
-#include <cctype>
 #include <string>
+
+#include "store/property_line.h"
 
 namespace pim {
 
@@ -12,7 +13,7 @@ bool sameWord(std::string_view line, std::string_view word) {
         line.remove_suffix(1);
     if (line.size() != word.size()) return false;
     for (size_t i = 0; i < line.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(line[i])) != word[i]) return false;
+        if (asciiUpper(line[i]) != word[i]) return false;
     return true;
 }
 

@@ -38,6 +38,13 @@ struct ExtraDate {
     TimePoint end; // a PERIOD's end
 };
 
+// One RRULE and its UNTIL, which the store applies itself, on the instants.
+struct SeriesRule {
+    recurrence::RecurrenceRule rule; // without its UNTIL
+    bool hasUntil = false;
+    TimePoint until;
+};
+
 struct Event {
     std::u16string subject;
     bool hasSubject = false; // SUMMARY given, even empty
@@ -54,9 +61,9 @@ struct Event {
     bool hasDuration = false;
     Duration duration;
 
-    std::unique_ptr<recurrence::RecurrenceRule> rule; // null without RRULE
-    bool hasUntil = false;
-    TimePoint until;
+    // The recurrence set is the union of every RRULE's (one SHOULD be the
+    // most, but files give more), the RDATEs and DTSTART.
+    std::vector<SeriesRule> rules;
     std::vector<ExtraDate> rdates;
     std::vector<TimePoint> exdates;
 
@@ -65,7 +72,7 @@ struct Event {
     // RANGE=THISANDFUTURE: the override changes every later instance too.
     bool thisAndFuture = false;
 
-    bool recurring() const { return rule || !rdates.empty(); }
+    bool recurring() const { return !rules.empty() || !rdates.empty(); }
     bool allDay() const { return start.anchor == Anchor::Date; }
 };
 

@@ -26,8 +26,17 @@ bool isRecurrenceProperty(PropertyName property) {
 
 } // namespace
 
-EventFacts eventFacts(std::string_view component, const std::function<bool(const std::string&)>& knownZone) {
+EventFacts eventFacts(std::string_view component, const std::function<bool(const std::string&)>& knownZone,
+                      std::string* kept) {
     EventFacts facts;
+    const size_t keptBefore = kept ? kept->size() : 0;
+    size_t lineAt = 0; // where the last line kept begins in kept
+    auto keep = [&](std::string_view text) {
+        if (!kept) return;
+        lineAt = kept->size();
+        kept->append(text);
+        kept->push_back('\n');
+    };
     bool ok = true;
     int starts = 0, ends = 0, durations = 0;
     std::optional<WrittenTime> start, end;
@@ -35,15 +44,27 @@ EventFacts eventFacts(std::string_view component, const std::function<bool(const
     std::optional<std::string_view> uid;
     std::optional<int64_t> sequence, stamp, modified;
     std::string problem;
+    int depth = 0; // of a nested component (an alarm), passed over by its name as the reader does
     forEachContentLine(component, [&](std::string_view text, int row) {
-        if (row == 0) return ok = text == "BEGIN:VEVENT";
+        if (row == 0) {
+            keep(text);
+            return ok = text == "BEGIN:VEVENT";
+        }
         ContentLine line;
-        if (!splitContentLine(text, &line).empty()) return ok = false;
+        const bool formed = splitContentLine(text, &line).empty();
+        if (depth > 0) {
+            if (formed && line.property == PropertyName::Begin) ++depth;
+            if (formed && line.property == PropertyName::End) --depth;
+            return true;
+        }
+        if (!formed) return ok = false;
+        if (line.property != PropertyName::Other && line.property != PropertyName::Begin) keep(text);
         switch (line.property) {
         case PropertyName::Begin:
-            return ok = false;
+            ++depth;
+            return true;
         case PropertyName::End:
-            // Nothing nests in a plain event, so the one END is its last line.
+            // Nested ENDs close their components, so this one is the last line.
             return ok = line.value == "VEVENT";
         case PropertyName::Dtstart:
         case PropertyName::Dtend: {
@@ -62,7 +83,12 @@ EventFacts eventFacts(std::string_view component, const std::function<bool(const
             ++durations;
             return ok = duration.has_value();
         case PropertyName::Uid:
-            if (!uid) uid = line.value;
+            // A folded line is joined in a buffer of the moment: the UID is
+            // taken from the kept copy of the line.
+            if (!uid)
+                uid = kept ? std::string_view(kept->data() + lineAt + size_t(line.value.data() - text.data()),
+                                              line.value.size())
+                           : line.value;
             return ok = line.value.find('\\') == std::string_view::npos;
         case PropertyName::Sequence: {
             const std::optional<int64_t> value = readInteger(line.value, &problem);
@@ -80,7 +106,10 @@ EventFacts eventFacts(std::string_view component, const std::function<bool(const
             return ok = !isRecurrenceProperty(line.property);
         }
     });
-    if (!ok || starts != 1 || ends > 1 || durations > 1) return facts;
+    if (!ok || depth != 0 || starts != 1 || ends > 1 || durations > 1) {
+        if (kept) kept->resize(keptBefore);
+        return facts;
+    }
     facts.plain = true;
     facts.writtenStart = start->wall;
     int64_t length = 0;

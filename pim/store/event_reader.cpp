@@ -104,17 +104,17 @@ std::string readRule(const ContentLine& line, Event& event) {
         return "\"" + std::string(text.substr(0, 60)) + (text.size() > 60 ? "...\"" : "\"") +
                " is not a rule";
     }
-    if (event.rule) return {};
-    event.hasUntil = rule->hasUntil;
+    SeriesRule read;
+    read.hasUntil = rule->hasUntil;
     if (rule->hasUntil) {
-        event.until.wall = rule->untilWall;
-        event.until.anchor = rule->untilIsDate  ? Anchor::Date
-                             : rule->untilIsUtc ? Anchor::Utc
-                                                : Anchor::Floating;
-        // The store applies UNTIL itself, on the instants.
+        read.until.wall = rule->untilWall;
+        read.until.anchor = rule->untilIsDate  ? Anchor::Date
+                            : rule->untilIsUtc ? Anchor::Utc
+                                               : Anchor::Floating;
         rule->hasUntil = false;
     }
-    event.rule = std::make_unique<recurrence::RecurrenceRule>(std::move(*rule));
+    read.rule = std::move(*rule);
+    event.rules.push_back(std::move(read));
     return {};
 }
 

@@ -135,7 +135,7 @@ const Event* CalendarFile::event(size_t index) const {
     if (entry.event || !entry.deferred) return entry.event;
     Event parsed;
     FileWarnings late(fileName_, std::cerr);
-    const bool read = reader_->readEvent(std::string_view(text_).substr(entry.offset, entry.length),
+    const bool read = reader_->readEvent(std::string_view(kept_).substr(entry.offset, entry.length),
                                          entry.line, parsed, late);
     entry.deferred = false;
     if (!read) return nullptr;
@@ -159,17 +159,22 @@ std::shared_ptr<const CalendarFile> readCalendarText(std::string text, const std
     const bool defer = fastPath();
     auto knownZone = [&](const std::string& tzid) { return reader.zoneNamed(tzid) != nullptr; };
     file->entries_.reserve(components.events.size());
+    // Room for the kept lines once, as they cannot be more than the text, so
+    // that the entries' UIDs stay where they point; only the pages written
+    // to are taken from the system.
+    if (defer) file->kept_.reserve(file->text_.size());
     bool anyDeferred = false;
     for (const ComponentText& block : components.events) {
         CalendarFile::Entry entry;
         entry.line = block.line;
         if (defer) {
-            const EventFacts facts = eventFacts(block.text, knownZone);
+            const size_t keptAt = file->kept_.size();
+            const EventFacts facts = eventFacts(block.text, knownZone, &file->kept_);
             if (facts.plain) {
                 entry.deferred = true;
                 entry.writtenStart = facts.writtenStart;
-                entry.offset = size_t(block.text.data() - file->text_.data());
-                entry.length = block.text.size();
+                entry.offset = keptAt;
+                entry.length = file->kept_.size() - keptAt;
                 entry.uid = facts.uid;
                 entry.sequence = facts.sequence;
                 entry.stamp = facts.stamp;
@@ -187,10 +192,10 @@ std::shared_ptr<const CalendarFile> readCalendarText(std::string text, const std
         file->entries_.push_back(entry);
     }
     warnings.finish();
-    if (!anyDeferred) {
-        file->text_ = std::string();
-        file->reader_.reset();
-    }
+    // What the deferred events need of the text is in kept_. (Assigning an
+    // empty string would keep the text's buffer.)
+    std::string().swap(file->text_);
+    if (!anyDeferred) file->reader_.reset();
     return file;
 }
 

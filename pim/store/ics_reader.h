@@ -6,8 +6,9 @@
 //
 // Zones, recurring events, overrides and every event a first look cannot
 // vouch for are parsed when the file is read. A plain single event (see
-// event_facts.h) is kept as its place in the text and the time it starts,
-// and parsed only when a query first reaches it; it stays parsed.
+// event_facts.h) is kept as the lines of it the store reads and the time it
+// starts, and parsed only when a query first reaches it; it stays parsed.
+// The file's text itself is let go once it has been read.
 #pragma once
 #include <deque>
 #include <memory>
@@ -25,7 +26,7 @@ public:
     struct Entry {
         const Event* event = nullptr; // null until a deferred event is parsed
         int64_t writtenStart = 0;     // DTSTART's wall time as written
-        size_t offset = 0;            // of the component's text, deferred events only
+        size_t offset = 0;            // of its kept lines, deferred events only
         size_t length = 0;
         int line = 0;
         bool deferred = false;
@@ -61,7 +62,9 @@ private:
     friend std::shared_ptr<const CalendarFile> readCalendarText(std::string text, const std::string& fileName,
                                                                 std::ostream& warnings);
 
-    std::string text_; // kept while events are deferred
+    std::string text_; // the file's, while it is read
+    // The lines the store reads of each deferred event (see eventFacts).
+    std::string kept_;
     std::string fileName_;
     std::vector<ZonePtr> zones_;
     mutable std::deque<Event> events_;

@@ -138,8 +138,7 @@ bool nextParameter(std::string_view text, size_t& at, std::string_view* name, st
 bool sameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
+        if (asciiUpper(a[i]) != asciiUpper(b[i])) return false;
     return true;
 }
 
@@ -210,7 +209,7 @@ std::string lineLabel(std::string_view text) {
     if (at > 0 && at < text.size() && (text[at] == ';' || text[at] == ':')) {
         std::string name(text.substr(0, at));
         for (char& c : name)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            c = asciiUpper(c);
         return name;
     }
     constexpr size_t kShown = 30;

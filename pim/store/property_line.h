@@ -47,6 +47,9 @@ struct ContentLine {
     bool onlyParameters(std::initializer_list<std::string_view> names) const;
 };
 
+// Names are ASCII: their case is folded without the C locale's tables.
+inline char asciiUpper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+
 // Letters of the two compared without regard to case.
 bool sameName(std::string_view a, std::string_view b);
 

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "store/recurrence/calendar_days.h"
+
 namespace pim {
 
 namespace {
@@ -45,8 +47,8 @@ std::optional<WrittenTime> readWrittenTime(std::string_view text, std::string* p
     // A leap second is the last second of its minute: wall clocks have none.
     if (second == 60) second = 59;
     if (year < 1 || month < 1 || month > 12 || day < 1 || hour > 23 || minute > 59 || second > 59 ||
-        civilFromDays(daysFromCivil(year, month, day)).day != day) {
-        *problem = quoted(text) + " is no such day or time";
+        day > recurrence::daysInMonth(year, month)) {
+        *problem = quoted(text) + std::string(kNoSuchTime);
         return std::nullopt;
     }
     time.year = year;

@@ -20,6 +20,9 @@ struct WrittenTime {
     bool isUtc = false;
 };
 
+// How the problem of a well-formed time that names no day or time ends.
+constexpr std::string_view kNoSuchTime = " is no such day or time";
+
 // YYYYMMDD, or YYYYMMDDTHHMMSS with an optional Z, of a day that exists.
 std::optional<WrittenTime> readWrittenTime(std::string_view text, std::string* problem);
 

@@ -1,7 +1,7 @@
 // The instances of a recurring series within a window of its own wall clock:
-// the RRULE's from the rule expander (which begins near the window), DTSTART
-// and RDATEs added, UNTIL applied to the instants, EXDATEs and overridden
-// instances left out.
+// each RRULE's from the rule expander (which begins near the window), with
+// its UNTIL applied to the instants, DTSTART and RDATEs added, each instance
+// once, EXDATEs and overridden instances left out.
 #pragma once
 #include <cstddef>
 #include <limits>

@@ -28,6 +28,15 @@ int64_t plusSlack(int64_t value) {
                                                                     : value + kZoneSlack;
 }
 
+// A first part is taken over rather than copied: the index of a large
+// calendar is not held twice while it is built.
+void append(std::vector<Occurrence>& items, std::vector<Occurrence>&& more) {
+    if (items.empty())
+        items = std::move(more);
+    else
+        items.insert(items.end(), more.begin(), more.end());
+}
+
 // Ties of start keep the order in which they were found: a series' own
 // instances in the order of its frame.
 void order(std::vector<Occurrence>& items) { std::stable_sort(items.begin(), items.end(), startsBefore); }
@@ -130,7 +139,7 @@ const ZoneView::Segment* ZoneView::cover(int64_t from, int64_t to, size_t most) 
         if (last->from > at) {
             std::optional<std::vector<Occurrence>> gap = collect(at, last->from, most);
             if (!gap) return nullptr;
-            joined.items.insert(joined.items.end(), gap->begin(), gap->end());
+            append(joined.items, std::move(*gap));
         }
         joined.from = std::min(joined.from, last->from);
         joined.items.insert(joined.items.end(), last->items.begin(), last->items.end());
@@ -139,7 +148,7 @@ const ZoneView::Segment* ZoneView::cover(int64_t from, int64_t to, size_t most) 
     if (at < to) {
         std::optional<std::vector<Occurrence>> gap = collect(at, to, most);
         if (!gap) return nullptr;
-        joined.items.insert(joined.items.end(), gap->begin(), gap->end());
+        append(joined.items, std::move(*gap));
     }
     joined.to = std::max(to, at);
     auto slot = segments_.erase(first, last);

@@ -39,6 +39,8 @@ void HostRun::SetUp() {
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     folder = pattern;
     device = folder + "/device";
+    // The person's own configuration file stays out of the tests.
+    setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
 }
 
 void HostRun::TearDown() {

@@ -237,3 +237,62 @@ TEST_F(HostOptionsRun, TraceStoreReportsEveryQueryOfTheStore) {
 }
 
 } // namespace
+
+namespace {
+
+const char kOneEvent[] =
+    "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:1\r\nDTSTART:20081105T090000Z\r\n"
+    "SUMMARY:Dentist\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+
+} // namespace
+
+TEST_F(HostOptionsRun, TheDeviceKeepsTheCalendarItWasLastGiven) {
+    const std::string given = writeFile("given.ics", kOneEvent);
+    HostResult first = run({"--calendar", given});
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    HostResult second = run({});
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_EQ(second.err, "");
+    EXPECT_NE(readFile("device/registry.reg").find("given.ics"), std::string::npos)
+        << "a run without --calendar";
+
+    std::filesystem::remove(given);
+    HostResult gone = run({});
+    EXPECT_EQ(gone.exitCode, 0) << gone.err;
+    EXPECT_NE(gone.err.find("given.ics is gone; using the sample calendar"), std::string::npos) << gone.err;
+    EXPECT_NE(readFile("device/registry.reg").find("sample-calendar.ics"), std::string::npos);
+}
+
+TEST_F(HostOptionsRun, TheConfigurationFileGivesDefaultsThatTheCommandLineOverrides) {
+    // HostRun points XDG_CONFIG_HOME at the test's folder "config".
+    writeFile("config/varnotoday/mine.ics", kOneEvent);
+    writeFile("config/varnotoday/config",
+              "# defaults\ncalendar = mine.ics\n  profile=vga  # the big screen\n");
+    HostResult configured = run({"--png", path("configured.png")});
+    EXPECT_EQ(configured.exitCode, 0) << configured.err;
+    EXPECT_EQ(picture("configured.png").width, 480) << "the file's profile";
+    EXPECT_NE(readFile("device/registry.reg").find("varnotoday/mine.ics"), std::string::npos)
+        << "the file's calendar, from the file's folder";
+
+    const std::string other = writeFile("other.ics", kOneEvent);
+    HostResult overridden = run({"--profile", "qvga", "--calendar", other, "--png", path("overridden.png")});
+    EXPECT_EQ(overridden.exitCode, 0) << overridden.err;
+    EXPECT_EQ(picture("overridden.png").width, 240) << "the command line's profile";
+    EXPECT_NE(readFile("device/registry.reg").find("other.ics"), std::string::npos);
+
+    struct Case {
+        std::string file;
+        std::string says;
+    } faults[] = {
+        {"colour = red\n", "varnotoday/config:1: unknown setting 'colour'"},
+        {"# fine\ncalendar\n", "varnotoday/config:2: expected 'name = value'"},
+        {"profile = huge\n", "varnotoday/config: bad value 'huge' for --profile"},
+        {"calendar = none.ics\n", "varnotoday/config: bad value"},
+    };
+    for (const Case& c : faults) {
+        writeFile("config/varnotoday/config", c.file);
+        HostResult r = run({});
+        EXPECT_EQ(r.exitCode, 2) << c.file;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.file << " said: " << r.err;
+    }
+}

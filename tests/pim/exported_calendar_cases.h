@@ -197,6 +197,17 @@ const Case kCases[] = {
      {{"2008-11-05T09:00:00", "2008-11-05T09:00:00", "Backwards", false},
       {"2008-11-06T00:00:00", "2008-11-06T00:00:00", "Day before", true}},
      {}},
+    {"a second RRULE adds its instances: the set is the union, each once, and EXDATE removes from it",
+     "BEGIN:VEVENT\nUID:1\nDTSTART:20081103T090000\nRRULE:FREQ=WEEKLY;BYDAY=MO;COUNT=3\n"
+     "RRULE:FREQ=WEEKLY;BYDAY=TH,MO;UNTIL=20081113T235959\nEXDATE:20081110T090000\nSUMMARY:Two rules\n"
+     "END:VEVENT\n",
+     dayNumber(2008, 11, 1),
+     dayNumber(2008, 12, 1),
+     {{"2008-11-03T09:00:00", "2008-11-03T09:00:00", "Two rules", false},
+      {"2008-11-06T09:00:00", "2008-11-06T09:00:00", "Two rules", false},
+      {"2008-11-13T09:00:00", "2008-11-13T09:00:00", "Two rules", false},
+      {"2008-11-17T09:00:00", "2008-11-17T09:00:00", "Two rules", false}},
+     {}},
 };
 
 } // namespace exportedcases

@@ -9,7 +9,9 @@
 #include <tuple>
 
 #include "calendar_generator.h"
+#include "exported_calendar.h"
 #include "exported_calendar_cases.h"
+#include "generated_calendar.h"
 #include "reading_cases.h"
 #include "store/calendar.h"
 #include "store/calendar_text.h"
@@ -109,6 +111,35 @@ TEST(FastPath, GeneratedCalendarsGiveTheSameAnswersBothWays) {
             EXPECT_GT(answers.rows[0].size(), 100u);
         }
     }
+}
+
+// The benchmarks' calendars: the generated mix and the exported one (zones
+// of their own with Windows names, alarms, attendees, folded lines, series
+// with EXDATEs and overrides), whose single events wait for their query.
+TEST(FastPath, TheBenchmarksMixesGiveTheSameAnswersBothWays) {
+    for (unsigned seed : {1u, 2u, 20081105u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const std::string text = exportedCalendar(600, seed);
+        const Answers answers = expectSameAnswers(text, "Europe/Berlin", queriesAround(2008, 11, 5, false));
+        EXPECT_EQ(answers.warnings, "");
+        EXPECT_GT(answers.rows[0].size(), 100u);
+        // Every single event with nothing wrong waits until a query reaches it.
+        std::ostringstream warnings;
+        auto file = pim::readCalendarText(text, "exported.ics", warnings);
+        size_t deferred = 0;
+        for (size_t i = 0; i < file->size(); ++i)
+            deferred += file->isDeferred(i);
+        size_t singles = 0;
+        for (size_t at = text.find("BEGIN:VEVENT"); at != std::string::npos;
+             at = text.find("BEGIN:VEVENT", at + 1)) {
+            const std::string event = text.substr(at, text.find("END:VEVENT", at) - at);
+            singles += event.find("\nRRULE") == std::string::npos &&
+                       event.find("\nRECURRENCE-ID") == std::string::npos;
+        }
+        EXPECT_EQ(deferred, singles);
+        EXPECT_GT(singles, file->size() / 2);
+    }
+    expectSameAnswers(::generatedCalendar(2000), "America/New_York", queriesAround(2008, 11, 5, false));
 }
 
 // Series that begin long before the months asked, one for each kind of

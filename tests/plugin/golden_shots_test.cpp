@@ -1,5 +1,5 @@
-// The item as today-host shoots it, byte for byte against the shots kept in
-// golden/. With WCE_UPDATE_GOLDEN=1 (scripts/update-golden-shots) the shots
+// The item as today-host shoots it, and its Settings dialog, byte for byte
+// against the shots kept in golden/. With WCE_UPDATE_GOLDEN=1 (scripts/update-golden-shots) the shots
 // are written instead, and each one that changed is named.
 #include <gtest/gtest.h>
 
@@ -77,9 +77,12 @@ TEST_P(GoldenShot, MatchesTheKeptShot) {
                                      "--tz",
                                      "UTC"};
     argv.insert(argv.end(), c.options.begin(), c.options.end());
-    for (const char* command : {"query", "paint"})
+    // A "dialog-" case shoots the whole screen with the Settings dialog open
+    // (a tap on the item's check mark); the others the item alone.
+    const bool dialog = c.name.rfind("dialog-", 0) == 0;
+    for (const char* command : {"query", dialog ? "tap 10 65" : "paint"})
         argv.insert(argv.end(), {"-e", command});
-    argv.insert(argv.end(), {"-e", "item-shot " + shot.string()});
+    argv.insert(argv.end(), {"-e", (dialog ? "screenshot " : "item-shot ") + shot.string()});
     ProcessResult result = runProcess(argv);
     ASSERT_EQ(result.exitCode, 0) << result.err;
     const std::string actual = readFileText(shot.string());

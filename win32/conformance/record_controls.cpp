@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "nlohmann/json.hpp"
+#include "recorded_procedures.h"
 
 using Json = nlohmann::json;
 
@@ -79,8 +80,6 @@ private:
     }
     std::vector<WORD> words_;
 };
-
-INT_PTR CALLBACK focusFirstProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
 
 // --- The edit control ---------------------------------------------------------
 
@@ -191,7 +190,7 @@ Json editTable() {
     Template t(WS_POPUP | WS_VISIBLE, 151, 60, L"E");
     t.item(0x0081, 100, L"", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 10, 10, 100, 14)
         .item(0x0081, 101, L"", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | ES_NUMBER, 10, 30, 100, 14);
-    HWND dialog = CreateDialogIndirectParamW(instance, t.get(), nullptr, focusFirstProc, 0);
+    HWND dialog = CreateDialogIndirectParamW(instance, t.get(), nullptr, recorded::focusFirstProc, 0);
     for (const EditCase& c : cases) {
         HWND edit = GetDlgItem(dialog, c.number ? 101 : 100);
         SendMessageW(edit, EM_LIMITTEXT, 0, 0);
@@ -218,7 +217,7 @@ Json editTable() {
 Json editTaps() {
     Template t(WS_POPUP | WS_VISIBLE, 151, 60, L"E");
     t.item(0x0081, 100, L"12345", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 10, 10, 100, 14);
-    HWND dialog = CreateDialogIndirectParamW(instance, t.get(), nullptr, focusFirstProc, 0);
+    HWND dialog = CreateDialogIndirectParamW(instance, t.get(), nullptr, recorded::focusFirstProc, 0);
     HWND edit = GetDlgItem(dialog, 100);
     Json out;
     RECT client;
@@ -251,7 +250,7 @@ Json dialogFocus() {
     t.item(0x0080, 1003, L"Brief", BS_AUTORADIOBUTTON, 5, 0, 40, 10)
         .item(0x0081, 1005, L"2", WS_BORDER | WS_TABSTOP | ES_NUMBER | ES_AUTOHSCROLL, 10, 12, 18, 14)
         .item(0x0081, 1006, L"5", WS_BORDER | WS_TABSTOP | ES_NUMBER | ES_AUTOHSCROLL, 10, 30, 18, 14);
-    HWND dialog = CreateDialogIndirectParamW(instance, t.get(), nullptr, focusFirstProc, 0);
+    HWND dialog = CreateDialogIndirectParamW(instance, t.get(), nullptr, recorded::focusFirstProc, 0);
     Json out;
     auto state = [&](const char* when) {
         Json s;
@@ -388,17 +387,7 @@ LRESULT CALLBACK postedHook(int code, WPARAM wParam, LPARAM lParam) {
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-INT_PTR CALLBACK endFromQueueProc(HWND d, UINT m, WPARAM wp, LPARAM) {
-    if (m == WM_INITDIALOG) {
-        PostMessageW(d, WM_COMMAND, IDOK, 0);
-        return TRUE;
-    }
-    if (m == WM_COMMAND && LOWORD(wp) == IDOK) {
-        EndDialog(d, 5);
-        return TRUE;
-    }
-    return FALSE;
-}
+// Once the box is shown and painted, Done comes through the queue.
 
 LRESULT CALLBACK plainProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProcW(w, m, wp, lp); }
 
@@ -456,7 +445,7 @@ Json messageOrders() {
         names = {{owner, "owner"}};
         tracing = true;
         dialogName = "dialog";
-        HWND dialog = CreateDialogIndirectParamW(instance, t.get(), owner, focusFirstProc, 0x77);
+        HWND dialog = CreateDialogIndirectParamW(instance, t.get(), owner, recorded::focusFirstProc, 0x77);
         tracing = false;
         Json created = take();
         out["CreateDialogIndirectParamW(radio, edit)"] = created;
@@ -465,7 +454,8 @@ Json messageOrders() {
         DestroyWindow(dialog);
         DestroyWindow(owner);
     }
-    // A modal dialog ended from its queue: the owner's WM_ENABLE and the box's hiding.
+    // A modal dialog ended from its queue once shown: the owner's WM_ENABLE
+    // and the box's hiding.
     {
         HWND owner = makeWindow(WS_POPUP, 0, 0, 240, 320, nullptr, 0);
         ShowWindow(owner, SW_SHOWNA);
@@ -475,7 +465,7 @@ Json messageOrders() {
         t.item(0x0080, IDOK, L"OK", BS_PUSHBUTTON, 5, 5, 40, 14);
         dialogName = "box";
         tracing = true;
-        INT_PTR result = DialogBoxIndirectParamW(instance, t.get(), owner, endFromQueueProc, 0);
+        INT_PTR result = DialogBoxIndirectParamW(instance, t.get(), owner, recorded::endFromQueueProc, 0);
         tracing = false;
         out["DialogBoxIndirectParamW ended by EndDialog"] = take();
         out["DialogBoxIndirectParamW_result"] = result;

@@ -1,20 +1,14 @@
 #include "store/recurrence/recurrence_rule.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "store/civil_time.h"
+#include "store/property_line.h"
+#include "store/property_values.h"
 
 namespace pim::recurrence {
 
 namespace {
-
-bool sameWord(std::string_view text, std::string_view word) {
-    if (text.size() != word.size()) return false;
-    for (size_t i = 0; i < text.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(text[i])) != word[i]) return false;
-    return true;
-}
 
 constexpr std::string_view kWeekdays[] = {"MO", "TU", "WE", "TH", "FR", "SA", "SU"};
 constexpr std::string_view kFrequencies[] = {"SECONDLY", "MINUTELY", "HOURLY", "DAILY",
@@ -32,7 +26,7 @@ constexpr PartRange kRanges[] = {{0, 60, false}, {0, 59, false}, {0, 23, false},
 
 int weekdayNamed(std::string_view text) {
     for (int day = 0; day < 7; ++day)
-        if (sameWord(text, kWeekdays[day])) return day;
+        if (sameName(text, kWeekdays[day])) return day;
     return -1;
 }
 
@@ -92,43 +86,6 @@ bool readList(std::string_view list, RulePart part, std::vector<int16_t>& out) {
     return true;
 }
 
-struct Until {
-    bool isDate = false, isUtc = false;
-    int64_t wall = 0;
-};
-
-// DATE or DATE-TIME; a syntax that is neither is Malformed, a day or time
-// that does not exist NoSuchUntil.
-RuleProblem readUntil(std::string_view text, Until* until) {
-    auto digits = [&](size_t at, size_t count, int* value) {
-        if (at + count > text.size()) return false;
-        *value = 0;
-        for (size_t i = at; i < at + count; ++i) {
-            if (text[i] < '0' || text[i] > '9') return false;
-            *value = *value * 10 + (text[i] - '0');
-        }
-        return true;
-    };
-    int year, month, day, hour = 0, minute = 0, second = 0;
-    if (!digits(0, 4, &year) || !digits(4, 2, &month) || !digits(6, 2, &day)) return RuleProblem::Malformed;
-    if (text.size() == 8) {
-        until->isDate = true;
-    } else {
-        if (text.size() < 15 || text.size() > 16 || (text[8] != 'T' && text[8] != 't') ||
-            !digits(9, 2, &hour) || !digits(11, 2, &minute) || !digits(13, 2, &second))
-            return RuleProblem::Malformed;
-        if (text.size() == 16) {
-            if (text[15] != 'Z' && text[15] != 'z') return RuleProblem::Malformed;
-            until->isUtc = true;
-        }
-    }
-    if (month < 1 || month > 12 || day < 1 || hour > 23 || minute > 59 || second > 60 ||
-        civilFromDays(daysFromCivil(year, month, day)).day != day)
-        return RuleProblem::NoSuchUntil;
-    until->wall = wallSeconds(year, month, day, hour, minute, second);
-    return RuleProblem::None;
-}
-
 } // namespace
 
 std::optional<RecurrenceRule> readRecurrenceRule(std::string_view text, RuleProblem* problem) {
@@ -151,7 +108,7 @@ std::optional<RecurrenceRule> readRecurrenceRule(std::string_view text, RuleProb
         const std::string_view name = item.substr(0, equals), value = item.substr(equals + 1);
         size_t slot = kRulePartCount;
         for (size_t part = 0; part < kRulePartCount; ++part)
-            if (sameWord(name, kPartNames[part])) slot = part;
+            if (sameName(name, kPartNames[part])) slot = part;
         if (slot < kRulePartCount) {
             if (seen[slot] || !readList(value, RulePart(slot), parts[slot]))
                 return fail(RuleProblem::Malformed);
@@ -160,14 +117,14 @@ std::optional<RecurrenceRule> readRecurrenceRule(std::string_view text, RuleProb
         }
         const std::string_view others[] = {"FREQ", "INTERVAL", "COUNT", "UNTIL", "WKST", "RSCALE"};
         size_t other = 0;
-        while (other < 6 && !sameWord(name, others[other]))
+        while (other < 6 && !sameName(name, others[other]))
             ++other;
         if (other == 6 || seen[kRulePartCount + other]) return fail(RuleProblem::Malformed);
         seen[kRulePartCount + other] = true;
         switch (other) {
         case 0: {
             size_t frequency = 0;
-            while (frequency < 7 && !sameWord(value, kFrequencies[frequency]))
+            while (frequency < 7 && !sameName(value, kFrequencies[frequency]))
                 ++frequency;
             if (frequency == 7) return fail(RuleProblem::Malformed);
             rule.frequency = Frequency(frequency);
@@ -187,12 +144,16 @@ std::optional<RecurrenceRule> readRecurrenceRule(std::string_view text, RuleProb
             break;
         }
         case 3: {
-            Until until;
-            if (const RuleProblem why = readUntil(value, &until); why != RuleProblem::None) return fail(why);
+            // Read as DTSTART is: a text that is no date or date-time is
+            // no rule; a day or time that does not exist is its own problem.
+            std::string why;
+            const std::optional<WrittenTime> until = readWrittenTime(value, &why);
+            if (!until)
+                return fail(why.ends_with(kNoSuchTime) ? RuleProblem::NoSuchUntil : RuleProblem::Malformed);
             rule.hasUntil = true;
-            rule.untilIsDate = until.isDate;
-            rule.untilIsUtc = until.isUtc;
-            rule.untilWall = until.wall;
+            rule.untilIsDate = until->isDate;
+            rule.untilIsUtc = until->isUtc;
+            rule.untilWall = until->wall;
             break;
         }
         case 4: {
@@ -203,7 +164,7 @@ std::optional<RecurrenceRule> readRecurrenceRule(std::string_view text, RuleProb
         }
         default:
             // The Gregorian calendar is the one rules are read in.
-            if (!sameWord(value, "GREGORIAN")) return fail(RuleProblem::Malformed);
+            if (!sameName(value, "GREGORIAN")) return fail(RuleProblem::Malformed);
         }
     }
     if (rule.count > 0 && rule.hasUntil) return fail(RuleProblem::Malformed);

@@ -20,6 +20,11 @@ namespace {
 void saveAtExit() {
     Store& registry = store();
     std::lock_guard guard(registry.mutex);
+    // Most programs saved at their own end (today-host does): nothing is
+    // left then, and nothing of the process's other statics is needed.
+    if (registry.pending.empty() && !registry.unflushed && registry.failure.empty() &&
+        registry.refused.empty())
+        return;
     save(true);
     const std::string message = unsavedMessage();
     if (!message.empty()) std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, message.c_str());

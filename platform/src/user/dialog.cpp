@@ -149,17 +149,26 @@ HWND createDialog(HINSTANCE instance, const DialogTemplate& t, HWND owner, DLGPR
         y += origin.y;
     }
     LPCWSTR cls = t.className.empty() ? u"#32770" : t.className.c_str();
+    // A modal dialog disables its owner's top-level window before it is made,
+    // as Windows does; EndDialog enables it again.
+    HWND ownerTop = show && owner ? topLevelOf(owner) : nullptr;
+    if (ownerTop && EnableWindow(ownerTop, FALSE)) ownerTop = nullptr; // it was disabled already
+    auto giveUp = [&]() -> HWND {
+        if (ownerTop && IsWindow(ownerTop)) EnableWindow(ownerTop, TRUE);
+        return nullptr;
+    };
     pendingProc = proc;
     HWND dialog = CreateWindowExW(t.header.dwExtendedStyle, cls, t.title.c_str(), style & ~WS_VISIBLE, x, y,
                                   width, height, owner, nullptr, instance, nullptr);
     pendingProc = nullptr;
     if (!dialog) {
         if (font) DeleteObject(font);
-        return nullptr;
+        return giveUp();
     }
     if (DialogState* d = dialogOf(dialog)) {
         d->ownsFont = font != nullptr;
         d->baseUnits = units;
+        d->disabledOwner = ownerTop;
     } else if (font) {
         DeleteObject(font);
         font = nullptr;
@@ -170,30 +179,32 @@ HWND createDialog(HINSTANCE instance, const DialogTemplate& t, HWND owner, DLGPR
         LPCWSTR itemClass = item.classAtom ? MAKEINTRESOURCEW(item.classAtom) : item.className.c_str();
         const DLGITEMTEMPLATE& h = item.header;
         HWND control =
-            CreateWindowExW(h.dwExtendedStyle, itemClass, item.title.c_str(), h.style | WS_CHILD, px(h.x),
-                            py(h.y), px(h.cx), py(h.cy), dialog, reinterpret_cast<HMENU>(ULONG_PTR(h.id)),
-                            instance, const_cast<BYTE*>(item.creationData));
+            // Windows makes a dialog's controls with WS_EX_NOPARENTNOTIFY: the
+            // dialog hears nothing of their creation and destruction.
+            CreateWindowExW(h.dwExtendedStyle | WS_EX_NOPARENTNOTIFY, itemClass, item.title.c_str(),
+                            h.style | WS_CHILD, px(h.x), py(h.y), px(h.cx), py(h.cy), dialog,
+                            reinterpret_cast<HMENU>(ULONG_PTR(h.id)), instance,
+                            const_cast<BYTE*>(item.creationData));
         if (!control) {
             DestroyWindow(dialog);
-            return nullptr;
+            return giveUp();
         }
         if (font) SendMessageW(control, WM_SETFONT, WPARAM(font), 0);
     }
 
     HWND focus = firstTabStop(dialog);
     LRESULT wantsFocus = deliver(dialog, WM_INITDIALOG, WPARAM(focus), initParam, Delivery::Sent);
-    if (!IsWindow(dialog)) return nullptr;
+    if (!IsWindow(dialog)) return giveUp();
     if (wantsFocus && (focus = firstTabStop(dialog))) focusControl(focus);
     DialogState* d = dialogOf(dialog);
     if ((show || (style & WS_VISIBLE)) && d && !d->ended) ShowWindow(dialog, SW_SHOW);
     return dialog;
 }
 
-INT_PTR runReportedModalLoop(HWND dialog, HWND owner, wce::host::Event opened,
-                             wce::host::Event::Kind closedKind) {
+INT_PTR runReportedModalLoop(HWND dialog, wce::host::Event opened, wce::host::Event::Kind closedKind) {
     opened.window = dialog;
     wce::host::publish(opened);
-    INT_PTR result = runModalLoop(dialog, owner);
+    INT_PTR result = runModalLoop(dialog);
     wce::host::Event closed;
     closed.kind = closedKind;
     closed.window = dialog;
@@ -202,9 +213,7 @@ INT_PTR runReportedModalLoop(HWND dialog, HWND owner, wce::host::Event opened,
     return result;
 }
 
-INT_PTR runModalLoop(HWND dialog, HWND owner) {
-    HWND ownerTop = owner ? topLevelOf(owner) : nullptr;
-    bool disabled = ownerTop && !EnableWindow(ownerTop, FALSE);
+INT_PTR runModalLoop(HWND dialog) {
     bool quit = false;
     WPARAM quitCode = 0;
     INT_PTR result = -1;
@@ -228,9 +237,12 @@ INT_PTR runModalLoop(HWND dialog, HWND owner) {
             DispatchMessageW(&msg);
         }
     }
-    if (DialogState* d = dialogOf(dialog); d && d->ended) result = d->result;
-    // The owner comes back before the dialog goes, so it is the one activated.
-    if (disabled && IsWindow(ownerTop)) EnableWindow(ownerTop, TRUE);
+    if (DialogState* d = dialogOf(dialog)) {
+        if (d->ended) result = d->result;
+        // Left without EndDialog: the owner still comes back before the dialog goes.
+        if (d->disabledOwner && IsWindow(d->disabledOwner)) EnableWindow(d->disabledOwner, TRUE);
+        d->disabledOwner = nullptr;
+    }
     if (IsWindow(dialog)) DestroyWindow(dialog);
     // The loop consumed the application's WM_QUIT; the outer loop must see it too.
     if (quit) PostQuitMessage(int(quitCode));
@@ -259,7 +271,7 @@ INT_PTR WINAPI DialogBoxIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATEW dialo
     if (!dialog) return -1;
     wce::host::Event opened;
     opened.kind = wce::host::Event::Kind::DialogOpen;
-    return runReportedModalLoop(dialog, owner, opened, wce::host::Event::Kind::DialogClosed);
+    return runReportedModalLoop(dialog, opened, wce::host::Event::Kind::DialogClosed);
 }
 
 HWND WINAPI CreateDialogIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATEW dialogTemplate, HWND owner,
@@ -283,7 +295,15 @@ BOOL WINAPI EndDialog(HWND dialog, INT_PTR result) {
     if (!d) return FALSE;
     d->ended = true;
     d->result = result;
-    ShowWindow(dialog, SW_HIDE);
+    // As Windows does: the owner is enabled first, so it is the window that
+    // gets the activation, and the box is hidden by SetWindowPos, which sends
+    // no WM_SHOWWINDOW.
+    if (HWND owner = d->disabledOwner) {
+        d->disabledOwner = nullptr;
+        if (IsWindow(owner)) EnableWindow(owner, TRUE);
+    }
+    SetWindowPos(dialog, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
     return TRUE;
 }
 

@@ -12,7 +12,8 @@ struct DialogState {
     INT_PTR result = 0;
     HFONT font = nullptr; // the template's DS_SETFONT font
     bool ownsFont = false;
-    SIZE baseUnits{4, 8}; // pixels of 4 horizontal and 8 vertical dialog units
+    SIZE baseUnits{4, 8};         // pixels of 4 horizontal and 8 vertical dialog units
+    HWND disabledOwner = nullptr; // a modal dialog's owner, disabled until EndDialog
 };
 
 DialogState* dialogOf(HWND window);

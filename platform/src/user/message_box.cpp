@@ -125,7 +125,7 @@ int WINAPI MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
     opened.caption = wce::narrow(box.title.c_str());
     opened.text = wce::narrow(spec.text);
     opened.type = type;
-    return int(runReportedModalLoop(window, owner, opened, wce::host::Event::Kind::MessageBoxClosed));
+    return int(runReportedModalLoop(window, opened, wce::host::Event::Kind::MessageBoxClosed));
 }
 
 } // extern "C"

@@ -13,7 +13,6 @@
 namespace wce::user {
 namespace {
 constexpr DWORD kErrorTlwWithWsChild = 1406;
-constexpr DWORD kWsExNoParentNotify = 0x00000004;
 HWND focusWindow = nullptr;
 HWND activeWindow = nullptr;
 
@@ -147,7 +146,7 @@ HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName
     RECT in = nonClientInsets(w->style);
     deliver(hwnd, WM_SIZE, 0, MAKELPARAM(client.right, client.bottom), Delivery::Sent);
     deliver(hwnd, WM_MOVE, 0, MAKELPARAM(w->rect.left + in.left, w->rect.top + in.top), Delivery::Sent);
-    if (w->parent && !(exStyle & kWsExNoParentNotify))
+    if (w->parent && !(exStyle & WS_EX_NOPARENTNOTIFY))
         deliver(w->parent, WM_PARENTNOTIFY, MAKEWPARAM(WM_CREATE, WORD(w->id)), LPARAM(hwnd), Delivery::Sent);
     if ((style & WS_VISIBLE) && findWindow(hwnd)) showWindow(*findWindow(hwnd), true);
     return findWindow(hwnd) ? hwnd : nullptr;
@@ -168,8 +167,11 @@ BOOL WINAPI DestroyWindow(HWND window) {
     bool wasShown = reallyVisible(*w);
     RECT uncovered = windowRectOnScreen(*w);
     HWND parent = w->parent;
-    if (parent && !(w->exStyle & kWsExNoParentNotify))
+    if (parent && !(w->exStyle & WS_EX_NOPARENTNOTIFY))
         deliver(parent, WM_PARENTNOTIFY, MAKEWPARAM(WM_DESTROY, WORD(w->id)), LPARAM(window), Delivery::Sent);
+    // A shown window is hidden first, as Windows does: a child as ShowWindow
+    // hides it, a top-level window as SetWindowPos does, without WM_SHOWWINDOW.
+    if ((w = findWindow(window)) && (w->style & WS_VISIBLE)) showWindow(*w, false, w->parent != nullptr);
     if ((w = findWindow(window))) w->style &= ~WS_VISIBLE;
     sendDestroy(window);
     freeWindow(window);

@@ -51,11 +51,11 @@ BOOL moveByClientOrigin(HWND window, LPPOINT point, bool toScreen) {
 }
 } // namespace
 
-bool showWindow(WindowObject& w, bool show) {
+bool showWindow(WindowObject& w, bool show, bool announce) {
     bool was = (w.style & WS_VISIBLE) != 0;
     if (was == show) return was;
     HWND hwnd = w.handle;
-    deliver(hwnd, WM_SHOWWINDOW, show ? TRUE : FALSE, 0, Delivery::Sent);
+    if (announce) deliver(hwnd, WM_SHOWWINDOW, show ? TRUE : FALSE, 0, Delivery::Sent);
     WindowObject* now = findWindow(hwnd);
     if (!now) return was;
     WindowPos pos{hwnd,
@@ -132,7 +132,7 @@ BOOL WINAPI SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, in
     if (WCE_FAULT()) return FALSE;
     WindowObject* w = checkWindow(window);
     if (!w) return FALSE;
-    if (flags & SWP_HIDEWINDOW) showWindow(*w, false);
+    if (flags & SWP_HIDEWINDOW) showWindow(*w, false, false);
     if (!(w = findWindow(window))) return FALSE;
     RECT old = w->rect;
     RECT next = old;
@@ -188,7 +188,7 @@ BOOL WINAPI SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, in
         w->framePending = true;
         invalidate(*w, nullptr, true);
     }
-    if ((flags & SWP_SHOWWINDOW) && (w = findWindow(window))) showWindow(*w, true);
+    if ((flags & SWP_SHOWWINDOW) && (w = findWindow(window))) showWindow(*w, true, false);
     return findWindow(window) != nullptr;
 }
 

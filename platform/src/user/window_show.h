@@ -4,8 +4,10 @@
 
 namespace wce::user {
 
-// Shows or hides with the messages Windows sends; returns whether the window was shown before.
-bool showWindow(WindowObject& w, bool show);
+// Shows or hides with the messages Windows sends; returns whether the window
+// was shown before. WM_SHOWWINDOW comes first when `announce` (ShowWindow);
+// SetWindowPos shows and hides without it.
+bool showWindow(WindowObject& w, bool show, bool announce = true);
 HWND currentFocus();
 
 } // namespace wce::user

@@ -8,6 +8,7 @@
 
 #include "dialog_builder.h"
 #include "nlohmann/json.hpp"
+#include "recorded_procedures.h"
 #include "user_fixture.h"
 
 using namespace usertest;
@@ -181,7 +182,12 @@ void feed(HWND edit, const std::string& step) {
     }
 }
 
-INT_PTR CALLBACK focusFirst(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
+std::string joinRows(const std::vector<std::string>& rows) {
+    std::string text;
+    for (const auto& row : rows)
+        text += "  " + row + "\n";
+    return text;
+}
 
 class EditControl : public UserTest {
 protected:
@@ -191,7 +197,7 @@ protected:
         DialogBuilder b(WS_POPUP | WS_VISIBLE, 151, 60, u"E");
         b.item(0x0081, 100, text, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 10, 10, 100, 14)
             .item(0x0081, 101, u"", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | ES_NUMBER, 10, 30, 100, 14);
-        HWND dialog = CreateDialogIndirectParamW(instance, b.get(), nullptr, focusFirst, 0);
+        HWND dialog = CreateDialogIndirectParamW(instance, b.get(), nullptr, recorded::focusFirstProc, 0);
         windows.push_back(dialog);
         return dialog;
     }
@@ -247,7 +253,7 @@ TEST_F(EditControl, TheDialogManagerSelectsTheEditItFocusesAsTheRecordingShows) 
     b.item(0x0080, 1003, u"Brief", BS_AUTORADIOBUTTON, 5, 0, 40, 10)
         .item(0x0081, 1005, u"2", WS_BORDER | WS_TABSTOP | ES_NUMBER | ES_AUTOHSCROLL, 10, 12, 18, 14)
         .item(0x0081, 1006, u"5", WS_BORDER | WS_TABSTOP | ES_NUMBER | ES_AUTOHSCROLL, 10, 30, 18, 14);
-    HWND dialog = CreateDialogIndirectParamW(instance, b.get(), nullptr, focusFirst, 0);
+    HWND dialog = CreateDialogIndirectParamW(instance, b.get(), nullptr, recorded::focusFirstProc, 0);
     windows.push_back(dialog);
     auto expectState = [&](const char* when) {
         const auto& want = focus[when];
@@ -277,6 +283,77 @@ TEST_F(EditControl, TheDialogManagerSelectsTheEditItFocusesAsTheRecordingShows) 
     SendMessageW(second, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 5));
     SendMessageW(second, WM_LBUTTONUP, 0, MAKELPARAM(1, 5));
     expectState("after a tap at the left of 1006");
+}
+
+} // namespace
+
+namespace {
+
+class ButtonLook : public UserTest {};
+
+// Each mark as the screen shows it, 11 by 11 at the button's left, centred
+// on its 14-pixel height: F is the frame colour, W the window colour, T the
+// text colour and . the dialog's background (the theme may make W and .
+// alike).
+TEST_F(ButtonLook, RadioButtonsAreCirclesWithADotAndCheckBoxesSquaresWithATick) {
+    struct Case {
+        DWORD style;
+        bool checked;
+        const char* what;
+        std::vector<std::string> picture;
+    } cases[] = {
+        {BS_AUTORADIOBUTTON,
+         false,
+         "an empty circle",
+         {"....FFF....", "..FFWWWFF..", ".FWWWWWWWF.", ".FWWWWWWWF.", "FWWWWWWWWWF", "FWWWWWWWWWF",
+          "FWWWWWWWWWF", ".FWWWWWWWF.", ".FWWWWWWWF.", "..FFWWWFF..", "....FFF...."}},
+        {BS_RADIOBUTTON,
+         true,
+         "a circle with a round dot in its middle",
+         {"....FFF....", "..FFWWWFF..", ".FWWWWWWWF.", ".FWWTTTWWF.", "FWWTTTTTWWF", "FWWTTTTTWWF",
+          "FWWTTTTTWWF", ".FWWTTTWWF.", ".FWWWWWWWF.", "..FFWWWFF..", "....FFF...."}},
+        {BS_AUTOCHECKBOX,
+         false,
+         "an empty square",
+         {"FFFFFFFFFFF", "FWWWWWWWWWF", "FWWWWWWWWWF", "FWWWWWWWWWF", "FWWWWWWWWWF", "FWWWWWWWWWF",
+          "FWWWWWWWWWF", "FWWWWWWWWWF", "FWWWWWWWWWF", "FWWWWWWWWWF", "FFFFFFFFFFF"}},
+        {BS_CHECKBOX,
+         true,
+         "a square with a tick from lower left to upper right",
+         {"FFFFFFFFFFF", "FWWWWWWWWWF", "FWWWWWWWTWF", "FWWWWWWTTWF", "FWTWWWTTTWF", "FWTTWTTTWWF",
+          "FWTTTTTWWWF", "FWWTTTWWWWF", "FWWWTWWWWWF", "FWWWWWWWWWF", "FFFFFFFFFFF"}},
+    };
+    HWND dlg = CreateWindowExW(0, u"#32770", u"", WS_POPUP | WS_VISIBLE, 0, 0, 200, 200, nullptr, nullptr,
+                               instance, nullptr);
+    windows.push_back(dlg);
+    const auto colour = [](char c) -> uint32_t {
+        int index = c == 'F'   ? COLOR_WINDOWFRAME
+                    : c == 'W' ? COLOR_WINDOW
+                    : c == 'T' ? COLOR_WINDOWTEXT
+                               : COLOR_STATIC;
+        return wce::gdi::pixelFromColorref(GetSysColor(index));
+    };
+    int top = 10;
+    for (const Case& c : cases) {
+        HWND button = CreateWindowExW(0, u"button", u"", WS_CHILD | WS_VISIBLE | c.style, 10, top, 60, 14,
+                                      dlg, HMENU(intptr_t(top)), instance, nullptr);
+        if (c.checked) SendMessageW(button, BM_SETCHECK, BST_CHECKED, 0);
+        UpdateWindow(button);
+        const wce::gdi::Surface& screen = wce::gdi::screen();
+        std::vector<std::string> shown;
+        for (int y = 0; y < 11; ++y) {
+            std::string row;
+            for (int x = 0; x < 11; ++x) {
+                // The pixel as the picture names it, '?' when it is another colour.
+                const uint32_t pixel = screen.at(10 + x, top + 1 + y);
+                const char want = c.picture[size_t(y)][size_t(x)];
+                row += pixel == colour(want) ? want : '?';
+            }
+            shown.push_back(row);
+        }
+        EXPECT_EQ(shown, c.picture) << c.what << ":\n" << joinRows(shown);
+        top += 20;
+    }
 }
 
 } // namespace

@@ -4,6 +4,12 @@
 // the check leaves that part out.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <set>
+
+#include "nlohmann/json.hpp"
+#include "recorded_procedures.h"
+
 #include "dialog_builder.h"
 #include "message_sequence.h"
 #include "user_fixture.h"
@@ -41,8 +47,7 @@ TEST_F(MessageSequences, DestroyingAParentTakesItsChildrenInsideOut) {
     MessageLog log;
     log.name(parent, "parent");
     log.name(child, "child");
-    // Windows also hides a visible window before its WM_DESTROY; the platform
-    // does not, which is why both windows here are hidden.
+    // Both hidden: nothing is hidden first (see the recorded orders below).
     DestroyWindow(parent);
     expectSequence(log.take(),
                    {"parent WM_DESTROY", "child WM_DESTROY", "child WM_NCDESTROY", "parent WM_NCDESTROY"},
@@ -98,12 +103,10 @@ TEST_F(MessageSequences, CreatingADialog) {
     log.name(dialog, "dialog");
     log.name(GetDlgItem(dialog, 1003), "radio");
     log.name(GetDlgItem(dialog, 1005), "edit");
-    // Windows creates a dialog's controls with WS_EX_NOPARENTNOTIFY; the
-    // platform still sends the dialog WM_PARENTNOTIFY, left out here.
-    auto notNotify = [](const LoggedMessage& m) { return m.message != WM_PARENTNOTIFY; };
     // The dialog gets its font before its controls exist, each control its
-    // font once made, and WM_INITDIALOG comes last.
-    expectSequence(log.take(notNotify),
+    // font once made, and WM_INITDIALOG comes last; the controls, made with
+    // WS_EX_NOPARENTNOTIFY, send the dialog no WM_PARENTNOTIFY.
+    expectSequence(log.take(),
                    {"dialog WM_NCCREATE",
                     "dialog WM_NCCALCSIZE",
                     "dialog WM_CREATE",
@@ -145,17 +148,139 @@ TEST_F(MessageSequences, AMessageBoxDisablesItsOwnerWhileItIsOpen) {
     });
     EXPECT_EQ(MessageBoxW(owner, u"Text", u"Caption", MB_OK), IDOK);
     // What the box does inside WM_INITDIALOG (its controls, its size) is its
-    // own. Windows's EndDialog enables the owner before it hides the box,
-    // which the platform does the other way round; the owner's own messages
-    // come in the same order either way.
+    // own. The owner is disabled before the box is made and enabled by
+    // EndDialog before the box is hidden, which SetWindowPos does without
+    // WM_SHOWWINDOW.
     auto ownerAndBox = [](const LoggedMessage& m) { return m.depth == 0 && m.window != "other"; };
     expectSequence(log.take(ownerAndBox),
-                   {"box WM_NCCREATE", "box WM_NCCALCSIZE", "box WM_CREATE", "box WM_SIZE", "box WM_MOVE",
-                    "box WM_SETFONT", "box WM_INITDIALOG", "box WM_SHOWWINDOW w=0x1",
-                    "box WM_WINDOWPOSCHANGING", "box WM_NCPAINT", "box WM_ERASEBKGND",
-                    "box WM_WINDOWPOSCHANGED", "owner WM_ENABLE w=0x0", "box WM_COMMAND posted w=0x1",
-                    "owner WM_ENABLE w=0x1", "box WM_DESTROY", "box WM_NCDESTROY"},
+                   {"owner WM_ENABLE w=0x0", "box WM_NCCREATE", "box WM_NCCALCSIZE", "box WM_CREATE",
+                    "box WM_SIZE", "box WM_MOVE", "box WM_SETFONT", "box WM_INITDIALOG",
+                    "box WM_SHOWWINDOW w=0x1", "box WM_WINDOWPOSCHANGING", "box WM_NCPAINT",
+                    "box WM_ERASEBKGND", "box WM_WINDOWPOSCHANGED", "box WM_COMMAND posted w=0x1",
+                    "box WM_DESTROY", "box WM_NCDESTROY"},
                    "MessageBoxW(owner, MB_OK), answered with OK from the queue");
+}
+
+// The orders recorded under Wine (tests/conformance/controls.json,
+// "message_orders"), each cut to the windows and messages it is about: Wine
+// sends more (activation, IME, UI state) that the platform has no part of.
+// Depth is left out, as the recorder sees posted messages at depth 0.
+class RecordedOrders : public UserTest {
+protected:
+    static std::vector<std::string> recordedLines(const std::string& key,
+                                                  const std::set<std::string>& windows,
+                                                  const std::set<std::string>& messages) {
+        std::ifstream file(WCE_CONFORMANCE_DIR "/controls.json");
+        const nlohmann::json recording = nlohmann::json::parse(file)["message_orders"][key];
+        std::vector<std::string> lines;
+        for (const auto& m : recording) {
+            const std::string window = m["window"], message = m["message"];
+            if (!windows.count(window) || !messages.count(message)) continue;
+            lines.push_back(window + " " + message + (m.contains("posted") ? " posted" : "") +
+                            " w=" + hex(m["w"].get<uintptr_t>()));
+        }
+        return lines;
+    }
+    static std::vector<LoggedMessage> flat(std::vector<LoggedMessage> logged,
+                                           const std::set<std::string>& windows,
+                                           const std::set<std::string>& messages) {
+        std::erase_if(logged, [&](const LoggedMessage& m) {
+            return !windows.count(m.window) || !messages.count(messageName(m.message));
+        });
+        for (auto& m : logged) {
+            m.depth = 0;
+            m.lParam = 0;
+            m.returned = false;
+        }
+        return logged;
+    }
+    // Each recorded line must fit the platform's, wParam included.
+    void expectRecorded(const std::string& key, std::vector<LoggedMessage> logged,
+                        const std::set<std::string>& windows, const std::set<std::string>& messages) {
+        std::vector<std::string> expected = recordedLines(key, windows, messages);
+        ASSERT_FALSE(expected.empty()) << "no recording for " << key;
+        // Fonts, DCs and focus handles differ between the runs.
+        std::vector<LoggedMessage> actual = flat(std::move(logged), windows, messages);
+        for (size_t i = 0; i < expected.size() && i < actual.size(); ++i)
+            if (actual[i].message == WM_SETFONT || actual[i].message == WM_INITDIALOG ||
+                actual[i].message == WM_ERASEBKGND) {
+                expected[i] = expected[i].substr(0, expected[i].find(" w="));
+            }
+        expectSequence(actual, expected, key);
+    }
+};
+
+TEST_F(RecordedOrders, DestroyWindowHidesAShownWindowFirst) {
+    HWND parent = make(WS_POPUP, 0, 0, 240, 120);
+    HWND child = make(WS_CHILD | WS_VISIBLE, 0, 0, 50, 20, parent, 7);
+    ShowWindow(parent, SW_SHOWNA);
+    pump();
+    MessageLog log;
+    log.name(parent, "parent");
+    log.name(child, "child");
+    DestroyWindow(parent);
+    expectRecorded(
+        "DestroyWindow(shown parent with a shown child)", log.take(), {"parent", "child"},
+        {"WM_SHOWWINDOW", "WM_WINDOWPOSCHANGING", "WM_WINDOWPOSCHANGED", "WM_DESTROY", "WM_NCDESTROY"});
+}
+
+TEST_F(RecordedOrders, ADialogsControlsSendItNoParentNotify) {
+    HWND owner = make(WS_POPUP, 0, 0, 240, 320);
+    DialogBuilder b(WS_POPUP | WS_CAPTION, 100, 50, u"D");
+    b.item(0x0080, 1003, u"Brief", BS_AUTORADIOBUTTON, 5, 5, 40, 10)
+        .item(0x0081, 1005, u"", WS_BORDER | ES_NUMBER, 5, 20, 20, 12);
+    MessageLog log;
+    log.name(owner, "owner");
+    HWND dialog = CreateDialogIndirectParamW(instance, b.get(), owner, recorded::focusFirstProc, 0x77);
+    ASSERT_NE(dialog, nullptr);
+    windows.push_back(dialog);
+    log.name(dialog, "dialog");
+    log.name(GetDlgItem(dialog, 1003), "radio");
+    log.name(GetDlgItem(dialog, 1005), "edit");
+    expectRecorded(
+        "CreateDialogIndirectParamW(radio, edit)", log.take(), {"owner", "dialog", "radio", "edit"},
+        {"WM_NCCREATE", "WM_CREATE", "WM_SETFONT", "WM_SHOWWINDOW", "WM_PARENTNOTIFY", "WM_INITDIALOG"});
+    std::ifstream file(WCE_CONFORMANCE_DIR "/controls.json");
+    const auto exStyles = nlohmann::json::parse(file)["message_orders"]["dialog_control_exstyles"];
+    int i = 0;
+    for (int id : {1003, 1005}) {
+        const LONG recorded = exStyles[size_t(i++)].get<LONG>();
+        EXPECT_EQ(GetWindowLongW(GetDlgItem(dialog, id), GWL_EXSTYLE) & WS_EX_NOPARENTNOTIFY,
+                  recorded & WS_EX_NOPARENTNOTIFY)
+            << "control " << id;
+    }
+}
+
+TEST_F(RecordedOrders, EndDialogEnablesTheOwnerBeforeItHidesTheBox) {
+    HWND owner = make(WS_POPUP, 0, 0, 240, 320);
+    ShowWindow(owner, SW_SHOWNA);
+    pump();
+    DialogBuilder b(WS_POPUP | WS_CAPTION, 100, 50, u"M");
+    b.item(0x0080, IDOK, u"OK", BS_PUSHBUTTON, 5, 5, 40, 14);
+    MessageLog log;
+    log.name(owner, "owner");
+    wce::host::setEventSink([&](const wce::host::Event& e) {
+        if (e.kind == wce::host::Event::Kind::DialogOpen) log.name(e.window, "box");
+    });
+    EXPECT_EQ(DialogBoxIndirectParamW(instance, b.get(), owner, recorded::endFromQueueProc, 0), 5);
+    expectRecorded("DialogBoxIndirectParamW ended by EndDialog", log.take(), {"owner", "box"},
+                   {"WM_ENABLE", "WM_INITDIALOG", "WM_SHOWWINDOW", "WM_WINDOWPOSCHANGING",
+                    "WM_WINDOWPOSCHANGED", "WM_COMMAND", "WM_DESTROY", "WM_NCDESTROY"});
+}
+
+TEST_F(RecordedOrders, SetWindowPosShowsAndHidesWithoutShowWindow) {
+    HWND popup = make(WS_POPUP, 10, 20, 100, 50);
+    MessageLog log;
+    log.name(popup, "popup");
+    const std::set<std::string> messages = {"WM_SHOWWINDOW", "WM_WINDOWPOSCHANGING", "WM_WINDOWPOSCHANGED",
+                                            "WM_NCPAINT", "WM_ERASEBKGND"};
+    const UINT keep = SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE;
+    SetWindowPos(popup, nullptr, 0, 0, 0, 0, keep | SWP_SHOWWINDOW);
+    expectRecorded("SetWindowPos(SWP_SHOWWINDOW)", log.take(), {"popup"}, messages);
+    pump();
+    log.take();
+    SetWindowPos(popup, nullptr, 0, 0, 0, 0, keep | SWP_HIDEWINDOW);
+    expectRecorded("SetWindowPos(SWP_HIDEWINDOW)", log.take(), {"popup"}, messages);
 }
 
 } // namespace

@@ -9,6 +9,33 @@ namespace wce::user {
 namespace {
 constexpr int kBoxSize = 11;
 
+// The classic marks, 11 by 11 pixels at the label's left, centred on its
+// height. A radio button is a circle: a one-pixel ring in the frame colour
+// with the window colour inside; checked, it has a round dot of 5 by 5 in
+// the text colour in its middle. A check box is a square: a one-pixel frame
+// with the window colour inside; checked, it has a tick 7 pixels wide and
+// 3 thick, rising from lower left to upper right.
+// '#' is the frame, 'o' the inside, 'x' the mark; '.' leaves the background.
+using Mark = const char* const[kBoxSize];
+Mark kRadio = {"....###....", "..##ooo##..", ".#ooooooo#.", ".#ooooooo#.", "#ooooooooo#", "#ooooooooo#",
+               "#ooooooooo#", ".#ooooooo#.", ".#ooooooo#.", "..##ooo##..", "....###...."};
+Mark kRadioDot = {"...........", "...........", "...........", "....xxx....", "...xxxxx...", "...xxxxx...",
+                  "...xxxxx...", "....xxx....", "...........", "...........", "..........."};
+Mark kCheckBox = {"###########", "#ooooooooo#", "#ooooooooo#", "#ooooooooo#", "#ooooooooo#", "#ooooooooo#",
+                  "#ooooooooo#", "#ooooooooo#", "#ooooooooo#", "#ooooooooo#", "###########"};
+Mark kTick = {"...........", "...........", "........x..", ".......xx..", "..x...xxx..", "..xx.xxx...",
+              "..xxxxx....", "...xxx.....", "....x......", "...........", "..........."};
+
+void drawMark(HDC dc, int top, Mark mark) {
+    const COLORREF frame = GetSysColor(COLOR_WINDOWFRAME), inside = GetSysColor(COLOR_WINDOW),
+                   ink = GetSysColor(COLOR_WINDOWTEXT);
+    for (int y = 0; y < kBoxSize; ++y)
+        for (int x = 0; x < kBoxSize; ++x) {
+            const char c = mark[y][x];
+            if (c != '.') SetPixel(dc, x, top + y, c == '#' ? frame : c == 'o' ? inside : ink);
+        }
+}
+
 class ButtonControl : public Control {
 public:
     using Control::Control;
@@ -61,22 +88,16 @@ protected:
         WindowObject* w = findWindow(window());
         if (!w) return;
         SetTextColor(dc, controlTextColour(style()));
-        HBRUSH frame = GetSysColorBrush(COLOR_WINDOWFRAME);
         if (isRadio() || isCheckBox()) {
             FillRect(dc, &client, GetSysColorBrush(COLOR_STATIC));
-            int top = (client.bottom - kBoxSize) / 2;
-            RECT box{0, top, kBoxSize, top + kBoxSize};
-            FillRect(dc, &box, GetSysColorBrush(COLOR_WINDOW));
-            FrameRect(dc, &box, frame);
-            if (checked_) {
-                RECT mark = box;
-                InflateRect(&mark, -3, -3);
-                FillRect(dc, &mark, GetSysColorBrush(COLOR_WINDOWTEXT));
-            }
+            const int top = (client.bottom - kBoxSize) / 2;
+            drawMark(dc, top, isRadio() ? kRadio : kCheckBox);
+            if (checked_) drawMark(dc, top, isRadio() ? kRadioDot : kTick);
             RECT label{kBoxSize + 4, 0, client.right, client.bottom};
             DrawTextW(dc, w->text.c_str(), int(w->text.size()), &label, DT_SINGLELINE | DT_VCENTER);
             return;
         }
+        HBRUSH frame = GetSysColorBrush(COLOR_WINDOWFRAME);
         FillRect(dc, &client, GetSysColorBrush(pressed_ ? COLOR_HIGHLIGHT : COLOR_BTNFACE));
         FrameRect(dc, &client, frame);
         if (type() == BS_DEFPUSHBUTTON) {
