@@ -63,7 +63,9 @@ const OptionSpec kOptions[] = {
      "the sample calendar)"},
     {"--plugin", "PATH", "the Today plug-in library (default: VarnoToday.dll beside today-host)"},
     {"--now", "TIME", "freeze the device clock at local TIME, YYYY-MM-DDTHH:MM:SS or YYYY-MM-DD"},
-    {"--tz", "ZONE", "the device's IANA time zone (default: $TZ, else the system's)"},
+    {"--tz", "ZONE",
+     "the device's time zone: an IANA name or a POSIX rule such as CET-1CEST,M3.5.0,M10.5.0/3 (default: $TZ, "
+     "else the system's)"},
     {"--locale", "TAG", "the user's default locale, en-US, de-DE, sl_SI, ..."},
     {"--profile", "NAME", "a device's screen, dpi, title bar and theme; 'list' shows them (default qvga)"},
     {"--screen", "WxH", "screen size in pixels (default 240x320; overrides the profile's)"},

@@ -16,7 +16,9 @@ const cli::OptionSpec kOptions[] = {
     {"--calendar", "PATH", "the .ics file or folder of .ics files to read (required)"},
     {"--from", "TIME", "the range's start, local: YYYY-MM-DDTHH:MM:SS or YYYY-MM-DD (required)"},
     {"--to", "TIME", "the range's end, not included; not before --from (required)"},
-    {"--tz", "ZONE", "the IANA zone of TIME and of the printed times (default: $TZ, else the system's)"},
+    {"--tz", "ZONE",
+     "the zone of TIME and of the printed times: an IANA name or a POSIX rule (default: $TZ, else the "
+     "system's)"},
     {"--help", "", "print this help and exit", "-h"},
     {"--version", "", "print the version and exit"},
 };

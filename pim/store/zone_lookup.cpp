@@ -8,6 +8,7 @@
 #include <unicode/unistr.h>
 
 #include "store/zone.h"
+#include "wce/device_zone.h"
 
 namespace pim {
 
@@ -38,7 +39,11 @@ ZonePtr lookUp(const std::string& name) {
     if (U_FAILURE(status) || !isSystem) {
         status = U_ZERO_ERROR;
         icu::TimeZone::getIDForWindowsID(id, nullptr, canonical, status);
-        if (U_FAILURE(status) || canonical.isEmpty()) return nullptr;
+        // Neither a zone nor a Windows name: a POSIX rule, as the device takes $TZ.
+        if (U_FAILURE(status) || canonical.isEmpty()) {
+            std::unique_ptr<icu::TimeZone> rule = wce::host::zoneRules(name);
+            return rule ? std::make_shared<IcuZone>(std::move(rule), name) : nullptr;
+        }
     }
     std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone(canonical));
     if (!zone || *zone == icu::TimeZone::getUnknown()) return nullptr;

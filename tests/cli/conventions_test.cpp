@@ -100,6 +100,15 @@ TEST_F(CommandLine, BothProgramsReadArgumentsAndExitAlike) {
          "",
          "2009-02-29 does not exist: February 2009 has 28 days"},
         {true, {"--now", "2008-11-05T24:00:00"}, 2, "", "24:00:00 is not a time of day"},
+        // A zone as a POSIX rule, as glibc takes $TZ: 09:00 UTC is 10:00 in central Europe's winter.
+        {false,
+         {"--calendar", "CAL", "--from", "2008-11-05", "--to", "2008-11-06", "--tz",
+          "CET-1CEST,M3.5.0,M10.5.0/3"},
+         0,
+         "\"start\":\"2008-11-05T10:00:00\"",
+         ""},
+        {true, {"--tz", "CET-1CEST,M3.5.0,M10.5.0/3"}, 0, "\"event\":\"reply\"", ""},
+        {true, {"--tz", "CET-1CEST,M13.5.0,M10.5.0"}, 2, "", "nor a POSIX rule: Mm.w.d expected"},
         // Unknown options, missing and unwanted values.
         {true, {"--colour", "red"}, 2, "", "unknown option '--colour' (see --help)"},
         {false, {"--colour", "red"}, 2, "", "unknown option '--colour' (see --help)"},

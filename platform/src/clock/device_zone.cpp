@@ -10,6 +10,7 @@
 
 #include "civil_time.h"
 #include "device_clock.h"
+#include "posix_zone.h"
 #include "wce/host.h"
 
 namespace wce::clock {
@@ -26,12 +27,19 @@ std::mutex& zoneMutex() {
     return *mutex;
 }
 
-std::unique_ptr<icu::TimeZone> loadZone(const std::string& name) {
+// An IANA name, else a POSIX TZ rule (as glibc takes $TZ); *why says what
+// is wrong with a rule that is neither.
+std::unique_ptr<icu::TimeZone> loadZone(const std::string& name, std::string* why = nullptr) {
     if (name.empty()) return nullptr;
     std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(name)));
     icu::UnicodeString id;
-    if (!zone || zone->getID(id) == icu::UnicodeString(UCAL_UNKNOWN_ZONE_ID)) return nullptr;
-    return zone;
+    if (zone && zone->getID(id) != icu::UnicodeString(UCAL_UNKNOWN_ZONE_ID)) return zone;
+    std::string problem;
+    if (auto rule = posixRuleZone(name, &problem)) return rule;
+    // A name with a digit was meant as a rule; say what is wrong with it.
+    if (why && name.find_first_of("0123456789") != std::string::npos)
+        *why = "not an IANA zone name, nor a POSIX rule: " + problem;
+    return nullptr;
 }
 
 // "/usr/share/zoneinfo/Europe/Berlin" and ":Europe/Berlin" both name Europe/Berlin.
@@ -135,9 +143,10 @@ std::string zoneName() {
 namespace wce::host {
 
 bool setTimeZone(const std::string& name, std::string* error) {
-    auto rules = clock::loadZone(name);
+    std::string why;
+    auto rules = clock::loadZone(name, &why);
     if (!rules) {
-        if (error) *error = "unknown time zone \"" + name + "\"";
+        if (error) *error = "unknown time zone \"" + name + "\"" + (why.empty() ? "" : ": " + why);
         return false;
     }
     std::lock_guard lock(clock::zoneMutex());
@@ -146,5 +155,7 @@ bool setTimeZone(const std::string& name, std::string* error) {
 }
 
 std::string timeZone() { return clock::zoneName(); }
+
+std::unique_ptr<icu::TimeZone> zoneRules(const std::string& name) { return clock::loadZone(name); }
 
 } // namespace wce::host
