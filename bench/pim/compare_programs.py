@@ -13,10 +13,11 @@ where installed, calcurse on its own imported data and khal with a warm
 cache. Runs alternate command by command, round by round, so that a ratio
 holds while the machine's speed drifts; each ratio is the median of the
 ratios within a round. Peak memory is the child's maximum resident set
-(getrusage, through run_measured).
+(getrusage, through run_measured). Then today-host's start-up on an empty
+calendar and its warm reload through the item (start_and_reload.py).
 
   compare_programs.py --bin BUILD/bin [--sizes 1000,10000,100000] [--mixes generated,exported]
-                      [--rounds 7] [--work DIR]
+                      [--rounds 7] [--work DIR] [--reload-size 10000]
   compare_programs.py --bin BUILD/bin --calendar FILE [--month YYYY-MM] [--rounds 7] [--work DIR]
 
 calcurse takes minutes to import 100,000 events: give --work so that it
@@ -30,6 +31,9 @@ import statistics
 import subprocess
 import sys
 import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import start_and_reload  # noqa: E402
 
 ZONE = "Europe/Berlin"
 RUN_MEASURED = None  # run_measured of the build
@@ -159,6 +163,8 @@ def main():
                         help="largest file given to khal (it imports a file per event, and lists 1,000 in seconds)")
     parser.add_argument("--work", help="keep the files and the other programs' imported data here, "
                         "and use them again on the next run")
+    parser.add_argument("--reload-size", type=int, default=start_and_reload.DEFAULT_SIZE,
+                        help="events of the file the warm reload is measured on")
     args = parser.parse_args()
     bin_dir = os.path.abspath(args.bin)
     global RUN_MEASURED
@@ -192,6 +198,8 @@ def main():
                     program.once(work)
             if args.rounds:
                 report(label, found)
+        if args.rounds:
+            start_and_reload.measure(bin_dir, work, args.reload_size, args.rounds)
 
 
 if __name__ == "__main__":

@@ -27,6 +27,7 @@ import tempfile
 ZONE = "Europe/Berlin"
 NOW = "2008-11-05T09:00:00"
 RELOADS = 41
+DEFAULT_SIZE = 10000
 EMPTY_CALENDAR = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//bench//empty//EN\r\nEND:VCALENDAR\r\n"
 
 
@@ -100,9 +101,9 @@ def measure(bin_dir, work, size, rounds):
         print(f"  {command.name:30} {1000 * statistics.median(command.times):9.2f} {statistics.median(r):7.2f} "
               f"{min(r):7.2f}-{max(r):<7.2f}")
 
-    calendar = os.path.join(work, f"calendar-{size}.ics")
+    calendar = os.path.join(work, f"calendar-generated-{size}.ics")
     if not os.path.exists(calendar):
-        subprocess.run([os.path.join(bin_dir, "write_calendar"), str(size), calendar], check=True)
+        subprocess.run([os.path.join(bin_dir, "write_calendar"), str(size), calendar, "generated"], check=True)
     device = os.path.join(work, f"kept-device-{size}")
     shutil.rmtree(device, ignore_errors=True)
     measured(run_measured, host_on(calendar, device))
@@ -114,7 +115,7 @@ def measure(bin_dir, work, size, rounds):
     alternate(reload, rounds, run_measured)
     per_reload = [(many - one) / (RELOADS - 1) for one, many in zip(reload[1].times, reload[2].times)]
     r = ratios(per_reload, reload[0].times)
-    print(f"\nwarm reload through the item, {size} events ({rounds} rounds)")
+    print(f"\nwarm reload through the item, {size} events, generated mix ({rounds} rounds)")
     print(f"  {'':30} {'median ms':>9}")
     for command in reload:
         print(f"  {command.name:30} {1000 * statistics.median(command.times):9.2f}")
@@ -125,7 +126,7 @@ def measure(bin_dir, work, size, rounds):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--bin", required=True, help="the build's bin folder")
-    parser.add_argument("--size", type=int, default=10000, help="events of the warm reload's file")
+    parser.add_argument("--size", type=int, default=DEFAULT_SIZE, help="events of the warm reload's file")
     parser.add_argument("--rounds", type=int, default=15)
     parser.add_argument("--work", help="keep the generated file here")
     args = parser.parse_args()

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <unistd.h>
 
 #include "civil_time.h"
@@ -18,8 +19,14 @@ namespace wce::clock {
 namespace {
 
 struct Zone {
+    Zone(std::string zoneName, std::unique_ptr<icu::TimeZone> zoneRules)
+        : name(std::move(zoneName)), rules(std::move(zoneRules)) {}
     std::string name;
     std::unique_ptr<icu::TimeZone> rules;
+    // The last offsets asked for, at the UTC time they were asked for.
+    std::optional<int64_t> lastUtc;
+    int32_t lastRaw = 0;
+    int32_t lastDst = 0;
 };
 
 std::mutex& zoneMutex() {
@@ -100,9 +107,20 @@ LocalTime utcToLocal(int64_t utcMilliseconds) {
     int32_t raw = 0, dst = 0;
     {
         std::lock_guard lock(zoneMutex());
-        UErrorCode status = U_ZERO_ERROR;
-        zone().rules->getOffset(static_cast<UDate>(utcMilliseconds), false, raw, dst, status);
-        if (U_FAILURE(status)) raw = dst = 0;
+        // The clock is read again and again at the same moment (a frozen
+        // device clock, every line of a log); the zone's answer is kept for it.
+        Zone& current = zone();
+        if (current.lastUtc && *current.lastUtc == utcMilliseconds) {
+            raw = current.lastRaw;
+            dst = current.lastDst;
+        } else {
+            UErrorCode status = U_ZERO_ERROR;
+            current.rules->getOffset(static_cast<UDate>(utcMilliseconds), false, raw, dst, status);
+            if (U_FAILURE(status)) raw = dst = 0;
+            current.lastUtc = utcMilliseconds;
+            current.lastRaw = raw;
+            current.lastDst = dst;
+        }
     }
     LocalTime result = breakDown(utcMilliseconds + raw + dst);
     result.daylight = dst != 0;
@@ -150,7 +168,7 @@ bool setTimeZone(const std::string& name, std::string* error) {
         return false;
     }
     std::lock_guard lock(clock::zoneMutex());
-    clock::zone() = {name, std::move(rules)};
+    clock::zone() = clock::Zone(name, std::move(rules));
     return true;
 }
 

@@ -38,10 +38,12 @@ LocaleName fromEnvironment() {
 
 std::atomic<UINT> ansiCodePage{0};
 std::atomic<UINT> oemCodePage{0};
+std::atomic<unsigned> generation{0};
 
 void noteCodePages(const LocaleName& name) {
     ansiCodePage.store(ansiCodePageOfTag(name.tag));
     oemCodePage.store(oemCodePageOfTag(name.tag));
+    generation.fetch_add(1);
 }
 
 LocaleName& current() {
@@ -69,6 +71,7 @@ LocaleName deviceLocale() {
 
 UINT deviceAnsiCodePage() { return codePageOnceSet(ansiCodePage); }
 UINT deviceOemCodePage() { return codePageOnceSet(oemCodePage); }
+unsigned deviceLocaleGeneration() { return generation.load(); }
 
 } // namespace wce::nls
 

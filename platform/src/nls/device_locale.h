@@ -11,5 +11,8 @@ LocaleName deviceLocale();
 // is set, for the conversions that look them up on every call.
 UINT deviceAnsiCodePage();
 UINT deviceOemCodePage();
+// Counts the times the locale was set, so that what is worked out from it can
+// be kept until it changes.
+unsigned deviceLocaleGeneration();
 
 } // namespace wce::nls

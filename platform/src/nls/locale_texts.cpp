@@ -274,19 +274,43 @@ bool LocaleTexts::info(LCTYPE type, std::u16string* out) const {
     }
 }
 
-const LocaleTexts* findLocale(LCID lcid) {
-    LocaleName name;
-    if (lcid == LOCALE_USER_DEFAULT || lcid == LOCALE_SYSTEM_DEFAULT || lcid == 0 || lcid == kCustomLocale) {
-        name = deviceLocale();
-    } else {
-        const std::string tag = tagOfLcid(lcid);
-        if (tag.empty() || !resolveLocaleName(tag, &name)) return nullptr;
-    }
+namespace {
+
+const LocaleTexts* findLocaleNamed(const LocaleName& name) {
     std::lock_guard lock(cacheMutex());
     static auto* cache = new std::map<std::string, std::unique_ptr<LocaleTexts>>;
     auto& entry = (*cache)[name.tag];
     if (!entry) entry = build(name);
     return entry.get();
+}
+
+} // namespace
+
+const LocaleTexts* findLocale(LCID lcid) {
+    LocaleName name;
+    const bool device =
+        lcid == LOCALE_USER_DEFAULT || lcid == LOCALE_SYSTEM_DEFAULT || lcid == 0 || lcid == kCustomLocale;
+    // The device's own texts are asked for on every formatted date and time;
+    // they are kept until the device locale is set again.
+    static const LocaleTexts* deviceTexts = nullptr;
+    static unsigned deviceTextsGeneration = 0;
+    if (device) {
+        const unsigned generation = deviceLocaleGeneration();
+        {
+            std::lock_guard lock(cacheMutex());
+            if (deviceTexts && deviceTextsGeneration == generation) return deviceTexts;
+        }
+        name = deviceLocale();
+        const LocaleTexts* texts = findLocaleNamed(name);
+        std::lock_guard lock(cacheMutex());
+        deviceTexts = texts;
+        deviceTextsGeneration = generation;
+        return texts;
+    } else {
+        const std::string tag = tagOfLcid(lcid);
+        if (tag.empty() || !resolveLocaleName(tag, &name)) return nullptr;
+    }
+    return findLocaleNamed(name);
 }
 
 } // namespace wce::nls

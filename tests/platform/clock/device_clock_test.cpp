@@ -127,6 +127,7 @@ TEST_F(DeviceClock, BerlinDaylightSavingChanges) {
 TEST_F(DeviceClock, TheZoneIsTheDevicesNotTheMachines) {
     freeze(2026, 7, 1, 12, 0, 0);
     int64_t instant = wce::host::clockNow();
+    EXPECT_EQ(show(localNow()), "2026-07-01 12:00:00.000 (weekday 3)");
     std::string error;
     ASSERT_TRUE(wce::host::setTimeZone("Asia/Tokyo", &error)) << error;
     EXPECT_EQ(wce::host::timeZone(), "Asia/Tokyo");

@@ -98,6 +98,18 @@ TEST(GetTimeFormatW, FollowsTheUserLocale) {
     EXPECT_EQ(format(LOCALE_USER_DEFAULT, 0, at("13:45:30"), u"tt h:mm"), "午後 1:45");
 }
 
+// The same call before, during and after a change of the user locale: what
+// was worked out for one locale is not handed out for the next.
+TEST(GetTimeFormatW, AnswersForTheUserLocaleOfTheMoment) {
+    wce::host::setLocale("en-US", nullptr);
+    EXPECT_EQ(format(LOCALE_USER_DEFAULT, 0, at("13:45:30"), nullptr), "1:45:30 PM");
+    {
+        ScopedLocale locale("de-DE");
+        EXPECT_EQ(format(LOCALE_USER_DEFAULT, 0, at("13:45:30"), nullptr), "13:45:30");
+    }
+    EXPECT_EQ(format(LOCALE_USER_DEFAULT, 0, at("13:45:30"), nullptr), "1:45:30 PM");
+}
+
 TEST(GetTimeFormatW, RefusesTimesThatDoNotExistAndBadArguments) {
     WCHAR buffer[32];
     SYSTEMTIME hour24 = at("00:00:00");
