@@ -69,7 +69,8 @@ std::string manualPage() {
         cli::manualEntry("XDG_CONFIG_HOME", "the configuration file is $XDG_CONFIG_HOME/varnotoday/config "
                                             "(without it ~/.config/varnotoday/config)") +
         cli::manualEntry("TZ", "the device's zone without --tz: an IANA name (Europe/Ljubljana, "
-                               ":Europe/Ljubljana); without it /etc/localtime") +
+                               ":Europe/Ljubljana) or a POSIX rule as glibc reads it "
+                               "(CET-1CEST,M3.5.0,M10.5.0/3); without it /etc/localtime") +
         cli::manualEntry("LC_ALL, LC_TIME, LANG",
                          "the user's locale without --locale, the first one set; C and POSIX are en-US") +
         cli::manualEntry("SDL_VIDEODRIVER", "the display of --window: offscreen runs it without one");

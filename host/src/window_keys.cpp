@@ -25,7 +25,9 @@ const WindowKeySpec kWindowKeys[] = {
     {"Home", "the device clock back to where it was when the window opened; in a dialog's edit the caret "
              "to the start"},
     {"R", "turn the screen between portrait and landscape"},
-    {"Ctrl+S", "save the screen as today-YYYYMMDD-HHMMSS.png in the current folder"},
+    {"Ctrl+S",
+     "save the screen as today-YYYYMMDD-HHMMSS.png in the current folder (-2, -3, ... for more in the "
+     "same second)"},
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "window_session.h"
 
 #include <ctime>
+#include <filesystem>
 
 #include "dialog_controls.h"
 #include "screen_capture.h"
@@ -267,11 +268,16 @@ void WindowSession::rotate() {
 
 void WindowSession::saveScreenshot() {
     const std::time_t now = std::time(nullptr);
-    char name[64];
-    std::strftime(name, sizeof name, "today-%Y%m%d-%H%M%S.png", std::localtime(&now));
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "today-%Y%m%d-%H%M%S", std::localtime(&now));
+    // Saves within the same second are numbered, so none overwrites another.
+    std::string name = std::string(stamp) + ".png";
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(name, ec) && n < 1000; ++n)
+        name = std::string(stamp) + "-" + std::to_string(n) + ".png";
     std::string error;
     if (runner_.writeScreen(name, &error))
-        std::fprintf(err_, "today-host: the screen is in %s\n", name);
+        std::fprintf(err_, "today-host: the screen is in %s\n", name.c_str());
     else
         std::fprintf(err_, "today-host: cannot save the screen: %s\n", error.c_str());
 }

@@ -2,8 +2,10 @@
 
 #include <SDL2/SDL.h>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 
 namespace today {
 
@@ -23,6 +25,64 @@ bool withoutDisplay(const char* driver) {
 
 const char kNoDisplay[] = "--window needs a display, and there is none (neither DISPLAY nor WAYLAND_DISPLAY "
                           "leads to one); run without --window for the pictures and events alone";
+
+// What the display libraries write to standard error while SDL looks for a
+// display ("XDG_RUNTIME_DIR is invalid or not set"), held back so that the
+// host's own message comes first; released, it comes after.
+class HeldStandardError {
+public:
+    HeldStandardError() {
+        std::fflush(stderr);
+        file_ = std::tmpfile();
+        saved_ = file_ ? dup(2) : -1;
+        if (saved_ >= 0) dup2(fileno(file_), 2);
+    }
+    ~HeldStandardError() { release(); }
+
+    // Standard error back as it was; the text written to it meanwhile,
+    // without its last line end.
+    std::string release() {
+        std::string text;
+        if (saved_ >= 0) {
+            std::fflush(stderr);
+            dup2(saved_, 2);
+            ::close(saved_);
+            saved_ = -1;
+            std::rewind(file_);
+            char buffer[1024];
+            for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file_)) > 0 && text.size() < 8192;)
+                text.append(buffer, n);
+        }
+        if (file_) std::fclose(file_);
+        file_ = nullptr;
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+            text.pop_back();
+        return text;
+    }
+
+private:
+    std::FILE* file_ = nullptr;
+    int saved_ = -1;
+};
+
+// Room the window's frame and title bar take beyond its picture.
+constexpr int kFrameHeight = 40;
+
+// The largest scale up to ASKED at which a WIDTH x HEIGHT screen's window
+// fits the display's usable area (1 when none does); a smaller one is said.
+int fittedScale(int width, int height, int asked) {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return asked;
+    int scale = asked;
+    while (scale > 1 && (width * scale > usable.w || height * scale + kFrameHeight > usable.h))
+        --scale;
+    if (scale != asked)
+        std::fprintf(stderr,
+                     "today-host: at scale %d the window would be %dx%d, more than the display's %dx%d; "
+                     "it is shown at scale %d\n",
+                     asked, width * asked, height * asked, usable.w, usable.h, scale);
+    return scale;
+}
 
 } // namespace
 
@@ -44,21 +104,25 @@ bool SdlWindow::open(const std::string& title, int width, int height, int scale,
     // put a GL renderer behind that surface, which on a machine without a GPU
     // starts a software rasteriser with its threads for a few hundred pixels.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    HeldStandardError held;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        *error = std::string(kNoDisplay) + " (" + SDL_GetError() + ")";
+        const std::string said = held.release();
+        *error = std::string(kNoDisplay) + " (" + SDL_GetError() + (said.empty() ? "" : "; " + said) + ")";
         return false;
     }
+    const std::string said = held.release();
     startedVideo_ = true;
     if (withoutDisplay(SDL_GetCurrentVideoDriver())) {
-        *error = kNoDisplay;
+        *error = std::string(kNoDisplay) + (said.empty() ? "" : " (" + said + ")");
         close();
         return false;
     }
-    scale_ = scale;
+    if (!said.empty()) std::fprintf(stderr, "%s\n", said.c_str());
+    scale_ = fittedScale(width, height, scale);
     width_ = width;
     height_ = height;
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale,
-                               height * scale, 0);
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale_,
+                               height * scale_, 0);
     if (!window_) {
         *error = std::string("cannot open the window: ") + SDL_GetError();
         close();

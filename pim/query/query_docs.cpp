@@ -32,8 +32,10 @@ std::string manualPage() {
         "equals sign (\\fB\\-\\-from=2008\\-11\\-01\\fR).\n"
         ".SH OPTIONS\n";
     page += cli::manualOptions(pim::queryOptionTable());
-    page += ".SH ENVIRONMENT\n" + cli::manualEntry("TZ", "the zone when --tz is not given: an IANA name "
-                                                         "(Europe/Ljubljana); else /etc/localtime");
+    page +=
+        ".SH ENVIRONMENT\n" + cli::manualEntry("TZ", "the zone when --tz is not given: an IANA name "
+                                                     "(Europe/Ljubljana) or a POSIX rule as glibc reads it "
+                                                     "(CET-1CEST,M3.5.0,M10.5.0/3); else /etc/localtime");
     page += ".SH EXIT STATUS\n" + cli::manualEntry("0", "the occurrences are printed (none is no error)") +
             cli::manualEntry("1", "the calendar cannot be read, or standard output cannot be written") +
             cli::manualEntry("2", "a bad argument: an unknown option, a missing value, a time that does not "

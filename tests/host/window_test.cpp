@@ -92,13 +92,39 @@ TEST_F(HostWindowRun, OnlyARunWithTheWindowMapsTheWindowsLibraries) {
 
 TEST_F(HostWindowRun, WithoutADisplayTheWindowSaysSoAndTheDeviceIsNotTouched) {
     unsetenv("SDL_VIDEODRIVER");
+    unsetenv("XDG_RUNTIME_DIR");
+    // No display named, and displays named that are not there: the display
+    // libraries' own complaints come after the host's message, not before.
+    struct Case {
+        const char* display;
+        const char* wayland;
+    } cases[] = {{nullptr, nullptr}, {":97", nullptr}, {nullptr, "wayland-97"}};
+    for (const Case& c : cases) {
+        c.display ? setenv("DISPLAY", c.display, 1) : unsetenv("DISPLAY");
+        c.wayland ? setenv("WAYLAND_DISPLAY", c.wayland, 1) : unsetenv("WAYLAND_DISPLAY");
+        HostResult r = run({"--window", "-e", "query"});
+        const std::string what = std::string("DISPLAY=") + (c.display ? c.display : "") +
+                                 " WAYLAND_DISPLAY=" + (c.wayland ? c.wayland : "");
+        EXPECT_EQ(r.exitCode, 1) << what << "\n" << r.err;
+        EXPECT_EQ(r.err.rfind("today-host: --window needs a display", 0), 0u) << what << "\n" << r.err;
+        EXPECT_EQ(r.out, "") << what;
+        EXPECT_FALSE(std::filesystem::exists(device)) << what << ": the device folder was created";
+    }
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
-    HostResult r = run({"--window", "-e", "query"});
-    EXPECT_EQ(r.exitCode, 1) << r.err;
-    EXPECT_NE(r.err.find("--window needs a display"), std::string::npos) << r.err;
-    EXPECT_EQ(r.out, "");
-    EXPECT_FALSE(std::filesystem::exists(device)) << "the device folder was created";
+}
+
+TEST_F(HostWindowRun, AWindowLargerThanTheDisplayIsShownAtAScaleThatFitsAndSaysSo) {
+    // SDL's offscreen display is 1024x768: a 240x320 screen at 3x would be 720x960.
+    HostResult big = run({"--window", "--exit", "--scale", "3"});
+    EXPECT_EQ(big.exitCode, 0) << big.err;
+    EXPECT_NE(big.err.find("at scale 3 the window would be 720x960, more than the display's 1024x768; it is "
+                           "shown at scale 2"),
+              std::string::npos)
+        << big.err;
+    HostResult fits = run({"--window", "--exit", "--scale", "2"});
+    EXPECT_EQ(fits.exitCode, 0) << fits.err;
+    EXPECT_EQ(fits.err.find("at scale"), std::string::npos) << fits.err;
 }
 
 // One person at the window: the test waits for what the host reports and
@@ -297,7 +323,9 @@ TEST_F(HostWindowRun, MouseAndKeysReachTheItemItsDialogAndItsMessageBox) {
             // Nothing pushed: the shell's own refresh query comes within two seconds.
             if (!p.got(p.waitFor("reply"), "periodic refresh query")) return;
             key(SDLK_r);
-            key(SDLK_s, KMOD_LCTRL);
+            // Three saves within a second each keep their own file.
+            for (int i = 0; i < 3; ++i)
+                key(SDLK_s, KMOD_LCTRL);
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
         });
     std::filesystem::current_path(cwd);
@@ -325,9 +353,11 @@ TEST_F(HostWindowRun, MouseAndKeysReachTheItemItsDialogAndItsMessageBox) {
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         if (entry.path().filename().string().rfind("today-", 0) == 0)
             shots.push_back(entry.path().filename());
-    ASSERT_EQ(shots.size(), 1u) << "screenshots saved by Ctrl+S";
-    PngPicture turned = picture(shots[0]);
-    EXPECT_EQ(std::to_string(turned.width) + "x" + std::to_string(turned.height), "320x240");
+    ASSERT_EQ(shots.size(), 3u) << "screenshots saved by three Ctrl+S";
+    for (const std::string& shot : shots) {
+        PngPicture turned = picture(shot);
+        EXPECT_EQ(std::to_string(turned.width) + "x" + std::to_string(turned.height), "320x240") << shot;
+    }
 }
 
 // The registry's dword value of name, or -1.

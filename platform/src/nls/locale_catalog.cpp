@@ -1,6 +1,7 @@
 #include "nls/locale_catalog.h"
 
 #include <unicode/locid.h>
+#include <unicode/uloc.h>
 
 #include <cstring>
 
@@ -66,11 +67,12 @@ bool hasWord(const char* words, const std::string& word) {
     return false;
 }
 
+// ICU's list of the locales it has data for, by name: the C list, which the
+// C++ one is made from, without making a Locale object of every entry.
 bool icuHasData(const std::string& name) {
-    int32_t count = 0;
-    const icu::Locale* available = icu::Locale::getAvailableLocales(count);
+    const int32_t count = uloc_countAvailable();
     for (int32_t i = 0; i < count; ++i)
-        if (name == available[i].getName()) return true;
+        if (name == uloc_getAvailable(i)) return true;
     return false;
 }
 

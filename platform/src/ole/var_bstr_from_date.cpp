@@ -3,9 +3,12 @@
 #include <winbase.h>
 #include <winnls.h>
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "fault/fault.h"
+#include "nls/device_locale.h"
 #include "ole/variant_time.h"
 
 namespace {
@@ -20,6 +23,21 @@ bool appendFormatted(std::u16string* text, bool date, LCID locale, DWORD flags, 
     return true;
 }
 
+// The last text made on this thread: a log stamps line after line with the
+// same second. It holds until the device locale is set again.
+struct LastText {
+    bool kept = false;
+    uint64_t date = 0; // the DATE's bits
+    LCID locale = 0;
+    ULONG flags = 0;
+    unsigned localeGeneration = 0;
+    std::u16string text;
+
+    bool matches(uint64_t d, LCID l, ULONG f, unsigned g) const {
+        return kept && date == d && locale == l && flags == f && localeGeneration == g;
+    }
+};
+
 } // namespace
 
 extern "C" HRESULT WINAPI VarBstrFromDate(DATE date, LCID locale, ULONG flags, BSTR* out) {
@@ -29,6 +47,15 @@ extern "C" HRESULT WINAPI VarBstrFromDate(DATE date, LCID locale, ULONG flags, B
     }
     if (!out) return E_INVALIDARG;
     *out = nullptr;
+
+    thread_local LastText last;
+    uint64_t bits = 0;
+    std::memcpy(&bits, &date, sizeof bits);
+    const unsigned generation = wce::nls::deviceLocaleGeneration();
+    if (last.matches(bits, locale, flags, generation)) {
+        *out = SysAllocStringLen(last.text.data(), UINT(last.text.size()));
+        return *out ? S_OK : E_OUTOFMEMORY;
+    }
 
     wce::ole::SplitDate split;
     if (!wce::ole::splitDate(date, &split)) return DISP_E_OVERFLOW;
@@ -52,6 +79,7 @@ extern "C" HRESULT WINAPI VarBstrFromDate(DATE date, LCID locale, ULONG flags, B
     if (showDate && !appendFormatted(&text, true, locale, formatFlags, time)) return E_INVALIDARG;
     if (showTime && !appendFormatted(&text, false, locale, formatFlags, time)) return E_INVALIDARG;
 
+    last = LastText{true, bits, locale, flags, generation, text};
     *out = SysAllocStringLen(text.data(), UINT(text.size()));
     return *out ? S_OK : E_OUTOFMEMORY;
 }

@@ -58,12 +58,22 @@ TEST(VarBstrFromDate, GivesTheLocalesShortDateAndTimeWithSeconds) {
     EXPECT_EQ(compared, 56) << "seven locales of eight dates each";
 }
 
+// The same date asked for before, during and after a change of the locale.
 TEST(VarBstrFromDate, TheUserDefaultFollowsTheDeviceLocale) {
-    ScopedLocale locale("en-GB");
-    BSTR out = nullptr;
-    ASSERT_EQ(VarBstrFromDate(39757.4270833333, LOCALE_USER_DEFAULT, 0, &out), S_OK);
-    EXPECT_EQ(text(out), "05/11/2008 10:15:00");
-    SysFreeString(out);
+    auto userDefault = [] {
+        BSTR out = nullptr;
+        EXPECT_EQ(VarBstrFromDate(39757.4270833333, LOCALE_USER_DEFAULT, 0, &out), S_OK);
+        const std::string shown = text(out);
+        SysFreeString(out);
+        return shown;
+    };
+    wce::host::setLocale("en-US", nullptr);
+    EXPECT_EQ(userDefault(), "11/5/2008 10:15:00 AM");
+    {
+        ScopedLocale locale("en-GB");
+        EXPECT_EQ(userDefault(), "05/11/2008 10:15:00");
+    }
+    EXPECT_EQ(userDefault(), "11/5/2008 10:15:00 AM");
 }
 
 TEST(VarBstrFromDate, FlagsChooseTheDateOrTheTimeAlone) {

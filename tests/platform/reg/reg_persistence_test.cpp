@@ -190,6 +190,25 @@ TEST(RegistryFile, AChangeThatCannotBeWrittenIsNotMade) {
     RegCloseKey(key);
 }
 
+// What a power cut between a save and its flush can leave on a file system
+// that does not keep a rename after the renamed file's data: an empty file,
+// at the start or while the device is in use. It is an empty registry.
+TEST(RegistryFile, AnEmptyFileIsAnEmptyRegistry) {
+    wce::test::DeviceFolder device;
+    std::filesystem::create_directories(device.folder());
+    writeBytes(device.registry(), "");
+    ASSERT_TRUE(device.use()) << device.error();
+    HKEY key = createKey(HKEY_CURRENT_USER, u"Before");
+    ASSERT_EQ(RegFlushKey(key), ERROR_SUCCESS);
+    writeBytes(device.registry(), "");
+    EXPECT_EQ(setDword(key, u"V", 1), ERROR_KEY_DELETED) << "the key went with the file";
+    RegCloseKey(key);
+    key = createKey(HKEY_CURRENT_USER, u"After");
+    ASSERT_EQ(RegFlushKey(key), ERROR_SUCCESS);
+    RegCloseKey(key);
+    EXPECT_EQ(readBytes(device.registry()), "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\After]\r\n\r\n");
+}
+
 TEST(RegistryFile, AMalformedFileIsRefusedAndLeftAsItWas) {
     wce::test::DeviceFolder good;
     ASSERT_TRUE(good.use()) << good.error();
