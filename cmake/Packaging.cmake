@@ -59,6 +59,15 @@ function(wce_install_desktop_files)
   install(FILES ${CMAKE_SOURCE_DIR}/examples/sample-calendar.ics DESTINATION ${WCE_DATA_DIR})
   install(FILES ${CMAKE_SOURCE_DIR}/host/today-host.desktop DESTINATION share/applications
           RENAME varnotoday-today-host.desktop)
+  set(icon ${CMAKE_BINARY_DIR}/generated-files/varnotoday-today-host.png)
+  add_custom_command(
+    OUTPUT ${icon}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated-files
+    COMMAND today-host-docs icon ${icon}
+    DEPENDS today-host-docs
+    COMMENT "Drawing the icon of today-host")
+  add_custom_target(desktop_icon ALL DEPENDS ${icon})
+  install(FILES ${icon} DESTINATION share/icons/hicolor/48x48/apps)
   set(generated ${CMAKE_BINARY_DIR}/generated-files)
   add_custom_command(
     OUTPUT ${generated}/today-host.completion ${generated}/pim-query.completion

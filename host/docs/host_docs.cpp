@@ -5,9 +5,11 @@
 //   today-host-docs readme-window-keys the keys of the window in host/README.md
 //   today-host-docs man               the manual page today-host(1)
 //   today-host-docs bash-completion   its completion for bash
+//   today-host-docs icon FILE         the window's icon as PNG, for the desktop entry
 #include <cstdio>
 #include <string>
 
+#include "app_icon.h"
 #include "cli/bash_completion.h"
 #include "cli/manual_page.h"
 #include "command_table.h"
@@ -135,12 +137,17 @@ int main(int argc, char** argv) {
                    stdout);
         return 0;
     }
+    if (what == "icon" && argc == 3) {
+        std::string error;
+        if (today::writePng(argv[2], today::applicationIcon(), &error)) return 0;
+        std::fprintf(stderr, "today-host-docs: %s\n", error.c_str());
+        return 1;
+    }
     if (what == "man") {
         std::fputs(manualPage().c_str(), stdout);
         return 0;
     }
-    std::fprintf(
-        stderr,
-        "usage: today-host-docs readme-options|readme-commands|readme-window-keys|man|bash-completion\n");
+    std::fprintf(stderr, "usage: today-host-docs "
+                         "readme-options|readme-commands|readme-window-keys|man|bash-completion|icon FILE\n");
     return 2;
 }

@@ -1,5 +1,7 @@
 #include "sdl_window.h"
 
+#include "app_icon.h"
+
 #include <SDL2/SDL.h>
 #include <algorithm>
 #include <cstdio>
@@ -127,6 +129,12 @@ bool SdlWindow::open(const std::string& title, int width, int height, int scale,
         *error = std::string("cannot open the window: ") + SDL_GetError();
         close();
         return false;
+    }
+    Picture icon = applicationIcon();
+    if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+            icon.pixels.data(), icon.width, icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_RGB888)) {
+        SDL_SetWindowIcon(window_, surface);
+        SDL_FreeSurface(surface);
     }
     SDL_StartTextInput();
     return true;

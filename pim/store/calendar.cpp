@@ -193,7 +193,7 @@ Calendar::Calendar(std::vector<std::shared_ptr<const CalendarFile>> files) : fil
             longest_ = std::max(longest_, lengthOf(event));
             if (event.isOverride || !event.recurring()) continue;
             if (!event.uid.empty()) masters.emplace(event.uid, series_.size());
-            Series series{&event, order, {}, {}};
+            Series series{&event, order, {}, {}, {}};
             for (const TimePoint& excluded : event.exdates) {
                 if (excluded.anchor == Anchor::Date && event.start.anchor != Anchor::Date)
                     series.excludedDays.push_back(floorDiv(excluded.wall, kSecondsPerDay));

@@ -2,6 +2,8 @@
 // root, and its programs run from there.
 #include <filesystem>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -130,6 +132,18 @@ TEST_F(InstalledPackage, HelpMatchesTheManualPage) {
 TEST_F(InstalledPackage, DesktopEntryOpensTheWindowAndThePackageNamesItsLibraries) {
     const std::string entry = readFileText(installed("share/applications/varnotoday-today-host.desktop"));
     EXPECT_NE(entry.find("\nExec=today-host --window\n"), std::string::npos) << entry;
+    // The icon the window shows, where the desktop finds the entry's Icon.
+    EXPECT_NE(entry.find("\nIcon=varnotoday-today-host\n"), std::string::npos) << entry;
+    const std::string icon =
+        readFileText(installed("share/icons/hicolor/48x48/apps/varnotoday-today-host.png"));
+    ASSERT_GE(icon.size(), 24u) << "no icon in the hicolor theme";
+    EXPECT_EQ(icon.substr(1, 3), "PNG");
+    auto bigEndian = [&](size_t at) {
+        return (unsigned(uint8_t(icon[at])) << 24) | (unsigned(uint8_t(icon[at + 1])) << 16) |
+               (unsigned(uint8_t(icon[at + 2])) << 8) | unsigned(uint8_t(icon[at + 3]));
+    };
+    EXPECT_EQ(bigEndian(16), 48u) << "width";
+    EXPECT_EQ(bigEndian(20), 48u) << "height";
     // dpkg-shlibdeps names the libraries' packages with the versions the
     // programs need; the font and the zone data are named by hand.
     ProcessResult depends = runProcess({WCE_DPKG_DEB, "-f", package_, "Depends"});
@@ -147,10 +161,13 @@ TEST_F(InstalledPackage, LintianFindsNoErrorOrWarningAndTheProgramsAreHardened) 
     // Lintian's fortify check cannot tell a library whose calls the compiler
     // proved safe (the store) from one built without it; the programs and
     // the platform library use the checked calls.
-    for (const char* mark :
-         {"E: ", "W: ", "hardening-no-bindnow", "hardening-no-relro", "binary-has-unneeded-section",
-          "hardening-no-fortify-functions [usr/lib/varnotoday/today-host]",
-          "hardening-no-fortify-functions [usr/lib/varnotoday/libwce.so]"})
+    std::vector<std::string> marks = {"E: ", "W: ", "hardening-no-bindnow", "hardening-no-relro",
+                                      "binary-has-unneeded-section"};
+    if (WCE_PACKAGE_FORTIFIED)
+        for (const char* program : {"today-host", "libwce.so"})
+            marks.push_back(std::string("hardening-no-fortify-functions [usr/lib/varnotoday/") + program +
+                            "]");
+    for (const std::string& mark : marks)
         EXPECT_EQ(lint.out.find(mark), std::string::npos) << mark << " in:\n" << lint.out;
 }
 
