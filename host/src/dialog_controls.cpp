@@ -20,7 +20,10 @@ HWND windowAt(HWND top, POINT point) {
         HWND found = nullptr;
         for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
             RECT r{};
-            if (IsWindowVisible(child) && GetWindowRect(child, &r) && PtInRect(&r, point)) {
+            // The child's own style: a modal dialog may not be shown yet
+            // (Windows shows it once its queue is first empty).
+            if ((GetWindowLongW(child, GWL_STYLE) & WS_VISIBLE) && GetWindowRect(child, &r) &&
+                PtInRect(&r, point)) {
                 found = child;
                 break;
             }

@@ -10,7 +10,7 @@
 namespace today {
 
 std::string windowText(HWND window);
-// The deepest shown child of top under the screen point, or top itself.
+// The deepest child of top with WS_VISIBLE under the screen point, or top itself.
 HWND windowAt(HWND top, POINT screenPoint);
 // Child windows in z order, each with its id, kind, text and check state.
 std::vector<ControlInfo> dialogControls(HWND dialog);

@@ -55,10 +55,11 @@ TEST_F(HostModalRun, DialogOpensWithItsControlsAndDoneStoresWhatWasEntered) {
 }
 
 TEST_F(HostModalRun, KeysReachTheFocusedEditAndDialogTapsAreRefusedOffTheDialog) {
-    // The edit's "5" is selected when the dialog opens: 4 replaces it, then
-    // 24, the caret goes to the end, the 4 goes and 7 follows.
+    // The dialog opens with the focus on its checked radio button; Tab takes
+    // it to the edit with its "5" selected: 4 replaces it, then 24, the caret
+    // goes to the end, the 4 goes and 7 follows.
     HostResult r = script("query\n" + kOpenDialog +
-                          "\nkey 4\nkey Left\nkey 2\nkey End\nkey BackSpace\nkey 7\nkey Enter\n");
+                          "\nkey Tab\nkey 4\nkey Left\nkey 2\nkey End\nkey BackSpace\nkey 7\nkey Enter\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.all("dialog").at(1), (Json{{"event", "dialog"}, {"state", "closed"}, {"result", 1}}))
         << "Enter is the dialog's Done";

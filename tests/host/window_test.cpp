@@ -308,6 +308,8 @@ TEST_F(HostWindowRun, MouseAndKeysReachTheItemItsDialogAndItsMessageBox) {
             launchTitle = titleWith(launched);
             tap(10, kTop + 10, kScale);
             if (!p.got(p.waitFor("dialog", "open"), "dialog after a tap on the item's left")) return;
+            // The focus starts on the checked radio button; Tab reaches the edit.
+            key(SDLK_TAB);
             key(SDLK_BACKSPACE);
             key(SDLK_BACKSPACE);
             text("42");
@@ -377,7 +379,11 @@ TEST_F(HostWindowRun, TheSettingsDialogIsEditedByTapsDragsAndKeysAndStoresWhatWa
         if (!p.got(p.waitFor("reply"), "reply to the script's query")) return;
         tap(10, 26 + 65, kScale);
         if (!p.got(p.waitFor("dialog", "open"), "the Settings dialog after a tap on the check mark")) return;
-        // The first box has the focus with its "2" selected: typing replaces it.
+        // The focus starts on the checked Brief; Tab goes to the other group's
+        // checked button, then to the first box, its "2" selected: typing
+        // replaces it.
+        key(SDLK_TAB);
+        key(SDLK_TAB);
         text("5");
         // Tab selects the next box's "5"; 7 replaces it.
         key(SDLK_TAB);

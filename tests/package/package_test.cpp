@@ -2,6 +2,8 @@
 // root, and its programs run from there.
 #include <filesystem>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -159,10 +161,13 @@ TEST_F(InstalledPackage, LintianFindsNoErrorOrWarningAndTheProgramsAreHardened) 
     // Lintian's fortify check cannot tell a library whose calls the compiler
     // proved safe (the store) from one built without it; the programs and
     // the platform library use the checked calls.
-    for (const char* mark :
-         {"E: ", "W: ", "hardening-no-bindnow", "hardening-no-relro", "binary-has-unneeded-section",
-          "hardening-no-fortify-functions [usr/lib/varnotoday/today-host]",
-          "hardening-no-fortify-functions [usr/lib/varnotoday/libwce.so]"})
+    std::vector<std::string> marks = {"E: ", "W: ", "hardening-no-bindnow", "hardening-no-relro",
+                                      "binary-has-unneeded-section"};
+    if (WCE_PACKAGE_FORTIFIED)
+        for (const char* program : {"today-host", "libwce.so"})
+            marks.push_back(std::string("hardening-no-fortify-functions [usr/lib/varnotoday/") + program +
+                            "]");
+    for (const std::string& mark : marks)
         EXPECT_EQ(lint.out.find(mark), std::string::npos) << mark << " in:\n" << lint.out;
 }
 

@@ -98,6 +98,22 @@ TEST_F(PimQuery, AWeeklyEventFromMonthsAgoHasOneOccurrenceInADayThatHoldsOne) {
     EXPECT_EQ(run.lines, std::vector<std::string>{}) << "a Tuesday holds none";
 }
 
+TEST_F(PimQuery, ABrokenPropertyIsNamedOnStandardErrorAndTheEventIsStillListed) {
+    const std::filesystem::path exported = device_.path() / "exported.ics";
+    std::ofstream(exported, std::ios::binary)
+        << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n"
+           "BEGIN:VEVENT\r\nUID:e\r\nDTSTART:20081105T090000Z\r\nLOCATION:\r\nCLASS:\r\n"
+           "SUMMARY:Holiday feed\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    const QueryRun run = pimQuery("--calendar '" + exported.string() +
+                                      "' --from 2008-11-05T00:00:00 --to 2008-11-06T00:00:00 --tz UTC",
+                                  device_.path());
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.lines,
+              (std::vector<std::string>{R"({"start":"2008-11-05T09:00:00","end":"2008-11-05T09:00:00",)"
+                                        R"("subject":"Holiday feed","allDay":false})"}));
+    EXPECT_EQ(run.errors, exported.string() + ":7: ignoring CLASS: empty value\n");
+}
+
 TEST_F(PimQuery, RefusesBadArgumentsWithExitTwo) {
     struct Case {
         std::string arguments;

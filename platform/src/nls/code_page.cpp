@@ -216,20 +216,25 @@ uint32_t learnDecoding(Converter* converter, unsigned char byte) {
 bool encodeThroughTables(Converter* converter, const char16_t* text, size_t length,
                          const std::string& defaultChar, std::string* out, bool* usedDefault) {
     SingleByteTables& tables = *converter->tables;
-    out->reserve(length);
+    // One byte a character, more only where a longer default character goes.
+    out->resize(length);
+    size_t at = 0;
     for (size_t i = 0; i < length; ++i) {
         if (U16_IS_SURROGATE(text[i])) return false;
         uint32_t& entry = tables.fromUnicode(text[i]);
         if (entry == SingleByteTables::kUnknown) entry = learnEncoding(converter, text[i]);
         if (entry & SingleByteTables::kKnown) {
-            *out += char(entry & 0xFF);
+            (*out)[at++] = char(entry & 0xFF);
         } else if (entry & SingleByteTables::kUnmappable) {
-            *out += defaultChar;
+            if (defaultChar.size() > 1) out->resize(out->size() + defaultChar.size() - 1);
+            out->replace(at, defaultChar.size(), defaultChar);
+            at += defaultChar.size();
             *usedDefault = true;
         } else {
             return false;
         }
     }
+    out->resize(at);
     return true;
 }
 

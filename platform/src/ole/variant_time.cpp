@@ -92,22 +92,25 @@ INT WINAPI VariantTimeToSystemTime(DATE date, LPSYSTEMTIME time) {
     }
     if (!time) return FALSE;
     // Callers ask for one date's fields several times in a row (its year,
-    // month and day, one call each): the last answer is kept per thread.
-    thread_local uint64_t lastBits = 0;
-    thread_local bool lastKept = false;
-    thread_local SYSTEMTIME lastTime{};
+    // month and day, one call each): the last answer is kept per thread, in
+    // one record, as each thread-local of a library costs a look-up.
+    struct Last {
+        uint64_t bits = 0;
+        bool kept = false;
+        SYSTEMTIME time{};
+    };
+    thread_local Last last;
+    Last& kept = last;
     uint64_t bits;
     std::memcpy(&bits, &date, sizeof bits);
-    if (lastKept && bits == lastBits) {
-        *time = lastTime;
+    if (kept.kept && bits == kept.bits) {
+        *time = kept.time;
         return TRUE;
     }
     wce::ole::SplitDate split;
     if (!wce::ole::splitDate(date, &split)) return FALSE;
     *time = wce::ole::toSystemTime(split);
-    lastBits = bits;
-    lastTime = *time;
-    lastKept = true;
+    kept = Last{bits, true, *time};
     return TRUE;
 }
 

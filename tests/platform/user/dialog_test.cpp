@@ -88,7 +88,7 @@ TEST_F(Dialogs, ModalLoopKeepsDispatchingAndEndsWithTheResult) {
     EXPECT_EQ(state.initParam, 0x77);
     EXPECT_TRUE(ownerDisabledMeanwhile) << "the owner's top-level window is disabled while the dialog runs";
     EXPECT_TRUE(IsWindowEnabled(host));
-    EXPECT_EQ(focusAtStart, 1005) << "focus went to the first WS_TABSTOP control";
+    EXPECT_EQ(focusAtStart, 1003) << "focus went to the first tab stop: Brief, a tab stop once checked";
     EXPECT_EQ(checked1003, 0u) << "a tap on Extended unchecks Brief";
     EXPECT_EQ(checked1004, 1u);
     EXPECT_EQ(checked1008, 1u) << "the other group is untouched";
@@ -107,8 +107,12 @@ TEST_F(Dialogs, ControlsAreEnumerableAndSizedInDialogUnits) {
     HWND dlg = CreateDialogIndirectParamW(instance, settingsLike().get(), nullptr, settingsProc, 0);
     ASSERT_NE(dlg, nullptr);
     windows.push_back(dlg);
-    EXPECT_EQ(GetFocus(), GetDlgItem(dlg, 1005))
-        << "WM_INITDIALOG returned TRUE: focus to the first tab stop";
+    EXPECT_EQ(GetFocus(), GetDlgItem(dlg, 1003))
+        << "WM_INITDIALOG returned TRUE: focus to the first tab stop, the radio button it checked";
+    for (int id : {1003, 1004, 1007, 1008})
+        EXPECT_EQ((GetWindowLongW(GetDlgItem(dlg, id), GWL_STYLE) & WS_TABSTOP) != 0,
+                  id == 1003 || id == 1008)
+            << "radio button " << id << " is a tab stop exactly while it is checked";
     std::vector<std::pair<std::u16string, int>> seen;
     for (HWND c = GetWindow(dlg, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
         WCHAR cls[32];

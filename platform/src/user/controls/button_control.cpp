@@ -70,6 +70,12 @@ protected:
                 checked_ = wParam == BST_CHECKED ? BST_CHECKED : BST_UNCHECKED;
                 redraw();
             }
+            // As on Windows, a radio button is a tab stop while it is checked,
+            // so Tab reaches a group at its checked button.
+            if (isRadio()) {
+                const LONG old = GetWindowLongW(window(), GWL_STYLE);
+                SetWindowLongW(window(), GWL_STYLE, checked_ ? (old | WS_TABSTOP) : (old & ~WS_TABSTOP));
+            }
             return 0;
         case BM_GETSTATE:
             return checked_ | (pressed_ ? 0x0004 : 0);
@@ -95,6 +101,17 @@ protected:
             if (checked_) drawMark(dc, top, isRadio() ? kRadioDot : kTick);
             RECT label{kBoxSize + 4, 0, client.right, client.bottom};
             DrawTextW(dc, w->text.c_str(), int(w->text.size()), &label, DT_SINGLELINE | DT_VCENTER);
+            if (focused_) {
+                // The focus is a dotted frame round the label, a pixel off its text.
+                RECT text = label;
+                DrawTextW(dc, w->text.c_str(), int(w->text.size()), &text, DT_SINGLELINE | DT_CALCRECT);
+                const int height = text.bottom - text.top;
+                text.top = (client.bottom - height) / 2;
+                text.bottom = text.top + height;
+                InflateRect(&text, 1, 1);
+                IntersectRect(&text, &text, &client);
+                DrawFocusRect(dc, &text);
+            }
             return;
         }
         HBRUSH frame = GetSysColorBrush(COLOR_WINDOWFRAME);
@@ -147,7 +164,13 @@ private:
         }
     }
 
+    void onFocus(bool gained) override {
+        focused_ = gained;
+        redraw();
+    }
+
     WPARAM checked_ = BST_UNCHECKED;
+    bool focused_ = false;
 };
 } // namespace
 
