@@ -19,6 +19,7 @@
 #include "store/event_facts.h"
 #include "store/fast_path.h"
 #include "store/ics_reader.h"
+#include "store/occurrence_stream.h"
 #include "wce/diagnostics.h"
 #include "wce/host.h"
 
@@ -278,6 +279,43 @@ TEST(FastPath, AFileWithNoVcalendarSaysSoBothWays) {
         const Answers answers = expectSameAnswers(c.text, "UTC", queries);
         EXPECT_EQ(answers.warnings, "seeded.ics: no VCALENDAR in this file\n");
         EXPECT_EQ(answers.rows[2].size(), c.occurrences);
+    }
+}
+
+// A range read as a stream, a slice at a time, gives what one query of it
+// gives, both ways: around the autumn change-over too, where a zoned series
+// of minutes starts its instances out of their frame's order.
+TEST(FastPath, AStreamedRangeGivesWhatOneQueryGivesBothWays) {
+    const std::string text = storetest::generatedCalendar(20081105u, 300) +
+                             storetest::calendarText("BEGIN:VEVENT\nUID:m\nDTSTART;TZID=America/New_York:"
+                                                     "20081020T000000\nRRULE:FREQ=MINUTELY;INTERVAL=7\n"
+                                                     "SUMMARY:Minutes\nEND:VEVENT\n");
+    const pim::ZonePtr device = pim::systemZone("Europe/Berlin");
+    const struct {
+        int64_t from, to;
+    } ranges[] = {
+        {pim::wallSeconds(2008, 10, 25, 0, 0, 0), pim::wallSeconds(2008, 10, 28, 0, 0, 0)},
+        {pim::wallSeconds(2008, 11, 1, 0, 0, 0), pim::wallSeconds(2009, 1, 1, 0, 0, 0)},
+        {pim::wallSeconds(2007, 1, 1, 0, 0, 0), pim::wallSeconds(2008, 11, 1, 0, 0, 0)},
+    };
+    for (bool fast : {true, false}) {
+        FastPath mode(fast);
+        std::ostringstream warnings;
+        auto calendar = std::make_shared<const pim::Calendar>(
+            std::vector{pim::readCalendarText(text, "streamed.ics", warnings)});
+        for (const auto& range : ranges) {
+            SCOPED_TRACE(iso(range.from) + (fast ? ", fast path" : ", worked out afresh"));
+            std::vector<Row> asked, streamed;
+            for (const pim::Occurrence& o : calendar->query(device, range.from, range.to, true))
+                asked.emplace_back(iso(o.start), iso(o.end), wce::narrow(o.subject->c_str()), o.allDay,
+                                   o.order);
+            pim::OccurrenceStream stream(calendar, device, range.from, range.to);
+            for (pim::Occurrence o; stream.next(o);)
+                streamed.emplace_back(iso(o.start), iso(o.end), wce::narrow(o.subject->c_str()), o.allDay,
+                                      o.order);
+            EXPECT_GT(asked.size(), 500u);
+            EXPECT_TRUE(streamed == asked) << streamed.size() << " streamed, " << asked.size() << " asked";
+        }
     }
 }
 
