@@ -142,6 +142,28 @@ TEST(FastPath, TheBenchmarksMixesGiveTheSameAnswersBothWays) {
     expectSameAnswers(::generatedCalendar(2000), "America/New_York", queriesAround(2008, 11, 5, false));
 }
 
+// A single event sent twice, each time with its long UID folded and a
+// folded line after it (whose joining reuses the first's buffer): the
+// deferred copies still know their UID, so the newer SEQUENCE alone counts
+// (a UID left pointing into the joining buffer is read after it is freed).
+TEST(FastPath, AResentEventWithAFoldedUidCountsOnceBothWays) {
+    std::string text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n";
+    for (int sequence : {2, 1}) {
+        text +=
+            "BEGIN:VEVENT\r\nUID:"
+            "040000008200E00074C5B7101A82E0080000000010F2A1C1D2E3F4A5B6C7D8E9F00112233\r\n"
+            " 44556677@example.com\r\nSEQUENCE:" +
+            std::to_string(sequence) + "\r\nDTSTART:20081105T090000Z\r\nSUMMARY:Version " +
+            std::to_string(sequence) +
+            "\r\nDESCRIPTION:A description long enough to be folded, so that the joining of\r\n its lines "
+            "writes over what the UID's joining wrote\r\nEND:VEVENT\r\n";
+    }
+    text += "END:VCALENDAR\r\n";
+    const Answers answers = expectSameAnswers(text, "Europe/Berlin", queriesAround(2008, 11, 5, false));
+    ASSERT_EQ(answers.rows[2].size(), 1u);
+    EXPECT_EQ(std::get<2>(answers.rows[2][0]), "Version 2");
+}
+
 // Series that begin long before the months asked, one for each kind of
 // rule part, counted or not: beginning near the range must give what
 // stepping there from DTSTART gives.
