@@ -65,7 +65,7 @@ HRESULT ItemCollection::Restrict(BSTR restriction, IPOutlookItemCollection** ite
         wce::host::Event event;
         event.kind = wce::host::Event::Kind::StoreQuery;
         event.restriction = wce::narrow(std::u16string(textOf(restriction)).c_str());
-        event.count = static_cast<long>(restricted->items_.size());
+        event.count = static_cast<long>(restricted->count());
         wce::host::publish(event);
     }
     *items = restricted;
@@ -76,7 +76,7 @@ HRESULT ItemCollection::get_Count(int* count) {
     if (!count) return E_POINTER;
     if (STORE_METHOD_FAULT("IPOutlookItemCollection.get_Count")) return E_FAIL;
     fill();
-    *count = static_cast<int>(items_.size());
+    *count = static_cast<int>(this->count());
     return S_OK;
 }
 
@@ -85,8 +85,12 @@ HRESULT ItemCollection::Item(int index, IDispatch** item) {
     *item = nullptr;
     if (STORE_METHOD_FAULT("IPOutlookItemCollection.Item")) return E_FAIL;
     fill();
-    if (index < 1 || static_cast<size_t>(index) > items_.size()) return DISP_E_BADINDEX;
-    const Occurrence& occurrence = items_[static_cast<size_t>(index) - 1];
+    if (index < 1) return DISP_E_BADINDEX;
+    std::unique_lock streamLock(streamMutex_, std::defer_lock);
+    if (stream_) streamLock.lock();
+    const Occurrence* found = itemAt(static_cast<size_t>(index));
+    if (!found) return DISP_E_BADINDEX;
+    const Occurrence& occurrence = *found;
     Appointment* appointment = kept_.exchange(nullptr, std::memory_order_acquire);
     if (appointment)
         appointment->reuse(occurrence);
@@ -117,9 +121,22 @@ void ItemCollection::fill() {
         to = std::min(to, restrictionTo);
     }
     items_.clear();
+    stream_.reset();
     if (from < to) {
         const bool expand = includeRecurrences_ && !restrictions_.empty();
-        items_ = calendar_->query(device_, from, to, expand);
+        std::optional<std::vector<Occurrence>> held;
+        if (expand && startRangeOnly) {
+            held = calendar_->queryAtMost(device_, from, to, kMostHeld);
+            if (!held) {
+                stream_ = std::make_unique<OccurrenceStream>(calendar_, device_, from, to);
+                streamFrom_ = from;
+                streamTo_ = to;
+                streamedIndex_ = 0;
+            }
+        } else {
+            held = calendar_->query(device_, from, to, expand);
+        }
+        if (held) items_ = std::move(*held);
         // The store answers by start within [from, to), so ranges of start
         // alone are answered already.
         if (!startRangeOnly)
@@ -134,7 +151,46 @@ void ItemCollection::fill() {
     order(true);
 }
 
+size_t ItemCollection::count() {
+    if (!stream_) return items_.size();
+    // Counted through a stream of its own, so that the items read so far
+    // need not be read again.
+    OccurrenceStream counting(calendar_, device_, streamFrom_, streamTo_);
+    size_t count = 0;
+    for (Occurrence occurrence; counting.next(occurrence);)
+        ++count;
+    return count;
+}
+
+const Occurrence* ItemCollection::itemAt(size_t index) {
+    if (!stream_) return index <= items_.size() ? &items_[index - 1] : nullptr;
+    if (index < streamedIndex_ || (index == streamedIndex_ && streamedIndex_ == 0)) {
+        stream_->restart();
+        streamedIndex_ = 0;
+    }
+    while (streamedIndex_ < index) {
+        if (!stream_->next(streamed_)) {
+            // The next call starts over.
+            stream_->restart();
+            streamedIndex_ = 0;
+            return nullptr;
+        }
+        ++streamedIndex_;
+    }
+    return &streamed_;
+}
+
 void ItemCollection::order(bool byStartAlready) {
+    if (stream_ && (byEnd_ || descending_)) {
+        // Another order needs the items all at once.
+        stream_->restart();
+        streamedIndex_ = 0;
+        for (Occurrence occurrence; stream_->next(occurrence);)
+            items_.push_back(occurrence);
+        stream_.reset();
+        byStartAlready = true;
+    }
+    if (stream_) return;
     const bool byEnd = byEnd_;
     auto before = [byEnd](const Occurrence& a, const Occurrence& b) {
         const int64_t left = byEnd ? a.end : a.start;

@@ -6,10 +6,12 @@
 #pragma once
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "server/com_object.h"
 #include "store/calendar.h"
+#include "store/occurrence_stream.h"
 #include "store/restriction.h"
 
 namespace pim {
@@ -33,8 +35,16 @@ public:
     void keep(Appointment* released);
 
 private:
+    // A restriction holding more occurrences than this is read from a
+    // stream of them rather than held.
+    static constexpr size_t kMostHeld = 200'000;
+
     void fill();
     void order(bool byStartAlready);
+    // How many items the collection holds; a stream is counted through.
+    size_t count();
+    // The item at a place from 1, or null past the last.
+    const Occurrence* itemAt(size_t index);
 
     std::shared_ptr<const Calendar> calendar_;
     ZonePtr device_;
@@ -44,6 +54,13 @@ private:
     bool descending_ = false;
     bool filled_ = false;
     std::vector<Occurrence> items_;
+    // Instead of items_ for a range of too many: read forwards, items at
+    // and before the last read are read again from the start.
+    std::unique_ptr<OccurrenceStream> stream_;
+    Occurrence streamed_{};
+    size_t streamedIndex_ = 0; // of streamed_, 0 before the first
+    int64_t streamFrom_ = 0, streamTo_ = 0;
+    std::mutex streamMutex_;
     std::atomic<Appointment*> kept_{nullptr};
 };
 

@@ -274,8 +274,20 @@ ZoneView& Calendar::view(const ZonePtr& device) const {
 
 std::vector<Occurrence> Calendar::query(const ZonePtr& device, int64_t from, int64_t to, bool expand) const {
     std::lock_guard lock(viewMutex_);
-    if (!fastPath()) return view(device).compute(from, to, expand);
-    return view(device).query(from, to, expand);
+    if (!fastPath()) return *view(device).compute(from, to, expand);
+    return *view(device).query(from, to, expand);
+}
+
+std::optional<std::vector<Occurrence>> Calendar::queryAtMost(const ZonePtr& device, int64_t from, int64_t to,
+                                                             size_t most) const {
+    std::lock_guard lock(viewMutex_);
+    if (!fastPath()) return view(device).compute(from, to, true, most);
+    return view(device).query(from, to, true, most);
+}
+
+std::vector<Occurrence> Calendar::queryUnkept(const ZonePtr& device, int64_t from, int64_t to) const {
+    std::lock_guard lock(viewMutex_);
+    return *view(device).compute(from, to, true);
 }
 
 } // namespace pim

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "store/ics_reader.h"
@@ -80,6 +81,12 @@ public:
     // so far, so an unchanged calendar asked again expands and parses
     // nothing.
     std::vector<Occurrence> query(const ZonePtr& device, int64_t from, int64_t to, bool expand) const;
+    // The same, expanded, unless the range holds more than most occurrences;
+    // then nothing, and nothing of it is kept in the index.
+    std::optional<std::vector<Occurrence>> queryAtMost(const ZonePtr& device, int64_t from, int64_t to,
+                                                       size_t most) const;
+    // The same, expanded, worked out afresh and not kept in the index.
+    std::vector<Occurrence> queryUnkept(const ZonePtr& device, int64_t from, int64_t to) const;
 
 private:
     ZoneView& view(const ZonePtr& device) const;

@@ -33,7 +33,7 @@ bool excluded(const Series& series, int64_t wall) {
                               seriesKey(*series.event, wall));
 }
 
-void ruleInstances(const Series& series, const SeriesRule& rule, int64_t from, int64_t to,
+void ruleInstances(const Series& series, const SeriesRule& rule, int64_t from, int64_t to, size_t most,
                    std::vector<Instance>& out) {
     const Event& event = *series.event;
     recurrence::RuleExpander expander(rule.rule, event.start.wall, event.allDay());
@@ -45,12 +45,13 @@ void ruleInstances(const Series& series, const SeriesRule& rule, int64_t from, i
         // DTSTART is an instance whatever UNTIL says.
         if (wall != event.start.wall && pastUntil(event, rule, wall)) break;
         if (wall >= from) out.push_back({wall});
+        if (out.size() > most) break;
     }
 }
 
 } // namespace
 
-std::vector<Instance> expandSeries(const Series& series, int64_t from, int64_t to) {
+std::vector<Instance> expandSeries(const Series& series, int64_t from, int64_t to, size_t most) {
     const Event& event = *series.event;
     // The rule's instances come in order with DTSTART first, whether or not
     // the rule produces it.
@@ -58,7 +59,7 @@ std::vector<Instance> expandSeries(const Series& series, int64_t from, int64_t t
     auto sameWall = [](const Instance& a, const Instance& b) { return a.wall == b.wall; };
     std::vector<Instance> instances;
     for (const SeriesRule& rule : event.rules)
-        ruleInstances(series, rule, from, to, instances);
+        ruleInstances(series, rule, from, to, most, instances);
     if (event.rules.empty() && event.start.wall >= from && event.start.wall < to)
         instances.push_back({event.start.wall});
     if (event.rules.size() > 1) {

@@ -3,6 +3,8 @@
 // its UNTIL applied to the instants, DTSTART and RDATEs added, each instance
 // once, EXDATEs and overridden instances left out.
 #pragma once
+#include <cstddef>
+#include <limits>
 #include <vector>
 
 #include "store/calendar.h"
@@ -14,7 +16,10 @@ struct Instance {
     const ExtraDate* extra = nullptr;
 };
 
-// Instances whose frame wall time lies in [from, to), in order.
-std::vector<Instance> expandSeries(const Series& series, int64_t from, int64_t to);
+// Instances whose frame wall time lies in [from, to), in order. Once the
+// rule has given more than most, it stops: the answer is then only a part,
+// and says so by its size.
+std::vector<Instance> expandSeries(const Series& series, int64_t from, int64_t to,
+                                   size_t most = std::numeric_limits<size_t>::max());
 
 } // namespace pim

@@ -67,10 +67,10 @@ void ZoneView::collectSingles(int64_t from, int64_t to, std::vector<Occurrence>&
     }
 }
 
-void ZoneView::collectInstances(int64_t from, int64_t to, std::vector<Occurrence>& out) const {
+bool ZoneView::collectInstances(int64_t from, int64_t to, size_t most, std::vector<Occurrence>& out) const {
     const int64_t frameFrom = std::max(from, kEarliest) - kZoneSlack;
     const int64_t frameTo = std::min(to, kLatest) + kZoneSlack;
-    if (frameFrom >= frameTo) return;
+    if (frameFrom >= frameTo) return out.size() <= most;
     for (const Series& series : calendar_.series()) {
         const Event& event = *series.event;
         int64_t earliest = event.start.wall;
@@ -87,7 +87,11 @@ void ZoneView::collectInstances(int64_t from, int64_t to, std::vector<Occurrence
             if (range) begin = std::max(begin, range->frame - kFoldSlack);
             if (part < ranges.size()) end = std::min(end, ranges[part].frame + kFoldSlack);
             if (begin >= end || earliest >= end) continue;
-            for (const Instance& instance : expandSeries(series, begin, end)) {
+            if (out.size() > most) return false;
+            const size_t room = most - out.size();
+            const std::vector<Instance> instances = expandSeries(series, begin, end, room);
+            if (most != kNoLimit && instances.size() > room) return false;
+            for (const Instance& instance : instances) {
                 if (!ranges.empty() && series.rangeOf(seriesKey(event, instance.wall)) != range) continue;
                 Occurrence occurrence = instanceOf(series, instance.wall, *device_, instance.extra);
                 if (occurrence.start < from || occurrence.start >= to) continue;
@@ -95,20 +99,23 @@ void ZoneView::collectInstances(int64_t from, int64_t to, std::vector<Occurrence
                 out.push_back(occurrence);
             }
         }
+        if (out.size() > most) return false;
     }
+    return out.size() <= most;
 }
 
-std::vector<Occurrence> ZoneView::collect(int64_t from, int64_t to) const {
+std::optional<std::vector<Occurrence>> ZoneView::collect(int64_t from, int64_t to, size_t most) const {
     std::vector<Occurrence> items;
     collectSingles(from, to, items);
-    collectInstances(from, to, items);
+    if (!collectInstances(from, to, most, items)) return std::nullopt;
     order(items);
     return items;
 }
 
-std::vector<Occurrence> ZoneView::compute(int64_t from, int64_t to, bool expand) const {
-    if (from >= to) return {};
-    if (expand) return collect(from, to);
+std::optional<std::vector<Occurrence>> ZoneView::compute(int64_t from, int64_t to, bool expand,
+                                                         size_t most) const {
+    if (from >= to) return std::vector<Occurrence>();
+    if (expand) return collect(from, to, most);
     std::vector<Occurrence> items;
     collectSingles(from, to, items);
     for (const Series& series : calendar_.series()) {
@@ -120,30 +127,40 @@ std::vector<Occurrence> ZoneView::compute(int64_t from, int64_t to, bool expand)
     return items;
 }
 
-const ZoneView::Segment& ZoneView::cover(int64_t from, int64_t to) {
+const ZoneView::Segment* ZoneView::cover(int64_t from, int64_t to, size_t most) {
     // The segments that overlap or touch [from, to), and the gaps between them.
     auto first = std::lower_bound(segments_.begin(), segments_.end(), from,
                                   [](const Segment& segment, int64_t value) { return segment.to < value; });
-    if (first != segments_.end() && first->from <= from && first->to >= to) return *first;
+    if (first != segments_.end() && first->from <= from && first->to >= to) return &*first;
     auto last = first;
     Segment joined{from, to, {}};
     int64_t at = from;
     for (; last != segments_.end() && last->from <= to; ++last) {
-        if (last->from > at) append(joined.items, collect(at, last->from));
+        if (last->from > at) {
+            std::optional<std::vector<Occurrence>> gap = collect(at, last->from, most);
+            if (!gap) return nullptr;
+            append(joined.items, std::move(*gap));
+        }
         joined.from = std::min(joined.from, last->from);
         joined.items.insert(joined.items.end(), last->items.begin(), last->items.end());
         at = std::max(at, last->to);
     }
-    if (at < to) append(joined.items, collect(at, to));
+    if (at < to) {
+        std::optional<std::vector<Occurrence>> gap = collect(at, to, most);
+        if (!gap) return nullptr;
+        append(joined.items, std::move(*gap));
+    }
     joined.to = std::max(to, at);
     auto slot = segments_.erase(first, last);
-    return *segments_.insert(slot, std::move(joined));
+    return &*segments_.insert(slot, std::move(joined));
 }
 
-std::vector<Occurrence> ZoneView::query(int64_t from, int64_t to, bool expand) {
-    if (from >= to) return {};
+std::optional<std::vector<Occurrence>> ZoneView::query(int64_t from, int64_t to, bool expand, size_t most) {
+    if (from >= to) return std::vector<Occurrence>();
     if (!expand) return compute(from, to, false);
-    const Segment& segment = cover(from, to);
+    const Segment* found = cover(from, to, most);
+    if (!found) return std::nullopt;
+    const Segment& segment = *found;
     auto begin = std::lower_bound(segment.items.begin(), segment.items.end(), from,
                                   [](const Occurrence& item, int64_t value) { return item.start < value; });
     auto end = std::lower_bound(begin, segment.items.end(), to,

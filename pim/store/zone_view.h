@@ -3,6 +3,9 @@
 // unchanged calendar neither expands nor parses anything again; a range
 // beyond them adds only what it does not already hold.
 #pragma once
+#include <cstddef>
+#include <limits>
+#include <optional>
 #include <vector>
 
 #include "store/calendar.h"
@@ -12,10 +15,16 @@ namespace pim {
 class ZoneView {
 public:
     ZoneView(const Calendar& calendar, ZonePtr device);
-    // Answered from the index, which it extends as needed.
-    std::vector<Occurrence> query(int64_t from, int64_t to, bool expand);
+    static constexpr size_t kNoLimit = std::numeric_limits<size_t>::max();
+
+    // Answered from the index, which it extends as needed; nothing when the
+    // range holds more than most occurrences, and then the index is as it
+    // was.
+    std::optional<std::vector<Occurrence>> query(int64_t from, int64_t to, bool expand,
+                                                 size_t most = kNoLimit);
     // Worked out afresh, keeping nothing.
-    std::vector<Occurrence> compute(int64_t from, int64_t to, bool expand) const;
+    std::optional<std::vector<Occurrence>> compute(int64_t from, int64_t to, bool expand,
+                                                   size_t most = kNoLimit) const;
 
 private:
     // A range of device wall times and every occurrence starting in it.
@@ -25,9 +34,10 @@ private:
         std::vector<Occurrence> items; // by start
     };
     void collectSingles(int64_t from, int64_t to, std::vector<Occurrence>& out) const;
-    void collectInstances(int64_t from, int64_t to, std::vector<Occurrence>& out) const;
-    std::vector<Occurrence> collect(int64_t from, int64_t to) const;
-    const Segment& cover(int64_t from, int64_t to);
+    // False once out holds more than most.
+    bool collectInstances(int64_t from, int64_t to, size_t most, std::vector<Occurrence>& out) const;
+    std::optional<std::vector<Occurrence>> collect(int64_t from, int64_t to, size_t most) const;
+    const Segment* cover(int64_t from, int64_t to, size_t most);
 
     const Calendar& calendar_;
     ZonePtr device_;

@@ -19,6 +19,7 @@
 #include "store/event_facts.h"
 #include "store/fast_path.h"
 #include "store/ics_reader.h"
+#include "store/occurrence_stream.h"
 #include "wce/diagnostics.h"
 #include "wce/host.h"
 
@@ -139,6 +140,28 @@ TEST(FastPath, TheBenchmarksMixesGiveTheSameAnswersBothWays) {
         EXPECT_GT(singles, file->size() / 2);
     }
     expectSameAnswers(::generatedCalendar(2000), "America/New_York", queriesAround(2008, 11, 5, false));
+}
+
+// A single event sent twice, each time with its long UID folded and a
+// folded line after it (whose joining reuses the first's buffer): the
+// deferred copies still know their UID, so the newer SEQUENCE alone counts
+// (a UID left pointing into the joining buffer is read after it is freed).
+TEST(FastPath, AResentEventWithAFoldedUidCountsOnceBothWays) {
+    std::string text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n";
+    for (int sequence : {2, 1}) {
+        text +=
+            "BEGIN:VEVENT\r\nUID:"
+            "040000008200E00074C5B7101A82E0080000000010F2A1C1D2E3F4A5B6C7D8E9F00112233\r\n"
+            " 44556677@example.com\r\nSEQUENCE:" +
+            std::to_string(sequence) + "\r\nDTSTART:20081105T090000Z\r\nSUMMARY:Version " +
+            std::to_string(sequence) +
+            "\r\nDESCRIPTION:A description long enough to be folded, so that the joining of\r\n its lines "
+            "writes over what the UID's joining wrote\r\nEND:VEVENT\r\n";
+    }
+    text += "END:VCALENDAR\r\n";
+    const Answers answers = expectSameAnswers(text, "Europe/Berlin", queriesAround(2008, 11, 5, false));
+    ASSERT_EQ(answers.rows[2].size(), 1u);
+    EXPECT_EQ(std::get<2>(answers.rows[2][0]), "Version 2");
 }
 
 // Series that begin long before the months asked, one for each kind of
@@ -278,6 +301,43 @@ TEST(FastPath, AFileWithNoVcalendarSaysSoBothWays) {
         const Answers answers = expectSameAnswers(c.text, "UTC", queries);
         EXPECT_EQ(answers.warnings, "seeded.ics: no VCALENDAR in this file\n");
         EXPECT_EQ(answers.rows[2].size(), c.occurrences);
+    }
+}
+
+// A range read as a stream, a slice at a time, gives what one query of it
+// gives, both ways: around the autumn change-over too, where a zoned series
+// of minutes starts its instances out of their frame's order.
+TEST(FastPath, AStreamedRangeGivesWhatOneQueryGivesBothWays) {
+    const std::string text = storetest::generatedCalendar(20081105u, 300) +
+                             storetest::calendarText("BEGIN:VEVENT\nUID:m\nDTSTART;TZID=America/New_York:"
+                                                     "20081020T000000\nRRULE:FREQ=MINUTELY;INTERVAL=7\n"
+                                                     "SUMMARY:Minutes\nEND:VEVENT\n");
+    const pim::ZonePtr device = pim::systemZone("Europe/Berlin");
+    const struct {
+        int64_t from, to;
+    } ranges[] = {
+        {pim::wallSeconds(2008, 10, 25, 0, 0, 0), pim::wallSeconds(2008, 10, 28, 0, 0, 0)},
+        {pim::wallSeconds(2008, 11, 1, 0, 0, 0), pim::wallSeconds(2009, 1, 1, 0, 0, 0)},
+        {pim::wallSeconds(2007, 1, 1, 0, 0, 0), pim::wallSeconds(2008, 11, 1, 0, 0, 0)},
+    };
+    for (bool fast : {true, false}) {
+        FastPath mode(fast);
+        std::ostringstream warnings;
+        auto calendar = std::make_shared<const pim::Calendar>(
+            std::vector{pim::readCalendarText(text, "streamed.ics", warnings)});
+        for (const auto& range : ranges) {
+            SCOPED_TRACE(iso(range.from) + (fast ? ", fast path" : ", worked out afresh"));
+            std::vector<Row> asked, streamed;
+            for (const pim::Occurrence& o : calendar->query(device, range.from, range.to, true))
+                asked.emplace_back(iso(o.start), iso(o.end), wce::narrow(o.subject->c_str()), o.allDay,
+                                   o.order);
+            pim::OccurrenceStream stream(calendar, device, range.from, range.to);
+            for (pim::Occurrence o; stream.next(o);)
+                streamed.emplace_back(iso(o.start), iso(o.end), wce::narrow(o.subject->c_str()), o.allDay,
+                                      o.order);
+            EXPECT_GT(asked.size(), 500u);
+            EXPECT_TRUE(streamed == asked) << streamed.size() << " streamed, " << asked.size() << " asked";
+        }
     }
 }
 

@@ -88,6 +88,52 @@ TEST_F(StoreQuery, ItemIsOneBasedAndFailsOutsideTheCollection) {
     release(matches);
 }
 
+// A restriction holding more occurrences than the collection keeps at once
+// (a series of seconds over three days) is read as a stream: the same items
+// as the three days asked one by one, counted, read out of order, and sorted
+// another way.
+TEST_F(StoreQuery, AHugeRestrictionGivesTheItemsOfItsPartsInTurn) {
+    open("BEGIN:VEVENT\nUID:noon\nDTSTART:20081106T120000\nSUMMARY:Noon\nEND:VEVENT\n"
+         "BEGIN:VEVENT\nUID:s\nDTSTART:20081105T000000\nRRULE:FREQ=SECONDLY\nSUMMARY:Tick\nEND:VEVENT\n");
+    auto range = [](int first, int last) {
+        return wce::widen(storetest::restrictionText(dayNumber(2008, 11, first), dayNumber(2008, 11, last)));
+    };
+    std::vector<Found> parts;
+    for (int day = 5; day < 8; ++day) {
+        IPOutlookItemCollection* part = restricted(range(day, day + 1));
+        const std::vector<Found> found = items(part);
+        parts.insert(parts.end(), found.begin(), found.end());
+        release(part);
+    }
+    ASSERT_EQ(parts.size(), 3u * 86400 + 1);
+
+    IPOutlookItemCollection* whole = restricted(range(5, 8));
+    ASSERT_NE(whole, nullptr);
+    int count = 0;
+    EXPECT_EQ(whole->get_Count(&count), S_OK);
+    EXPECT_EQ(count, int(parts.size()));
+    const std::vector<Found> streamed = items(whole);
+    ASSERT_EQ(streamed.size(), parts.size());
+    EXPECT_TRUE(streamed == parts) << "the streamed items differ from those of the days";
+    auto startOf = [&](int index) {
+        IDispatch* item = nullptr;
+        if (whole->Item(index, &item) != S_OK) return std::string("none");
+        DATE start = 0;
+        static_cast<IAppointment*>(item)->get_Start(&start);
+        item->Release();
+        return storetest::isoText(start);
+    };
+    for (int index : {129601, 5, 259201, 1, 129602})
+        EXPECT_EQ(startOf(index), parts[size_t(index) - 1].start) << "item " << index;
+    EXPECT_EQ(startOf(259202), "none");
+    EXPECT_EQ(startOf(0), "none");
+
+    EXPECT_EQ(whole->Sort(const_cast<BSTR>(u"[Start]"), VARIANT_TRUE), S_OK);
+    EXPECT_EQ(startOf(1), parts.back().start) << "sorted the other way";
+    EXPECT_EQ(startOf(259201), parts.front().start);
+    release(whole);
+}
+
 // A released item is handed out again as a later one: items held at the same
 // time must stay apart, a reused one must read its new occurrence, and an item
 // kept after its collection must still read its own.

@@ -74,6 +74,16 @@ LimitedRun runLimited(const std::vector<std::string>& argv, const fs::path& fold
     return run;
 }
 
+// today-host reloading the item from calendar (this month, the next, today
+// and tomorrow), switching it to the list and painting it.
+LimitedRun runItem(const std::string& calendar, const fs::path& folder) {
+    return runLimited({WCE_BIN_DIR "/today-host", "--device", (folder / "device").string(), "--plugin",
+                       WCE_BIN_DIR "/VarnoToday.dll", "--calendar", calendar, "--now", "2008-11-05T10:00:00",
+                       "--tz", "Europe/Berlin", "--locale", "en-US", "-e", "query", "-e", "tap 10 45", "-e",
+                       "paint"},
+                      folder);
+}
+
 void expectWithinLimits(const LimitedRun& run, const char* what) {
     EXPECT_TRUE(run.exited) << what << " was stopped by signal " << run.signal
                             << (run.signal == SIGXCPU ? " (out of CPU time)" : "");
@@ -81,6 +91,16 @@ void expectWithinLimits(const LimitedRun& run, const char* what) {
     if (kMemoryCeilingKb > 0) {
         EXPECT_LE(run.peakKb, kMemoryCeilingKb) << what << " used " << run.peakKb << " KB";
     }
+}
+
+// A run of runItem that ended well: the item answered its query and left
+// nothing alive.
+void expectItemRan(const LimitedRun& item) {
+    expectWithinLimits(item, "today-host");
+    ProcessResult events;
+    events.out = item.out;
+    EXPECT_EQ(replies(events, 1267), std::vector<long>{1}) << item.out.substr(0, 2000);
+    expectNoLeaks(events);
 }
 
 // A series of minutes that began long before the range and has no end.
@@ -133,16 +153,8 @@ TEST_P(ResourceLimits, ReadWithinBounds) {
     }
 
     // The item reloads this month, the next, today and tomorrow from it.
-    const LimitedRun item = runLimited(
-        {WCE_BIN_DIR "/today-host", "--device", (device.path() / "device").string(), "--plugin",
-         WCE_BIN_DIR "/VarnoToday.dll", "--calendar", file.string(), "--now", "2008-11-05T10:00:00", "--tz",
-         "Europe/Berlin", "--locale", "en-US", "-e", "query", "-e", "tap 10 45", "-e", "paint"},
-        device.path());
-    expectWithinLimits(item, "today-host");
-    ProcessResult events;
-    events.out = item.out;
-    EXPECT_EQ(replies(events, 1267), std::vector<long>{1}) << item.out.substr(0, 2000);
-    expectNoLeaks(events);
+    const LimitedRun item = runItem(file.string(), device.path());
+    expectItemRan(item);
     if (*c.warning) {
         EXPECT_NE(item.err.find(c.warning), std::string::npos) << item.err.substr(0, 2000);
     }
@@ -188,11 +200,7 @@ TEST(ResourceLimitsSpecialFiles, AFifoOrADeviceIsRefusedNamingIt) {
         EXPECT_EQ(query.code, 1);
         EXPECT_NE(query.err.find(said), std::string::npos) << query.err;
 
-        const LimitedRun item = runLimited(
-            {WCE_BIN_DIR "/today-host", "--device", (device.path() / "device").string(), "--plugin",
-             WCE_BIN_DIR "/VarnoToday.dll", "--calendar", path, "--now", "2008-11-05T10:00:00", "--tz",
-             "Europe/Berlin", "--locale", "en-US", "-e", "query", "-e", "paint"},
-            device.path());
+        const LimitedRun item = runItem(path, device.path());
         expectWithinLimits(item, "today-host");
         EXPECT_NE(item.err.find(said), std::string::npos) << item.err;
     }
@@ -220,15 +228,28 @@ TEST(ResourceLimitsSpecialFiles, WhatAFolderHoldsBesidesCalendarsIsNamedAndTheRe
                                         device.path());
     expectWithinLimits(query, "pim-query");
     EXPECT_EQ(std::count(query.out.begin(), query.out.end(), '\n'), 1) << query.out;
-    const LimitedRun item = runLimited(
-        {WCE_BIN_DIR "/today-host", "--device", (device.path() / "device").string(), "--plugin",
-         WCE_BIN_DIR "/VarnoToday.dll", "--calendar", folder.string(), "--now", "2008-11-05T10:00:00", "--tz",
-         "Europe/Berlin", "--locale", "en-US", "-e", "query", "-e", "paint"},
-        device.path());
+    const LimitedRun item = runItem(folder.string(), device.path());
     expectWithinLimits(item, "today-host");
     for (const std::string& line : said) {
         EXPECT_NE(query.err.find(line), std::string::npos) << "pim-query said:\n" << query.err;
         EXPECT_NE(item.err.find(line), std::string::npos) << "today-host said:\n" << item.err;
+    }
+}
+
+// A series of seconds fills both months the item asks for with 2.6 million
+// occurrences each; the item's reload stays within 100 MB all the same, the
+// store handing them out as they are read.
+TEST(ResourceLimitsFolder, ASeriesOfSecondsThroughTheItemStaysWithinAHundredMegabytes) {
+    TempDevice device;
+    const fs::path file = device.path() / "seconds.ics";
+    std::ofstream(file, std::ios::binary)
+        << hostile::kHeader
+        << hostile::event("RRULE:FREQ=SECONDLY\r\nSUMMARY:Every second\r\n", "20081001T000000")
+        << hostile::kFooter;
+    const LimitedRun item = runItem(file.string(), device.path());
+    expectItemRan(item);
+    if (kMemoryCeilingKb > 0) {
+        EXPECT_LE(item.peakKb, 100 * 1024) << "today-host used " << item.peakKb << " KB";
     }
 }
 
