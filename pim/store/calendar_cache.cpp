@@ -31,16 +31,22 @@ LoadResult failure(LoadError error, std::string message) { return {nullptr, erro
 std::shared_ptr<const CalendarFile> parse(const FileStamp& stamp, std::string* problem) {
     auto cached = files.find(stamp.path);
     if (cached != files.end() && cached->second.stamp == stamp) return cached->second.parsed;
-    // The old version goes before the new one is read (unless a calendar
-    // still in use holds it), so that the two are not held at once.
-    if (cached != files.end()) files.erase(cached);
+    // The old version is at hand while the new one is read, which takes
+    // over what it can of it (see readCalendarText), and goes afterwards
+    // (unless a calendar still in use holds it).
+    std::shared_ptr<const CalendarFile> previous;
+    if (cached != files.end()) {
+        previous = std::move(cached->second.parsed);
+        files.erase(cached);
+    }
     std::string text;
     FileStamp opened;
     *problem = readCalendarFile(stamp.path, &text, &opened);
     if (!problem->empty()) return nullptr;
     ++parses;
     std::ostringstream warnings;
-    auto parsed = readCalendarText(std::move(text), stamp.path, warnings);
+    auto parsed = readCalendarText(std::move(text), stamp.path, warnings, previous.get());
+    previous.reset();
     if (!warnings.str().empty()) std::cerr << warnings.str() << std::flush;
     // Known by what was read: if the file changed between the listing and
     // the open, the next listing differs and the file is read again.

@@ -28,6 +28,8 @@ public:
         count_ = 0;
     }
     const std::string& fileName() const { return fileName_; }
+    // How many have been given since the file's reading began.
+    size_t count() const { return count_; }
 
 private:
     std::string fileName_;

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <map>
 #include <string_view>
+#include <unordered_map>
 
 #include "store/calendar_text.h"
 #include "store/civil_time.h"
@@ -144,8 +145,14 @@ const Event* CalendarFile::event(size_t index) const {
     return entry.event;
 }
 
+namespace {
+
+uint64_t textHash(std::string_view text) { return std::hash<std::string_view>()(text); }
+
+} // namespace
+
 std::shared_ptr<const CalendarFile> readCalendarText(std::string text, const std::string& fileName,
-                                                     std::ostream& out) {
+                                                     std::ostream& out, const CalendarFile* previous) {
     auto file = std::make_shared<CalendarFile>();
     file->fileName_ = fileName;
     file->text_ = calendarText(std::move(text));
@@ -154,20 +161,71 @@ std::shared_ptr<const CalendarFile> readCalendarText(std::string text, const std
     FileWarnings warnings(fileName, out);
     ComponentList components = splitComponents(file->text_, warnings);
     if (!components.calendarSeen) warnings.aboutFile("no VCALENDAR in this file");
-    for (const ComponentText& block : components.zones)
-        reader.addZone(block, warnings);
     const bool defer = fastPath();
+    uint64_t zonesHash = components.zones.size();
+    if (defer)
+        for (const ComponentText& block : components.zones)
+            zonesHash = zonesHash * 1000003 ^ textHash(block.text);
+    // The old version's events were read in these very zones, so what was
+    // made of them holds in the new version as well.
+    std::unique_lock<std::mutex> previousLock;
+    if (defer && previous && previous->zonesHash_ == zonesHash && previous->reader_) {
+        previousLock = std::unique_lock(previous->mutex_);
+        file->zones_ = previous->zones_;
+        reader.zones = previous->reader_->zones;
+        file->zonesHash_ = zonesHash;
+    } else {
+        previous = nullptr;
+        const size_t before = warnings.count();
+        for (const ComponentText& block : components.zones)
+            reader.addZone(block, warnings);
+        if (defer && warnings.count() == before) file->zonesHash_ = zonesHash;
+    }
+    std::unordered_map<uint64_t, size_t> previousEvents;
+    if (previous) {
+        previousEvents.reserve(previous->entries_.size());
+        for (size_t index = 0; index < previous->entries_.size(); ++index)
+            if (previous->entries_[index].textLength) previousEvents.emplace(previous->entries_[index].textHash, index);
+    }
     auto knownZone = [&](const std::string& tzid) { return reader.zoneNamed(tzid) != nullptr; };
     file->entries_.reserve(components.events.size());
     // Room for the kept lines once, as they cannot be more than the text, so
     // that the entries' UIDs stay where they point; only the pages written
     // to are taken from the system.
     if (defer) file->kept_.reserve(file->text_.size());
-    bool anyDeferred = false;
     for (const ComponentText& block : components.events) {
         CalendarFile::Entry entry;
         entry.line = block.line;
         if (defer) {
+            entry.textHash = textHash(block.text);
+            entry.textLength = block.text.size();
+            auto found = previousEvents.find(entry.textHash);
+            if (found != previousEvents.end() && previous->entries_[found->second].textLength == block.text.size()) {
+                const CalendarFile::Entry& was = previous->entries_[found->second];
+                if (was.length) {
+                    // Deferred when it was read: its kept lines again, parsed
+                    // or not since.
+                    const size_t keptAt = file->kept_.size();
+                    file->kept_.append(previous->kept_, was.offset, was.length);
+                    entry.deferred = true;
+                    entry.writtenStart = was.writtenStart;
+                    entry.offset = keptAt;
+                    entry.length = was.length;
+                    if (!was.uid.empty())
+                        entry.uid = std::string_view(file->kept_).substr(
+                            keptAt + size_t(was.uid.data() - (previous->kept_.data() + was.offset)), was.uid.size());
+                    entry.sequence = was.sequence;
+                    entry.stamp = was.stamp;
+                    entry.longest = was.longest;
+                    file->longest_ = std::max(file->longest_, was.longest);
+                } else {
+                    file->events_.push_back(*was.event);
+                    entry.event = &file->events_.back();
+                    entry.writtenStart = entry.event->start.wall;
+                }
+                file->entries_.push_back(entry);
+                continue;
+            }
             const size_t keptAt = file->kept_.size();
             const EventFacts facts = eventFacts(block.text, knownZone, &file->kept_);
             if (facts.plain) {
@@ -178,14 +236,16 @@ std::shared_ptr<const CalendarFile> readCalendarText(std::string text, const std
                 entry.uid = facts.uid;
                 entry.sequence = facts.sequence;
                 entry.stamp = facts.stamp;
+                entry.longest = facts.longest;
                 file->longest_ = std::max(file->longest_, facts.longest);
                 file->entries_.push_back(entry);
-                anyDeferred = true;
                 continue;
             }
         }
         Event event;
+        const size_t before = warnings.count();
         if (!reader.readEvent(block.text, block.line, event, warnings)) continue;
+        if (warnings.count() != before) entry.textLength = 0;
         file->events_.push_back(std::move(event));
         entry.event = &file->events_.back();
         entry.writtenStart = entry.event->start.wall;
@@ -195,7 +255,9 @@ std::shared_ptr<const CalendarFile> readCalendarText(std::string text, const std
     // What the deferred events need of the text is in kept_. (Assigning an
     // empty string would keep the text's buffer.)
     std::string().swap(file->text_);
-    if (!anyDeferred) file->reader_.reset();
+    // The reader stays for the events that wait and for the zones the next
+    // version of the file takes over.
+    if (!defer) file->reader_.reset();
     return file;
 }
 

@@ -9,10 +9,17 @@
 // event_facts.h) is kept as the lines of it the store reads and the time it
 // starts, and parsed only when a query first reaches it; it stays parsed.
 // The file's text itself is let go once it has been read.
+//
+// A new version of a file is read with the old one at hand: a component
+// whose text is the same as one of the old version's, and which read without
+// a warning, takes over what was made of it (its facts and kept lines, or
+// its parsed event) instead of being read again, as long as the file's
+// zones are the same too.
 #pragma once
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -20,6 +27,13 @@
 #include "store/event.h"
 
 namespace pim {
+
+class CalendarFile;
+
+// previous: the version of the same file read before, if any (see above).
+std::shared_ptr<const CalendarFile> readCalendarText(std::string text, const std::string& fileName,
+                                                     std::ostream& warnings,
+                                                     const CalendarFile* previous = nullptr);
 
 class CalendarFile {
 public:
@@ -34,6 +48,11 @@ public:
         std::string_view uid;
         int64_t sequence = 0;
         int64_t stamp = 0;
+        int64_t longest = 0; // the facts', deferred events only
+        // What the next version of the file matches the component by; set
+        // only for one that read without a warning.
+        uint64_t textHash = 0;
+        size_t textLength = 0;
     };
 
     // What tells versions of one component apart (see Event).
@@ -60,7 +79,8 @@ public:
 
 private:
     friend std::shared_ptr<const CalendarFile> readCalendarText(std::string text, const std::string& fileName,
-                                                                std::ostream& warnings);
+                                                                std::ostream& warnings,
+                                                                const CalendarFile* previous);
 
     std::string text_; // the file's, while it is read
     // The lines the store reads of each deferred event (see eventFacts).
@@ -70,11 +90,11 @@ private:
     mutable std::deque<Event> events_;
     mutable std::vector<Entry> entries_;
     int64_t longest_ = 0;
+    // The VTIMEZONEs' texts, hashed in order; set when they read without a
+    // warning.
+    std::optional<uint64_t> zonesHash_;
     mutable std::mutex mutex_;
     std::shared_ptr<Reader> reader_;
 };
-
-std::shared_ptr<const CalendarFile> readCalendarText(std::string text, const std::string& fileName,
-                                                     std::ostream& warnings);
 
 } // namespace pim

@@ -68,12 +68,12 @@ struct Answers {
     std::vector<std::vector<Row>> rows;
 };
 
-Answers answer(const std::string& text, bool fast, const std::string& zone,
-               const std::vector<Query>& queries) {
+Answers answer(const std::string& text, bool fast, const std::string& zone, const std::vector<Query>& queries,
+               const pim::CalendarFile* previous = nullptr) {
     FastPath mode(fast);
     Answers answers;
     std::ostringstream warnings;
-    auto file = pim::readCalendarText(text, "seeded.ics", warnings);
+    auto file = pim::readCalendarText(text, "seeded.ics", warnings, previous);
     answers.warnings = warnings.str();
     pim::Calendar calendar({file});
     const pim::ZonePtr device = pim::systemZone(zone);
@@ -140,6 +140,100 @@ TEST(FastPath, TheBenchmarksMixesGiveTheSameAnswersBothWays) {
         EXPECT_GT(singles, file->size() / 2);
     }
     expectSameAnswers(::generatedCalendar(2000), "America/New_York", queriesAround(2008, 11, 5, false));
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// Where the nth VEVENT holding marker begins and ends (after its END line).
+std::pair<size_t, size_t> component(const std::string& text, const std::string& marker, int nth) {
+    for (size_t at = text.find("BEGIN:VEVENT"); at != std::string::npos; at = text.find("BEGIN:VEVENT", at + 1)) {
+        const size_t end = text.find("END:VEVENT\r\n", at) + 12;
+        if (text.substr(at, end - at).find(marker) != std::string::npos && nth-- == 0) return {at, end};
+    }
+    ADD_FAILURE() << "no VEVENT with " << marker;
+    return {0, 0};
+}
+
+std::string renamed(std::string text, const std::string& marker, int nth) {
+    const auto [begin, end] = component(text, marker, nth);
+    const size_t summary = text.find("\r\nSUMMARY", begin);
+    EXPECT_LT(summary, end);
+    text.insert(text.find(':', summary) + 1, "Moved: ");
+    return text;
+}
+
+// A file read again after it changed takes over what it can of the version
+// read before (the events a query parsed among it): what it gives must be
+// what a first read of the new text gives, warnings and their lines too.
+TEST(FastPath, AChangedFileGivesWhatAFirstReadOfItGives) {
+    std::string before = exportedCalendar(600, 5);
+    // A broken event near the end, whose warning moves with its line.
+    const auto [brokenAt, brokenEnd] = component(before, "RRULE", 40);
+    std::string broken = before.substr(brokenAt, brokenEnd - brokenAt);
+    broken.insert(broken.find("\r\n") + 2, "DTEND:tomorrow\r\nUID:broken@example.com\r\n");
+    before.insert(component(before, "", 550).first, broken);
+    const auto cut = [](std::string text, int nth) {
+        const auto [begin, end] = component(text, "", nth);
+        return text.erase(begin, end - begin);
+    };
+    const auto copied = [](std::string text, int nth, int to, const std::string& uid) {
+        const auto [begin, end] = component(text, "", nth);
+        std::string event = text.substr(begin, end - begin);
+        if (!uid.empty()) event = replaced(event, "\r\nUID:", "\r\nUID:" + uid);
+        return text.insert(component(text, "", to).first, event);
+    };
+    const auto swapped = [](std::string text, int nth) {
+        const auto [begin, end] = component(text, "", nth);
+        const std::string event = text.substr(begin, end - begin);
+        text.erase(begin, end - begin);
+        return text.insert(component(text, "", nth).second, event);
+    };
+    const std::string zoneChanged = replaced(before, "TZOFFSETTO:+0100", "TZOFFSETTO:+0130");
+    ASSERT_NE(zoneChanged, before);
+    const struct {
+        const char* name;
+        std::string after;
+    } changes[] = {
+        {"unchanged", before},
+        {"one event's SUMMARY", renamed(before, "", 300)},
+        {"an event removed", cut(before, 10)},
+        {"an event sent twice", copied(before, 200, 20, "")},
+        {"an event added", copied(before, 200, 20, "added-")},
+        {"two events swapped", swapped(before, 100)},
+        {"an override", renamed(before, "RECURRENCE-ID", 3)},
+        {"a series with overrides", renamed(before, "RRULE", 2)},
+        {"a series removed, its overrides kept", cut(before, 0)},
+        {"a broken line", replaced(renamed(before, "", 400), "Moved: ", "Moved: \r\nDTEND:later\r\nX: ")},
+        {"a zone", zoneChanged},
+    };
+    const std::vector<Query> queries = queriesAround(2008, 11, 5, false);
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        FastPath mode(true);
+        std::ostringstream first;
+        auto previous = pim::readCalendarText(before, "seeded.ics", first);
+        EXPECT_NE(first.str(), "");
+        {
+            pim::Calendar calendar({previous});
+            const pim::ZonePtr device = pim::systemZone("Europe/Berlin");
+            for (const Query& query : queries)
+                calendar.query(device, query.from, query.to, query.expand);
+        }
+        const Answers reused = answer(change.after, true, "Europe/Berlin", queries, previous.get());
+        const Answers cold = answer(change.after, false, "Europe/Berlin", queries);
+        EXPECT_EQ(reused.warnings, cold.warnings);
+        EXPECT_NE(cold.warnings, "");
+        ASSERT_EQ(reused.rows.size(), cold.rows.size());
+        for (size_t i = 0; i < cold.rows.size(); ++i) {
+            SCOPED_TRACE("query " + std::to_string(i));
+            EXPECT_EQ(reused.rows[i], cold.rows[i]);
+        }
+        EXPECT_GT(cold.rows[0].size(), 100u);
+    }
 }
 
 // A single event sent twice, each time with its long UID folded and a
@@ -221,12 +315,6 @@ TEST(FastPath, EveryExportedCalendarCaseGivesTheSameAnswersBothWays) {
         SCOPED_TRACE(c.name);
         expectSameAnswersForCase(c.body, c.zone, c.from, c.to);
     }
-}
-
-std::string replaced(std::string text, const std::string& from, const std::string& to) {
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
 }
 
 // UTF-16 code units as bytes, after the byte-order mark.
