@@ -102,7 +102,9 @@ function(wce_install_documents)
   install(FILES ${CMAKE_BINARY_DIR}/changelog.gz ${CMAKE_SOURCE_DIR}/package/copyright DESTINATION ${WCE_DOC_DIR})
   install(FILES ${CMAKE_SOURCE_DIR}/package/lintian-overrides DESTINATION share/lintian/overrides
           RENAME varnotoday)
-  install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/scripts DESTINATION ${WCE_DOC_DIR}/examples)
+  # The test item's tour goes with the test item, in the kit (cmake/DevKit.cmake).
+  install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/scripts DESTINATION ${WCE_DOC_DIR}/examples
+          PATTERN testplugin-tour.txt EXCLUDE)
   install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${WCE_DOC_DIR})
   install(FILES ${CMAKE_SOURCE_DIR}/host/README.md DESTINATION ${WCE_DOC_DIR} RENAME today-host.md)
 endfunction()

@@ -6,8 +6,13 @@
 # table is read back from the file (check_exports.cmake): any name, or any
 # ordinal the .def does not list, fails the build.
 #
-# wce_generate_pictures is the native build's (cmake/WcePictures.cmake), with the
-# native wce-pictures as WCE_PICTURES_TOOL.
+# The modules link WCE_MODULE_LINK (wce when not set). The installed kit
+# uses this file too, with check_exports.cmake beside it.
+
+set(WCE_CHECK_EXPORTS ${CMAKE_CURRENT_LIST_DIR}/check_exports.cmake)
+if(NOT WCE_MODULE_LINK)
+  set(WCE_MODULE_LINK wce)
+endif()
 
 function(wce_add_module target)
   cmake_parse_arguments(M "" "OUTPUT;DEF;RC;ENTRY" "SOURCES;RC_INCLUDE;DEPENDS" ${ARGN})
@@ -39,14 +44,12 @@ function(wce_add_module target)
   # i686 names stdcall functions with their argument size (_Name@8); the .def
   # names them as the device does, without it.
   target_link_options(${target} PRIVATE -Wl,--enable-stdcall-fixup)
-  target_link_libraries(${target} PRIVATE wce)
+  target_link_libraries(${target} PRIVATE ${WCE_MODULE_LINK})
   if(M_DEPENDS)
     add_dependencies(${target} ${M_DEPENDS})
   endif()
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP} -DLIBRARY=$<TARGET_FILE:${target}> -DDEF=${def}
-            -P ${WCE_SOURCE_ROOT}/win32/check_exports.cmake
+            -P ${WCE_CHECK_EXPORTS}
     VERBATIM)
 endfunction()
-
-include(${WCE_SOURCE_ROOT}/cmake/WcePictures.cmake)

@@ -20,20 +20,30 @@ protected:
         std::string pattern = (fs::temp_directory_path() / "varnotoday-package-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         folder_ = pattern;
-        ProcessResult packed = runProcess({WCE_CPACK, "-G", "DEB", "--config",
-                                           WCE_BUILD_DIR "/CPackConfig.cmake", "-B", folder_ + "/pack"});
-        ASSERT_EQ(packed.exitCode, 0) << packed.out << packed.err;
-        for (const auto& entry : fs::directory_iterator(folder_ + "/pack"))
-            if (entry.path().extension() == ".deb") package_ = entry.path().string();
-        ASSERT_NE(package_, "") << "no .deb in " << folder_ << "/pack:\n" << packed.out;
-        ProcessResult unpacked = runProcess({WCE_DPKG_DEB, "-x", package_, folder_ + "/unpacked"});
-        ASSERT_EQ(unpacked.exitCode, 0) << unpacked.err;
+        package_ = pack("CPackConfig.cmake", "pack");
+        ASSERT_NE(package_, "");
+        kit_ = pack("CPackDevConfig.cmake", "pack-dev");
+        ASSERT_NE(kit_, "");
+        for (const std::string& deb : {package_, kit_}) {
+            ProcessResult unpacked = runProcess({WCE_DPKG_DEB, "-x", deb, folder_ + "/unpacked"});
+            ASSERT_EQ(unpacked.exitCode, 0) << unpacked.err;
+        }
+    }
+    // The .deb that cpack makes from the configuration given; "" when there is none.
+    static std::string pack(const std::string& config, const std::string& into) {
+        ProcessResult packed = runProcess(
+            {WCE_CPACK, "-G", "DEB", "--config", WCE_BUILD_DIR "/" + config, "-B", folder_ + "/" + into});
+        EXPECT_EQ(packed.exitCode, 0) << packed.out << packed.err;
+        for (const auto& entry : fs::directory_iterator(folder_ + "/" + into))
+            if (entry.path().extension() == ".deb") return entry.path().string();
+        ADD_FAILURE() << "no .deb in " << folder_ << "/" << into << ":\n" << packed.out;
+        return "";
     }
     static void TearDownTestSuite() {
         if (!folder_.empty()) fs::remove_all(folder_);
     }
     void SetUp() override {
-        if (package_.empty()) GTEST_SKIP() << "the package was not made";
+        if (package_.empty() || kit_.empty()) GTEST_SKIP() << "the packages were not made";
     }
 
     static std::string installed(const std::string& path) { return folder_ + "/unpacked/usr/" + path; }
@@ -43,9 +53,11 @@ protected:
 
     static std::string folder_;
     static std::string package_;
+    static std::string kit_;
 };
 std::string InstalledPackage::folder_;
 std::string InstalledPackage::package_;
+std::string InstalledPackage::kit_;
 
 TEST_F(InstalledPackage, TheInstalledHostRunsTheInstalledItemOnTheSampleCalendar) {
     const std::string device = folder_ + "/device", shot = folder_ + "/today.png";
@@ -193,6 +205,127 @@ TEST_F(InstalledPackage, BashCompletesOptionsProfilesAndCommands) {
         ProcessResult r = runProcess({"/bin/bash", "-c", script});
         EXPECT_EQ(r.out, c.offered + "\n") << c.words << "\n" << r.err;
     }
+}
+
+// The kit as an item's developer uses it: the template built out of the tree
+// against the unpacked packages alone, and run in the installed host.
+TEST_F(InstalledPackage, TheTemplateBuildsAgainstTheKitAndRunsInTheInstalledHost) {
+    const std::string build = folder_ + "/template-build";
+    ProcessResult configured = runProcess(
+        {WCE_CMAKE, "-S", installed("share/doc/varnotoday-dev/examples/item-template"), "-B", build,
+         "-DCMAKE_PREFIX_PATH=" + folder_ + "/unpacked/usr", "-DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF"});
+    ASSERT_EQ(configured.exitCode, 0) << configured.out << configured.err;
+    ProcessResult built = runProcess({WCE_CMAKE, "--build", build});
+    ASSERT_EQ(built.exitCode, 0) << built.out << built.err;
+    EXPECT_NE(readFileText(build + "/CMakeCache.txt").find("Wce_DIR:PATH=" + installed("lib/cmake/Wce")),
+              std::string::npos)
+        << "the kit was found elsewhere than in the unpacked packages";
+
+    const std::string device = folder_ + "/template-device";
+    ProcessResult r = runProcess({installed("bin/today-host"),
+                                  "--device",
+                                  device,
+                                  "--plugin",
+                                  build + "/TemplateItem.dll",
+                                  "--now",
+                                  "2008-11-05T09:30:00",
+                                  "--tz",
+                                  "UTC",
+                                  "--locale",
+                                  "en-US",
+                                  "-e",
+                                  "query",
+                                  "-e",
+                                  "tap 10 10",
+                                  "-e",
+                                  "key down",
+                                  "-e",
+                                  "key action",
+                                  "-e",
+                                  "tap 230 10",
+                                  "-e",
+                                  "dialog done",
+                                  "-e",
+                                  "query"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::vector<std::string> events;
+    for (const auto& e : r.events())
+        events.push_back(e.value("event", "") + " " + std::to_string(e.value("message", 0)) + " " +
+                         e.value("caption", e.value("state", "")));
+    EXPECT_EQ(events, (std::vector<std::string>{"reply 1267 ", "reply 1268 ", "selection 0 ", "reply 1271 ",
+                                                "dialog 0 About", "dialog 0 closed", "reply 1267 ",
+                                                "live-objects 0 "}))
+        << r.out;
+    EXPECT_NE(readFileText(device + "/registry.reg").find("\"Taps\"=dword:00000002"), std::string::npos)
+        << "a tap and the action key each count one";
+
+    // pkg-config, from the folder of the machine's architecture, names the same headers and library.
+    std::string pkgconfig;
+    for (const auto& entry : fs::recursive_directory_iterator(installed("lib")))
+        if (entry.path().filename() == "wce.pc") pkgconfig = entry.path().parent_path().string();
+    ASSERT_NE(pkgconfig, "") << "no wce.pc in the kit";
+    ProcessResult flags = runProcess(
+        {"/usr/bin/env", "PKG_CONFIG_PATH=" + pkgconfig, "pkg-config", "--cflags", "--libs", "wce"});
+    ASSERT_EQ(flags.exitCode, 0) << flags.err;
+    std::istringstream words(flags.out);
+    for (std::string word; words >> word;) {
+        if (word.rfind("-I", 0) == 0) EXPECT_TRUE(fs::exists(word.substr(2) + "/todaycmn.h")) << word;
+        if (word.rfind("-L", 0) == 0) EXPECT_TRUE(fs::exists(word.substr(2) + "/libwce.so")) << word;
+    }
+    EXPECT_NE(flags.out.find("-lwce"), std::string::npos) << flags.out;
+}
+
+TEST_F(InstalledPackage, TheKitPassesLintian) {
+    ProcessResult lint =
+        runProcess({WCE_LINTIAN, "--tag-display-limit", "0", "--fail-on", "error,warning", kit_});
+    EXPECT_EQ(lint.exitCode, 0) << lint.out << lint.err;
+    EXPECT_EQ(lint.out.find("W: "), std::string::npos) << lint.out;
+}
+
+// The tour of the host's test item comes with the item, in the kit; the
+// runtime package has neither.
+TEST_F(InstalledPackage, TheKitsTestItemRunsItsTour) {
+    EXPECT_FALSE(fs::exists(installed("share/doc/varnotoday/examples/scripts/testplugin-tour.txt")));
+    ProcessResult contents = runProcess({WCE_DPKG_DEB, "-c", package_});
+    EXPECT_EQ(contents.out.find("testplugin"), std::string::npos) << contents.out;
+
+    const std::string shots = folder_ + "/tour";
+    fs::create_directories(shots);
+    // Run in the folder where the tour's item-shot lands.
+    ProcessResult r =
+        runProcess({"/usr/bin/env", "-C", shots, installed("bin/today-host"), "--device",
+                    folder_ + "/tour-device", "--plugin", installed("lib/varnotoday/testplugin.dll"),
+                    installed("share/doc/varnotoday-dev/examples/testplugin-tour.txt")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::vector<std::string> events;
+    for (const auto& e : r.events())
+        events.push_back(e.value("event", "") + (e.contains("state") ? " " + e.value("state", "") : ""));
+    EXPECT_EQ(events, (std::vector<std::string>{"reply", "dialog open", "dialog closed", "messagebox",
+                                                "messagebox closed", "launch", "live-objects"}))
+        << r.out;
+    EXPECT_TRUE(fs::exists(shots + "/testplugin-item.png"));
+}
+
+// The same template as a real Win32 DLL, with the kit's toolchain file, where
+// mingw-w64 is installed (scripts/setup --wine). The build itself reads the
+// export table back and fails unless it is ordinal 240 alone.
+TEST_F(InstalledPackage, TheTemplateCrossBuildsAsAWin32DllWithTheKitsToolchain) {
+    if (!fs::exists("/usr/bin/i686-w64-mingw32-g++-posix")) GTEST_SKIP() << "no mingw-w64 for i686";
+    const std::string kit = installed("lib/cmake/Wce"), build = folder_ + "/template-win32";
+    ProcessResult configured = runProcess(
+        {WCE_CMAKE, "-S", installed("share/doc/varnotoday-dev/examples/item-template"), "-B", build,
+         "-DCMAKE_TOOLCHAIN_FILE=" + kit + "/toolchains/mingw-i686.cmake", "-DWce_DIR=" + kit});
+    ASSERT_EQ(configured.exitCode, 0) << configured.out << configured.err;
+    ProcessResult built = runProcess({WCE_CMAKE, "--build", build});
+    ASSERT_EQ(built.exitCode, 0) << built.out << built.err;
+    ProcessResult imports =
+        runProcess({"/usr/bin/i686-w64-mingw32-objdump", "-p", build + "/TemplateItem.dll"});
+    ASSERT_EQ(imports.exitCode, 0) << imports.err;
+    EXPECT_NE(imports.out.find("DLL Name: USER32.dll"), std::string::npos) << imports.out;
+    EXPECT_EQ(imports.out.find("libgcc"), std::string::npos)
+        << "the DLL needs the compiler's runtime beside it";
+    EXPECT_EQ(imports.out.find("libstdc++"), std::string::npos)
+        << "the DLL needs the compiler's runtime beside it";
 }
 
 } // namespace

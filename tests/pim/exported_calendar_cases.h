@@ -208,6 +208,23 @@ const Case kCases[] = {
       {"2008-11-13T09:00:00", "2008-11-13T09:00:00", "Two rules", false},
       {"2008-11-17T09:00:00", "2008-11-17T09:00:00", "Two rules", false}},
      {}},
+    {"a quoted TZID holding a colon and commas names the file's VTIMEZONE; parameters of every kind",
+     "BEGIN:VTIMEZONE\nTZID:(UTC+01:00) Amsterdam, Berlin, Rome\nBEGIN:STANDARD\nDTSTART:16011028T030000\n"
+     "RRULE:FREQ=YEARLY;BYDAY=-1SU;BYMONTH=10\nTZOFFSETFROM:+0200\nTZOFFSETTO:+0100\nEND:STANDARD\n"
+     "BEGIN:DAYLIGHT\nDTSTART:16010325T020000\nRRULE:FREQ=YEARLY;BYDAY=-1SU;BYMONTH=3\nTZOFFSETFROM:+0100\n"
+     "TZOFFSETTO:+0200\nEND:DAYLIGHT\nEND:VTIMEZONE\n"
+     "BEGIN:VEVENT\nUID:040000008200E00074C5B7101A82E008\n"
+     "DTSTART;TZID=\"(UTC+01:00) Amsterdam, Berlin, Rome\":20081105T090000\n"
+     "DTEND;TZID=\"(UTC+01:00) Amsterdam, Berlin, Rome\":20081105T093000\n"
+     "ATTENDEE;ROLE=REQ-PARTICIPANT;PARTSTAT=NEEDS-ACTION;RSVP=TRUE;CN=\"Novak, "
+     "Ana\":mailto:ana@example.org\n"
+     "DESCRIPTION;LANGUAGE=en-US:Agenda: see\\nthe wiki\nCLASS:PUBLIC\nPRIORITY:5\n"
+     "X-MICROSOFT-CDO-BUSYSTATUS;X-FLAG=1:BUSY\nsummary;language=en-US:Weekly sync \nEND:VEVENT\n",
+     dayNumber(2008, 11, 5),
+     dayNumber(2008, 11, 6),
+     {{"2008-11-05T08:00:00", "2008-11-05T08:30:00", "Weekly sync", false}},
+     {},
+     "UTC"},
 };
 
 } // namespace exportedcases

@@ -5,6 +5,7 @@
 // delivery with its nesting depth.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -492,6 +493,98 @@ Json messageOrders() {
     return out;
 }
 
+// --- DrawTextW of what is not plain text ----------------------------------------
+
+// Each case drawn black on white into a 240x20 DIB with 7-point Tahoma
+// (-9 pixels), DT_SINGLELINE|DT_NOPREFIX at (2, 2): the rows of the
+// pixels' bounding box ('#' black, '.' white, 'o' anything else), its place,
+// and the advance the text measures.
+Json drawnText() {
+    const struct {
+        const char* name;
+        std::wstring text;
+    } cases[] = {
+        {"tab", L"a\tb"},
+        {"control_01", L"a\x01"
+                       L"b"},
+        {"control_1f", L"a\x1f"
+                       L"b"},
+        {"carriage_return", L"a\rb"},
+        {"line_feed", L"a\nb"},
+        {"delete_7f", L"a\x7f"
+                      L"b"},
+        {"cjk", L"a\x6771\x4eac"
+                L"b"},
+        {"hebrew", L"a\x05e9\x05dc\x05d5\x05dd"
+                   L"b"},
+    };
+    Json out;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = 240;
+    info.bmiHeader.biHeight = -20;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ oldBitmap = SelectObject(dc, dib);
+    LOGFONTW lf{};
+    lf.lfHeight = -9;
+    lf.lfWeight = 400;
+    wcscpy(lf.lfFaceName, L"Tahoma");
+    HFONT font = CreateFontIndirectW(&lf);
+    HGDIOBJ oldFont = SelectObject(dc, font);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(0, 0, 0));
+    for (const auto& c : cases) {
+        RECT all{0, 0, 240, 20};
+        FillRect(dc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
+        RECT at{2, 2, 238, 18};
+        DrawTextW(dc, c.text.c_str(), int(c.text.size()), &at, DT_SINGLELINE | DT_NOPREFIX);
+        GdiFlush();
+        auto* px = static_cast<const DWORD*>(bits);
+        int left = 240, right = -1, top = 20, bottom = -1;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 240; ++x)
+                if ((px[y * 240 + x] & 0xFFFFFF) != 0xFFFFFF) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        Json rows = Json::array();
+        for (int y = top; y <= bottom; ++y) {
+            std::string row;
+            for (int x = left; x <= right; ++x) {
+                DWORD p = px[y * 240 + x] & 0xFFFFFF;
+                row += p == 0 ? '#' : p == 0xFFFFFF ? '.' : 'o';
+            }
+            rows.push_back(row);
+        }
+        RECT measured{2, 2, 238, 18};
+        DrawTextW(dc, c.text.c_str(), int(c.text.size()), &measured,
+                  DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
+        Json e;
+        e["text"] = narrow(c.text);
+        e["box"] = Json::array({left, top, right, bottom});
+        e["rows"] = rows;
+        e["calcrect_right"] = measured.right;
+        out[c.name] = e;
+    }
+    wchar_t face[64] = {};
+    GetTextFaceW(dc, 64, face);
+    out["face"] = narrow(face);
+    SelectObject(dc, oldFont);
+    DeleteObject(font);
+    SelectObject(dc, oldBitmap);
+    DeleteObject(dib);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    return out;
+}
+
 } // namespace
 
 int main() {
@@ -501,6 +594,7 @@ int main() {
     out["edit_taps"] = editTaps();
     out["dialog_focus"] = dialogFocus();
     out["message_orders"] = messageOrders();
+    out["drawn_text"] = drawnText();
     std::string text = out.dump(1);
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fputc('\n', stdout);
