@@ -110,6 +110,8 @@ bool SdlWindow::open(const std::string& title, int width, int height, int scale,
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         const std::string said = held.release();
         *error = std::string(kNoDisplay) + " (" + SDL_GetError() + (said.empty() ? "" : "; " + said) + ")";
+        // What SDL set up on the way (its D-Bus connection) goes with it.
+        SDL_Quit();
         return false;
     }
     const std::string said = held.release();

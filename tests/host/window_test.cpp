@@ -99,6 +99,9 @@ TEST_F(HostWindowRun, WithoutADisplayTheWindowSaysSoAndTheDeviceIsNotTouched) {
         const char* display;
         const char* wayland;
     } cases[] = {{nullptr, nullptr}, {":97", nullptr}, {nullptr, "wayland-97"}};
+    // Looking for a named display, SDL starts D-Bus, whose library keeps a
+    // buffer to the end; in the sanitizer build that is not the host's leak.
+    setenv("LSAN_OPTIONS", ("suppressions=" + writeFile("lsan.txt", "leak:libdbus-1.so\n")).c_str(), 1);
     for (const Case& c : cases) {
         c.display ? setenv("DISPLAY", c.display, 1) : unsetenv("DISPLAY");
         c.wayland ? setenv("WAYLAND_DISPLAY", c.wayland, 1) : unsetenv("WAYLAND_DISPLAY");
@@ -112,6 +115,7 @@ TEST_F(HostWindowRun, WithoutADisplayTheWindowSaysSoAndTheDeviceIsNotTouched) {
     }
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
+    unsetenv("LSAN_OPTIONS");
 }
 
 TEST_F(HostWindowRun, AWindowLargerThanTheDisplayIsShownAtAScaleThatFitsAndSaysSo) {
