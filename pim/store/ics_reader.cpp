@@ -185,7 +185,8 @@ std::shared_ptr<const CalendarFile> readCalendarText(std::string text, const std
     if (previous) {
         previousEvents.reserve(previous->entries_.size());
         for (size_t index = 0; index < previous->entries_.size(); ++index)
-            if (previous->entries_[index].textLength) previousEvents.emplace(previous->entries_[index].textHash, index);
+            if (previous->entries_[index].textLength)
+                previousEvents.emplace(previous->entries_[index].textHash, index);
     }
     auto knownZone = [&](const std::string& tzid) { return reader.zoneNamed(tzid) != nullptr; };
     file->entries_.reserve(components.events.size());
@@ -200,7 +201,8 @@ std::shared_ptr<const CalendarFile> readCalendarText(std::string text, const std
             entry.textHash = textHash(block.text);
             entry.textLength = block.text.size();
             auto found = previousEvents.find(entry.textHash);
-            if (found != previousEvents.end() && previous->entries_[found->second].textLength == block.text.size()) {
+            if (found != previousEvents.end() &&
+                previous->entries_[found->second].textLength == block.text.size()) {
                 const CalendarFile::Entry& was = previous->entries_[found->second];
                 if (was.length) {
                     // Deferred when it was read: its kept lines again, parsed
@@ -212,8 +214,10 @@ std::shared_ptr<const CalendarFile> readCalendarText(std::string text, const std
                     entry.offset = keptAt;
                     entry.length = was.length;
                     if (!was.uid.empty())
-                        entry.uid = std::string_view(file->kept_).substr(
-                            keptAt + size_t(was.uid.data() - (previous->kept_.data() + was.offset)), was.uid.size());
+                        entry.uid = std::string_view(file->kept_)
+                                        .substr(keptAt + size_t(was.uid.data() -
+                                                                (previous->kept_.data() + was.offset)),
+                                                was.uid.size());
                     entry.sequence = was.sequence;
                     entry.stamp = was.stamp;
                     entry.longest = was.longest;

@@ -150,7 +150,8 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 
 // Where the nth VEVENT holding marker begins and ends (after its END line).
 std::pair<size_t, size_t> component(const std::string& text, const std::string& marker, int nth) {
-    for (size_t at = text.find("BEGIN:VEVENT"); at != std::string::npos; at = text.find("BEGIN:VEVENT", at + 1)) {
+    for (size_t at = text.find("BEGIN:VEVENT"); at != std::string::npos;
+         at = text.find("BEGIN:VEVENT", at + 1)) {
         const size_t end = text.find("END:VEVENT\r\n", at) + 12;
         if (text.substr(at, end - at).find(marker) != std::string::npos && nth-- == 0) return {at, end};
     }
