@@ -36,6 +36,12 @@ public:
     }
     ~DeviceFolder() {
         std::error_code ignored;
+        // Changes of this device not saved yet are saved (or given up) now,
+        // while the folder is there: the next test's device would otherwise
+        // have to save them first, into a folder that is gone.
+        const std::string current = wce::host::deviceDirectory();
+        if (!current.empty() && std::filesystem::equivalent(current, folder_, ignored))
+            wce::host::saveRegistry(nullptr);
         std::filesystem::remove_all(folder_, ignored);
     }
     DeviceFolder(const DeviceFolder&) = delete;
