@@ -4,6 +4,7 @@
 #include <string_view>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "store/civil_time.h"
 #include "store/fast_path.h"
@@ -180,7 +181,8 @@ Occurrence instanceOf(const Series& series, int64_t wall, const Zone& device, co
     return moved;
 }
 
-Calendar::Calendar(std::vector<std::shared_ptr<const CalendarFile>> files) : files_(std::move(files)) {
+Calendar::Calendar(std::vector<std::shared_ptr<const CalendarFile>> files, const Calendar* previous)
+    : files_(std::move(files)) {
     const std::vector<bool> superseded = supersededVersions(files_);
     std::unordered_map<std::string, size_t> masters;
     uint32_t order = 0;
@@ -244,6 +246,68 @@ Calendar::Calendar(std::vector<std::shared_ptr<const CalendarFile>> files) : fil
         std::sort(series.excludedDays.begin(), series.excludedDays.end());
         std::sort(series.ranges.begin(), series.ranges.end(),
                   [](const Series::Range& a, const Series::Range& b) { return a.key < b.key; });
+    }
+    if (previous && fastPath()) takeOverViews(*previous);
+}
+
+void Calendar::takeOverViews(const Calendar& previous) {
+    if (previous.files_.size() != files_.size()) return;
+    for (size_t index = 0; index < files_.size(); ++index)
+        if (files_[index] != previous.files_[index] &&
+            files_[index]->previous() != previous.files_[index].get())
+            return;
+    std::lock_guard lock(previous.viewMutex_);
+    if (previous.views_.empty()) return;
+    size_t before = 0, now = 0;
+    for (size_t index = 0; index < files_.size(); ++index) {
+        before += previous.files_[index]->size();
+        now += files_[index]->size();
+    }
+    // By order (see Single): the new order of each old event taken over
+    // unchanged (0 for none), and which new events are to be worked out.
+    std::vector<uint32_t> moved(before + 1, 0);
+    std::vector<bool> fresh(now + 1, true);
+    uint32_t oldBase = 0, newBase = 0;
+    for (size_t index = 0; index < files_.size(); ++index) {
+        const CalendarFile& file = *files_[index];
+        const CalendarFile& was = *previous.files_[index];
+        const bool same = &file == &was;
+        if (!same) file.shareParsed(was);
+        for (uint32_t at = 0; at < file.size(); ++at) {
+            const uint32_t from = same ? at : file.carriedFrom(at);
+            // A text written twice takes one old component over once.
+            if (from == CalendarFile::kNotCarried || moved[oldBase + from + 1]) continue;
+            moved[oldBase + from + 1] = newBase + at + 1;
+            fresh[newBase + at + 1] = false;
+        }
+        oldBase += uint32_t(was.size());
+        newBase += uint32_t(file.size());
+    }
+    std::unordered_set<std::string_view> changed;
+    const auto uids = [&](const std::vector<std::shared_ptr<const CalendarFile>>& files, auto&& visit) {
+        uint32_t order = 0;
+        for (const auto& file : files)
+            for (size_t at = 0; at < file->size(); ++at)
+                visit(++order, file->identity(at).uid);
+    };
+    uids(files_, [&](uint32_t order, std::string_view uid) {
+        if (fresh[order] && !uid.empty()) changed.insert(uid);
+    });
+    uids(previous.files_, [&](uint32_t order, std::string_view uid) {
+        if (!moved[order] && !uid.empty()) changed.insert(uid);
+    });
+    if (!changed.empty()) {
+        uids(previous.files_, [&](uint32_t order, std::string_view uid) {
+            if (moved[order] && changed.count(uid)) {
+                fresh[moved[order]] = true;
+                moved[order] = 0;
+            }
+        });
+    }
+    for (const auto& [name, old] : previous.views_) {
+        auto view = std::make_unique<ZoneView>(*this, old->device());
+        view->takeOver(*old, moved, fresh);
+        views_[name] = std::move(view);
     }
 }
 

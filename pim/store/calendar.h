@@ -59,7 +59,10 @@ struct SingleEntry {
 
 class Calendar {
 public:
-    explicit Calendar(std::vector<std::shared_ptr<const CalendarFile>> files);
+    // previous: the calendar these files replace, whose index the new one
+    // takes over where their events are the same (see takeOverViews).
+    explicit Calendar(std::vector<std::shared_ptr<const CalendarFile>> files,
+                      const Calendar* previous = nullptr);
     ~Calendar();
     Calendar(const Calendar&) = delete;
     Calendar& operator=(const Calendar&) = delete;
@@ -90,6 +93,11 @@ public:
 
 private:
     ZoneView& view(const ZonePtr& device) const;
+    // When each file is previous's or was read after it: previous's index,
+    // less the occurrences of every UID whose components changed, which are
+    // worked out again (what a UID's versions and overrides give depends on
+    // all of them and nothing else).
+    void takeOverViews(const Calendar& previous);
 
     std::vector<std::shared_ptr<const CalendarFile>> files_;
     std::vector<SingleEntry> entries_;

@@ -71,7 +71,13 @@ LoadResult loadCalendar(const std::string& path) {
         cached->second.notices = std::move(listing.notices);
         return {cached->second.calendar, LoadError::None, {}};
     }
-    if (cached != sources.end()) sources.erase(cached);
+    // The calendar replaced is at hand until the new one has taken over its
+    // index (see Calendar).
+    std::shared_ptr<const Calendar> previous;
+    if (cached != sources.end()) {
+        previous = std::move(cached->second.calendar);
+        sources.erase(cached);
+    }
     std::vector<std::shared_ptr<const CalendarFile>> parsed;
     for (const FileStamp& stamp : listing.files) {
         std::string problem;
@@ -85,7 +91,8 @@ LoadResult loadCalendar(const std::string& path) {
             return failure(LoadError::Unreadable, problem);
         }
     }
-    auto calendar = std::make_shared<const Calendar>(std::move(parsed));
+    auto calendar = std::make_shared<const Calendar>(std::move(parsed), previous.get());
+    previous.reset();
     sources[path] = CachedSource{std::move(listing.files), std::move(listing.notices), calendar};
     return {calendar, LoadError::None, {}};
 }

@@ -133,16 +133,22 @@ CalendarFile::Identity CalendarFile::identity(size_t index) const {
 const Event* CalendarFile::event(size_t index) const {
     std::lock_guard lock(mutex_);
     Entry& entry = entries_[index];
-    if (entry.event || !entry.deferred) return entry.event;
+    if (entry.event || !entry.deferred) return entry.event.get();
     Event parsed;
     FileWarnings late(fileName_, std::cerr);
     const bool read = reader_->readEvent(std::string_view(kept_).substr(entry.offset, entry.length),
                                          entry.line, parsed, late);
     entry.deferred = false;
     if (!read) return nullptr;
-    events_.push_back(std::move(parsed));
-    entry.event = &events_.back();
-    return entry.event;
+    entry.event = std::make_shared<const Event>(std::move(parsed));
+    return entry.event.get();
+}
+
+void CalendarFile::shareParsed(const CalendarFile& previous) const {
+    std::scoped_lock lock(mutex_, previous.mutex_);
+    for (Entry& entry : entries_)
+        if (entry.previousIndex != kNotCarried && !entry.event)
+            entry.event = previous.entries_[entry.previousIndex].event;
 }
 
 namespace {
@@ -174,6 +180,7 @@ std::shared_ptr<const CalendarFile> readCalendarText(std::string text, const std
         file->zones_ = previous->zones_;
         reader.zones = previous->reader_->zones;
         file->zonesHash_ = zonesHash;
+        file->previous_ = previous;
     } else {
         previous = nullptr;
         const size_t before = warnings.count();
@@ -223,10 +230,11 @@ std::shared_ptr<const CalendarFile> readCalendarText(std::string text, const std
                     entry.longest = was.longest;
                     file->longest_ = std::max(file->longest_, was.longest);
                 } else {
-                    file->events_.push_back(*was.event);
-                    entry.event = &file->events_.back();
-                    entry.writtenStart = entry.event->start.wall;
+                    entry.writtenStart = was.event->start.wall;
                 }
+                // The same event, parsed or not.
+                entry.event = was.event;
+                entry.previousIndex = uint32_t(found->second);
                 file->entries_.push_back(entry);
                 continue;
             }
@@ -250,9 +258,8 @@ std::shared_ptr<const CalendarFile> readCalendarText(std::string text, const std
         const size_t before = warnings.count();
         if (!reader.readEvent(block.text, block.line, event, warnings)) continue;
         if (warnings.count() != before) entry.textLength = 0;
-        file->events_.push_back(std::move(event));
-        entry.event = &file->events_.back();
-        entry.writtenStart = entry.event->start.wall;
+        entry.writtenStart = event.start.wall;
+        entry.event = std::make_shared<const Event>(std::move(event));
         file->entries_.push_back(entry);
     }
     warnings.finish();

@@ -38,9 +38,11 @@ std::shared_ptr<const CalendarFile> readCalendarText(std::string text, const std
 class CalendarFile {
 public:
     struct Entry {
-        const Event* event = nullptr; // null until a deferred event is parsed
-        int64_t writtenStart = 0;     // DTSTART's wall time as written
-        size_t offset = 0;            // of its kept lines, deferred events only
+        // Null until a deferred event is parsed; shared with the next
+        // version of the file when it takes the component over.
+        std::shared_ptr<const Event> event;
+        int64_t writtenStart = 0; // DTSTART's wall time as written
+        size_t offset = 0;        // of its kept lines, deferred events only
         size_t length = 0;
         int line = 0;
         bool deferred = false;
@@ -53,7 +55,10 @@ public:
         // only for one that read without a warning.
         uint64_t textHash = 0;
         size_t textLength = 0;
+        // The previous version's entry it took over, if any.
+        uint32_t previousIndex = kNotCarried;
     };
+    static constexpr uint32_t kNotCarried = UINT32_MAX;
 
     // What tells versions of one component apart (see Event).
     struct Identity {
@@ -75,6 +80,16 @@ public:
     // An upper bound of any occurrence's length of the file's events.
     int64_t longestSeconds() const { return longest_; }
 
+    // The version this one was read after and took components over from;
+    // only to be compared with a version still held.
+    const CalendarFile* previous() const { return previous_; }
+    // The entry of previous() the event at index took over, or kNotCarried.
+    uint32_t carriedFrom(size_t index) const { return entries_[index].previousIndex; }
+    // Takes previous()'s events that a query has parsed since this version
+    // was read, for the components taken over, so that both hand out the
+    // same events. previous must be previous().
+    void shareParsed(const CalendarFile& previous) const;
+
     struct Reader;
 
 private:
@@ -87,12 +102,12 @@ private:
     std::string kept_;
     std::string fileName_;
     std::vector<ZonePtr> zones_;
-    mutable std::deque<Event> events_;
     mutable std::vector<Entry> entries_;
     int64_t longest_ = 0;
     // The VTIMEZONEs' texts, hashed in order; set when they read without a
     // warning.
     std::optional<uint64_t> zonesHash_;
+    const CalendarFile* previous_ = nullptr;
     mutable std::mutex mutex_;
     std::shared_ptr<Reader> reader_;
 };

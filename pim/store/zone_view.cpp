@@ -45,7 +45,8 @@ void order(std::vector<Occurrence>& items) { std::stable_sort(items.begin(), ite
 ZoneView::ZoneView(const Calendar& calendar, ZonePtr device)
     : calendar_(calendar), device_(std::move(device)) {}
 
-void ZoneView::collectSingles(int64_t from, int64_t to, std::vector<Occurrence>& out) const {
+void ZoneView::collectSingles(int64_t from, int64_t to, std::vector<Occurrence>& out,
+                              const std::vector<bool>* only) const {
     const auto& entries = calendar_.singleEntries();
     auto first = entries.begin();
     int64_t last = std::numeric_limits<int64_t>::max();
@@ -58,6 +59,7 @@ void ZoneView::collectSingles(int64_t from, int64_t to, std::vector<Occurrence>&
         last = plusSlack(to);
     }
     for (auto it = first; it != entries.end() && it->writtenStart < last; ++it) {
+        if (only && !(*only)[it->order]) continue;
         const Event* event = calendar_.eventOf(*it);
         if (!event) continue;
         Occurrence occurrence = occurrenceOf(*event, event->start.wall, *device_, nullptr, it->master);
@@ -67,11 +69,13 @@ void ZoneView::collectSingles(int64_t from, int64_t to, std::vector<Occurrence>&
     }
 }
 
-bool ZoneView::collectInstances(int64_t from, int64_t to, size_t most, std::vector<Occurrence>& out) const {
+bool ZoneView::collectInstances(int64_t from, int64_t to, size_t most, std::vector<Occurrence>& out,
+                                const std::vector<bool>* only) const {
     const int64_t frameFrom = std::max(from, kEarliest) - kZoneSlack;
     const int64_t frameTo = std::min(to, kLatest) + kZoneSlack;
     if (frameFrom >= frameTo) return out.size() <= most;
     for (const Series& series : calendar_.series()) {
+        if (only && !(*only)[series.order]) continue;
         const Event& event = *series.event;
         int64_t earliest = event.start.wall;
         for (const ExtraDate& extra : event.rdates)
@@ -125,6 +129,32 @@ std::optional<std::vector<Occurrence>> ZoneView::compute(int64_t from, int64_t t
     }
     order(items);
     return items;
+}
+
+void ZoneView::takeOver(const ZoneView& previous, const std::vector<uint32_t>& moved,
+                        const std::vector<bool>& fresh) {
+    for (const Segment& segment : previous.segments_) {
+        Segment kept{segment.from, segment.to, {}};
+        kept.items.reserve(segment.items.size());
+        for (Occurrence item : segment.items) {
+            item.order = moved[item.order];
+            if (item.order) kept.items.push_back(item);
+        }
+        // Events moved in the file change the order of ties.
+        const bool sorted = std::is_sorted(kept.items.begin(), kept.items.end(), startsBefore);
+        std::vector<Occurrence> added;
+        collectSingles(segment.from, segment.to, added, &fresh);
+        collectInstances(segment.from, segment.to, kNoLimit, added, &fresh);
+        order(added);
+        const size_t middle = kept.items.size();
+        kept.items.insert(kept.items.end(), added.begin(), added.end());
+        if (sorted)
+            std::inplace_merge(kept.items.begin(), kept.items.begin() + ptrdiff_t(middle), kept.items.end(),
+                               startsBefore);
+        else
+            order(kept.items);
+        segments_.push_back(std::move(kept));
+    }
 }
 
 const ZoneView::Segment* ZoneView::cover(int64_t from, int64_t to, size_t most) {

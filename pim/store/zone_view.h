@@ -22,6 +22,14 @@ public:
     // was.
     std::optional<std::vector<Occurrence>> query(int64_t from, int64_t to, bool expand,
                                                  size_t most = kNoLimit);
+    // The index of the view of the calendar this one's replaces: moved
+    // gives, by order, the order each occurrence's event has here (0 for
+    // one to leave out); the events that fresh marks are worked out for
+    // each range anew.
+    void takeOver(const ZoneView& previous, const std::vector<uint32_t>& moved,
+                  const std::vector<bool>& fresh);
+    const ZonePtr& device() const { return device_; }
+
     // Worked out afresh, keeping nothing.
     std::optional<std::vector<Occurrence>> compute(int64_t from, int64_t to, bool expand,
                                                    size_t most = kNoLimit) const;
@@ -33,9 +41,12 @@ private:
         int64_t to = 0;
         std::vector<Occurrence> items; // by start
     };
-    void collectSingles(int64_t from, int64_t to, std::vector<Occurrence>& out) const;
+    // only: the events to look at, by order; all when null.
+    void collectSingles(int64_t from, int64_t to, std::vector<Occurrence>& out,
+                        const std::vector<bool>* only = nullptr) const;
     // False once out holds more than most.
-    bool collectInstances(int64_t from, int64_t to, size_t most, std::vector<Occurrence>& out) const;
+    bool collectInstances(int64_t from, int64_t to, size_t most, std::vector<Occurrence>& out,
+                          const std::vector<bool>* only = nullptr) const;
     std::optional<std::vector<Occurrence>> collect(int64_t from, int64_t to, size_t most) const;
     const Segment* cover(int64_t from, int64_t to, size_t most);
 

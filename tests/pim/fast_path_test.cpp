@@ -68,14 +68,8 @@ struct Answers {
     std::vector<std::vector<Row>> rows;
 };
 
-Answers answer(const std::string& text, bool fast, const std::string& zone, const std::vector<Query>& queries,
-               const pim::CalendarFile* previous = nullptr) {
-    FastPath mode(fast);
+Answers ask(const pim::Calendar& calendar, const std::string& zone, const std::vector<Query>& queries) {
     Answers answers;
-    std::ostringstream warnings;
-    auto file = pim::readCalendarText(text, "seeded.ics", warnings, previous);
-    answers.warnings = warnings.str();
-    pim::Calendar calendar({file});
     const pim::ZonePtr device = pim::systemZone(zone);
     for (const Query& query : queries) {
         std::vector<Row> rows;
@@ -83,6 +77,17 @@ Answers answer(const std::string& text, bool fast, const std::string& zone, cons
             rows.emplace_back(iso(o.start), iso(o.end), wce::narrow(o.subject->c_str()), o.allDay, o.order);
         answers.rows.push_back(std::move(rows));
     }
+    return answers;
+}
+
+Answers answer(const std::string& text, bool fast, const std::string& zone,
+               const std::vector<Query>& queries) {
+    FastPath mode(fast);
+    std::ostringstream warnings;
+    auto file = pim::readCalendarText(text, "seeded.ics", warnings);
+    pim::Calendar calendar({file});
+    Answers answers = ask(calendar, zone, queries);
+    answers.warnings = warnings.str();
     return answers;
 }
 
@@ -177,6 +182,11 @@ TEST(FastPath, AChangedFileGivesWhatAFirstReadOfItGives) {
     std::string broken = before.substr(brokenAt, brokenEnd - brokenAt);
     broken.insert(broken.find("\r\n") + 2, "DTEND:tomorrow\r\nUID:broken@example.com\r\n");
     before.insert(component(before, "", 550).first, broken);
+    // Two events at the same time, whose order in the file orders them.
+    for (const char* tie : {"A", "B"})
+        before.insert(component(before, "", 20).first, std::string("BEGIN:VEVENT\r\nUID:tie-") + tie +
+                                                           "\r\nDTSTART:20081105T090000Z\r\nSUMMARY:Tie " +
+                                                           tie + "\r\nEND:VEVENT\r\n");
     const auto cut = [](std::string text, int nth) {
         const auto [begin, end] = component(text, "", nth);
         return text.erase(begin, end - begin);
@@ -193,6 +203,19 @@ TEST(FastPath, AChangedFileGivesWhatAFirstReadOfItGives) {
         text.erase(begin, end - begin);
         return text.insert(component(text, "", nth).second, event);
     };
+    // The text of the series the nth override belongs to.
+    const auto master = [&](int nth) {
+        const auto [begin, end] = component(before, "RECURRENCE-ID", nth);
+        const size_t uid = before.find("\r\nUID:", begin);
+        const std::string marker = before.substr(uid, 30);
+        for (int at = 0;; ++at) {
+            const auto [from, to] = component(before, marker, at);
+            if (from == to || before.substr(from, to - from).find("RRULE") != std::string::npos) return from;
+        }
+    };
+    const size_t series = master(3);
+    const std::string seriesRemoved =
+        std::string(before).erase(series, before.find("END:VEVENT\r\n", series) + 12 - series);
     const std::string zoneChanged = replaced(before, "TZOFFSETTO:+0100", "TZOFFSETTO:+0130");
     ASSERT_NE(zoneChanged, before);
     const struct {
@@ -207,7 +230,13 @@ TEST(FastPath, AChangedFileGivesWhatAFirstReadOfItGives) {
         {"two events swapped", swapped(before, 100)},
         {"an override", renamed(before, "RECURRENCE-ID", 3)},
         {"a series with overrides", renamed(before, "RRULE", 2)},
-        {"a series removed, its overrides kept", cut(before, 0)},
+        {"an override removed",
+         [&] {
+             const auto [begin, end] = component(before, "RECURRENCE-ID", 3);
+             return std::string(before).erase(begin, end - begin);
+         }()},
+        {"a series removed, its overrides kept", seriesRemoved},
+        {"two events at one time swapped", swapped(before, 20)},
         {"a broken line", replaced(renamed(before, "", 400), "Moved: ", "Moved: \r\nDTEND:later\r\nX: ")},
         {"a zone", zoneChanged},
     };
@@ -215,16 +244,23 @@ TEST(FastPath, AChangedFileGivesWhatAFirstReadOfItGives) {
     for (const auto& change : changes) {
         SCOPED_TRACE(change.name);
         FastPath mode(true);
-        std::ostringstream first;
+        std::ostringstream first, again;
         auto previous = pim::readCalendarText(before, "seeded.ics", first);
         EXPECT_NE(first.str(), "");
-        {
-            pim::Calendar calendar({previous});
-            const pim::ZonePtr device = pim::systemZone("Europe/Berlin");
-            for (const Query& query : queries)
-                calendar.query(device, query.from, query.to, query.expand);
+        auto previousCalendar = std::make_unique<pim::Calendar>(std::vector{previous});
+        const pim::ZonePtr device = pim::systemZone("Europe/Berlin");
+        // The old version is still asked about while the new one is read:
+        // the events parsed meanwhile are shared with the new version.
+        std::shared_ptr<const pim::CalendarFile> file;
+        for (size_t i = 0; i < queries.size(); ++i) {
+            if (i == 5) file = pim::readCalendarText(change.after, "seeded.ics", again, previous.get());
+            previousCalendar->query(device, queries[i].from, queries[i].to, queries[i].expand);
         }
-        const Answers reused = answer(change.after, true, "Europe/Berlin", queries, previous.get());
+        auto calendar = std::make_unique<pim::Calendar>(std::vector{file}, previousCalendar.get());
+        previousCalendar.reset();
+        previous.reset();
+        Answers reused = ask(*calendar, "Europe/Berlin", queries);
+        reused.warnings = again.str();
         const Answers cold = answer(change.after, false, "Europe/Berlin", queries);
         EXPECT_EQ(reused.warnings, cold.warnings);
         EXPECT_NE(cold.warnings, "");
