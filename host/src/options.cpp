@@ -180,6 +180,7 @@ OptionsResult parseOptions(const std::vector<std::string>& arguments,
     if (!o.window) {
         if (o.exitAfterScript) result.warnings.push_back("--exit has no effect without --window");
         if (o.scaleChosen) result.warnings.push_back("--scale has no effect without --window");
+        if (o.verbose) result.warnings.push_back("--verbose has no effect without --window");
     }
     // Without a profile the screen is the default's, except the title bar,
     // which then stays the system's caption height.

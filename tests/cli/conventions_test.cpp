@@ -151,6 +151,7 @@ TEST_F(CommandLine, BothProgramsReadArgumentsAndExitAlike) {
         // Options that do nothing without the window.
         {true, {"--exit"}, 0, "\"event\":\"reply\"", "warning: --exit has no effect without --window"},
         {true, {"--scale", "1"}, 0, "\"event\":\"reply\"", "warning: --scale has no effect without --window"},
+        {true, {"--verbose"}, 0, "\"event\":\"reply\"", "warning: --verbose has no effect without --window"},
     };
     for (const Case& c : cases) {
         const ProcessResult r = c.isHost ? host(c.arguments) : query(c.arguments);
