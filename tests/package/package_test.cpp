@@ -269,8 +269,12 @@ TEST_F(InstalledPackage, TheTemplateBuildsAgainstTheKitAndRunsInTheInstalledHost
     ASSERT_EQ(flags.exitCode, 0) << flags.err;
     std::istringstream words(flags.out);
     for (std::string word; words >> word;) {
-        if (word.rfind("-I", 0) == 0) EXPECT_TRUE(fs::exists(word.substr(2) + "/todaycmn.h")) << word;
-        if (word.rfind("-L", 0) == 0) EXPECT_TRUE(fs::exists(word.substr(2) + "/libwce.so")) << word;
+        if (word.rfind("-I", 0) == 0) {
+            EXPECT_TRUE(fs::exists(word.substr(2) + "/todaycmn.h")) << word;
+        }
+        if (word.rfind("-L", 0) == 0) {
+            EXPECT_TRUE(fs::exists(word.substr(2) + "/libwce.so")) << word;
+        }
     }
     EXPECT_NE(flags.out.find("-lwce"), std::string::npos) << flags.out;
 }
