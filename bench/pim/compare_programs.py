@@ -30,40 +30,10 @@ import shutil
 import statistics
 import subprocess
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import start_and_reload  # noqa: E402
-
-ZONE = "Europe/Berlin"
-RUN_MEASURED = None  # run_measured of the build
-
-
-def run(command, env=None):
-    """Wall seconds and peak resident megabytes of one whole process."""
-    measured = subprocess.run([RUN_MEASURED] + command, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-    if measured.returncode != 0:
-        sys.exit(f"{command[0]} failed with {measured.returncode}: {measured.stderr.decode(errors='replace').strip()}")
-    seconds, kilobytes = measured.stdout.split()
-    return float(seconds), int(kilobytes) / 1024.0
-
-
-class Program:
-    def __init__(self, name, command, env=None, fresh_device=False):
-        self.name, self.command, self.env, self.fresh_device = name, command, env, fresh_device
-        self.times, self.peaks = [], []
-
-    def once(self, work):
-        command = list(self.command)
-        device = None
-        if self.fresh_device:
-            device = tempfile.mkdtemp(prefix="device-", dir=work)
-            command += ["--device", device]
-        elapsed, peak = run(command, env=self.env)
-        if device:
-            shutil.rmtree(device)
-        self.times.append(elapsed)
-        self.peaks.append(peak)
+from measuring import ZONE, Program, alternate, generated_calendar, measured, ratios, require_tools, work_folder  # noqa: E402
 
 
 def khal_config(work, vdir):
@@ -96,7 +66,7 @@ def months_of(text):
     return firsts
 
 
-def programs_for(size, label, calendar, bin_dir, work, args):
+def programs_for(size, label, calendar, bin_dir, work, args, run_measured):
     env = dict(os.environ, TZ=ZONE)
     first, second, after = months_of(args.month)
     days = (after - first).days
@@ -136,7 +106,7 @@ def programs_for(size, label, calendar, bin_dir, work, args):
             subprocess.run(["khal", "-c", config, "import", "--batch", "-a", "bench", calendar], env=env,
                            check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         command = ["khal", "-c", config, "list", str(first), str(after - datetime.timedelta(days=1))]
-        run(command, env=env)  # the cache is built here, not in a timed run
+        measured(run_measured, command, env=env)  # the cache is built here, not in a timed run
         found.append(Program("khal list, warm cache", command, env=env))
     return found
 
@@ -146,9 +116,9 @@ def report(label, found):
     print(f"\n{label} ({len(reference.times)} rounds)")
     print(f"  {'program':26} {'median s':>9} {'ratio':>7} {'ratio range':>15} {'peak MB':>8}")
     for program in found:
-        ratios = [t / r for t, r in zip(program.times, reference.times)]
-        print(f"  {program.name:26} {statistics.median(program.times):9.3f} {statistics.median(ratios):7.2f} "
-              f"{min(ratios):7.2f}-{max(ratios):<7.2f} {max(program.peaks):8.1f}")
+        r = ratios(program.times, reference.times)
+        print(f"  {program.name:26} {statistics.median(program.times):9.3f} {statistics.median(r):7.2f} "
+              f"{min(r):7.2f}-{max(r):<7.2f} {max(program.peaks):8.1f}")
 
 
 def main():
@@ -167,15 +137,10 @@ def main():
                         help="events of the file the warm reload is measured on")
     args = parser.parse_args()
     bin_dir = os.path.abspath(args.bin)
-    global RUN_MEASURED
-    RUN_MEASURED = os.path.join(bin_dir, "run_measured")
-    for tool in ("run_measured", "write_calendar", "libical_month_starts", "today-host", "pim-query"):
-        if not os.access(os.path.join(bin_dir, tool), os.X_OK):
-            sys.exit(f"{tool} is not in {bin_dir}: build the benchmarks first")
+    run_measured = os.path.join(bin_dir, "run_measured")
+    require_tools(bin_dir, ("run_measured", "write_calendar", "libical_month_starts", "today-host", "pim-query"))
     print("ratio: time over the libical program's time in the same round", flush=True)
-    with tempfile.TemporaryDirectory(prefix="compare-programs-") as scratch:
-        work = os.path.abspath(args.work) if args.work else scratch
-        os.makedirs(work, exist_ok=True)
+    with work_folder(args.work, "compare-programs-") as work:
         files = []  # (events or 0 when not known, label, file)
         if args.calendar:
             calendar = os.path.abspath(args.calendar)
@@ -185,17 +150,11 @@ def main():
         else:
             for size in (int(text) for text in args.sizes.split(",")):
                 for mix in args.mixes.split(","):
-                    calendar = os.path.join(work, f"calendar-{mix}-{size}.ics")
-                    if not os.path.exists(calendar):
-                        subprocess.run([os.path.join(bin_dir, "write_calendar"), str(size), calendar, mix],
-                                       check=True)
-                    files.append((size, f"{size} events, {mix} mix", calendar))
+                    files.append((size, f"{size} events, {mix} mix", generated_calendar(bin_dir, work, size, mix)))
         for size, label, calendar in files:
-            found = programs_for(size, label.replace(" ", "").replace(",", "-"), calendar, bin_dir, work, args)
-            for round_number in range(args.rounds):
-                shift = round_number % len(found)
-                for program in found[shift:] + found[:shift]:
-                    program.once(work)
+            found = programs_for(size, label.replace(" ", "").replace(",", "-"), calendar, bin_dir, work, args,
+                                 run_measured)
+            alternate(found, args.rounds, run_measured, work)
             if args.rounds:
                 report(label, found)
         if args.rounds:

@@ -24,7 +24,8 @@ import sys
 import tempfile
 import time
 
-ZONE = "Europe/Berlin"
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from measuring import ZONE, generated_calendar, require_tools, work_folder  # noqa: E402
 
 
 def middle_subject_end(text):
@@ -115,20 +116,14 @@ def main():
     parser.add_argument("--work", help="keep the generated files here, and use them again on the next run")
     args = parser.parse_args()
     bin_dir = os.path.abspath(args.bin)
-    for tool in ("write_calendar", "libical_month_starts", "today-host"):
-        if not os.access(os.path.join(bin_dir, tool), os.X_OK):
-            sys.exit(f"{tool} is not in {bin_dir}: build the benchmarks first")
-    with tempfile.TemporaryDirectory(prefix="reload-after-change-") as scratch:
-        work = os.path.abspath(args.work) if args.work else scratch
-        os.makedirs(work, exist_ok=True)
+    require_tools(bin_dir, ("write_calendar", "libical_month_starts", "today-host"))
+    with work_folder(args.work, "reload-after-change-") as work:
         if args.calendar:
             measure(os.path.basename(args.calendar), os.path.abspath(args.calendar), bin_dir, work, args)
             return
         for size in (int(text) for text in args.sizes.split(",")):
             for mix in args.mixes.split(","):
-                source = os.path.join(work, f"calendar-{mix}-{size}.ics")
-                if not os.path.exists(source):
-                    subprocess.run([os.path.join(bin_dir, "write_calendar"), str(size), source, mix], check=True)
+                source = generated_calendar(bin_dir, work, size, mix)
                 measure(f"{size} events, {mix} mix", source, bin_dir, work, args)
 
 

@@ -20,24 +20,15 @@ import argparse
 import os
 import shutil
 import statistics
-import subprocess
 import sys
-import tempfile
 
-ZONE = "Europe/Berlin"
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from measuring import ZONE, Program, alternate, generated_calendar, measured, ratios, require_tools, work_folder  # noqa: E402
+
 NOW = "2008-11-05T09:00:00"
 RELOADS = 41
 DEFAULT_SIZE = 10000
 EMPTY_CALENDAR = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//bench//empty//EN\r\nEND:VCALENDAR\r\n"
-
-
-def measured(run_measured, command):
-    """Wall seconds of one whole process."""
-    done = subprocess.run([run_measured] + command, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                          env=dict(os.environ, TZ=ZONE))
-    if done.returncode != 0:
-        sys.exit(f"{command[0]} failed with {done.returncode}: {done.stderr.decode(errors='replace').strip()}")
-    return float(done.stdout.split()[0])
 
 
 def reload_script(reloads):
@@ -47,33 +38,6 @@ def reload_script(reloads):
     return commands
 
 
-class Command:
-    def __init__(self, name, command, fresh_device_in=None):
-        self.name, self.command, self.fresh_device_in = name, command, fresh_device_in
-        self.times = []
-
-    def once(self, run_measured):
-        command = list(self.command)
-        device = None
-        if self.fresh_device_in:
-            device = tempfile.mkdtemp(prefix="device-", dir=self.fresh_device_in)
-            command += ["--device", device]
-        self.times.append(measured(run_measured, command))
-        if device:
-            shutil.rmtree(device)
-
-
-def alternate(commands, rounds, run_measured):
-    for round_number in range(rounds):
-        shift = round_number % len(commands)
-        for command in commands[shift:] + commands[:shift]:
-            command.once(run_measured)
-
-
-def ratios(times, reference):
-    return [t / r for t, r in zip(times, reference)]
-
-
 def measure(bin_dir, work, size, rounds):
     run_measured = os.path.join(bin_dir, "run_measured")
     host = os.path.join(bin_dir, "today-host")
@@ -81,19 +45,20 @@ def measure(bin_dir, work, size, rounds):
     empty = os.path.join(work, "calendar-empty.ics")
     with open(empty, "w", newline="") as out:
         out.write(EMPTY_CALENDAR)
+    env = dict(os.environ, TZ=ZONE)
     host_on = lambda calendar, device: [host, "--calendar", calendar, "--now", NOW, "--tz", ZONE] + (
         ["--device", device] if device else [])
 
     kept = os.path.join(work, "kept-device-empty")
     shutil.rmtree(kept, ignore_errors=True)
-    measured(run_measured, host_on(empty, kept))  # the kept device's first run is not timed
+    measured(run_measured, host_on(empty, kept), env)  # the kept device's first run is not timed
     start = [
-        Command("libical program, empty file", [libical, empty, "20081101", ZONE]),
-        Command("/bin/true", ["/bin/true"]),
-        Command("today-host, kept device", host_on(empty, kept)),
-        Command("today-host, fresh device", host_on(empty, None), fresh_device_in=work),
+        Program("libical program, empty file", [libical, empty, "20081101", ZONE], env),
+        Program("/bin/true", ["/bin/true"], env),
+        Program("today-host, kept device", host_on(empty, kept), env),
+        Program("today-host, fresh device", host_on(empty, None), env, fresh_device=True),
     ]
-    alternate(start, rounds, run_measured)
+    alternate(start, rounds, run_measured, work)
     print(f"\nstart-up, empty calendar, one query ({rounds} rounds)")
     print(f"  {'program':30} {'median ms':>9} {'ratio':>7} {'ratio range':>15}")
     for command in start:
@@ -101,18 +66,16 @@ def measure(bin_dir, work, size, rounds):
         print(f"  {command.name:30} {1000 * statistics.median(command.times):9.2f} {statistics.median(r):7.2f} "
               f"{min(r):7.2f}-{max(r):<7.2f}")
 
-    calendar = os.path.join(work, f"calendar-generated-{size}.ics")
-    if not os.path.exists(calendar):
-        subprocess.run([os.path.join(bin_dir, "write_calendar"), str(size), calendar, "generated"], check=True)
+    calendar = generated_calendar(bin_dir, work, size, "generated")
     device = os.path.join(work, f"kept-device-{size}")
     shutil.rmtree(device, ignore_errors=True)
-    measured(run_measured, host_on(calendar, device))
+    measured(run_measured, host_on(calendar, device), env)
     reload = [
-        Command("libical program", [libical, calendar, "20081101", ZONE]),
-        Command("today-host, 1 reload", host_on(calendar, device) + reload_script(1)),
-        Command(f"today-host, {RELOADS} reloads", host_on(calendar, device) + reload_script(RELOADS)),
+        Program("libical program", [libical, calendar, "20081101", ZONE], env),
+        Program("today-host, 1 reload", host_on(calendar, device) + reload_script(1), env),
+        Program(f"today-host, {RELOADS} reloads", host_on(calendar, device) + reload_script(RELOADS), env),
     ]
-    alternate(reload, rounds, run_measured)
+    alternate(reload, rounds, run_measured, work)
     per_reload = [(many - one) / (RELOADS - 1) for one, many in zip(reload[1].times, reload[2].times)]
     r = ratios(per_reload, reload[0].times)
     print(f"\nwarm reload through the item, {size} events, generated mix ({rounds} rounds)")
@@ -131,12 +94,8 @@ def main():
     parser.add_argument("--work", help="keep the generated file here")
     args = parser.parse_args()
     bin_dir = os.path.abspath(args.bin)
-    for tool in ("run_measured", "write_calendar", "libical_month_starts", "today-host"):
-        if not os.access(os.path.join(bin_dir, tool), os.X_OK):
-            sys.exit(f"{tool} is not in {bin_dir}: build the benchmarks first")
-    with tempfile.TemporaryDirectory(prefix="start-and-reload-") as scratch:
-        work = os.path.abspath(args.work) if args.work else scratch
-        os.makedirs(work, exist_ok=True)
+    require_tools(bin_dir, ("run_measured", "write_calendar", "libical_month_starts", "today-host"))
+    with work_folder(args.work, "start-and-reload-") as work:
         measure(bin_dir, work, args.size, args.rounds)
 
 

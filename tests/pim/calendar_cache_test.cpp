@@ -117,20 +117,20 @@ TEST(CalendarCache, AFolderIsReadWithItsSubfoldersAndNothingOutsideIt) {
     const auto root = device.path() / "calendars";
     const auto outside = device.path() / "elsewhere";
     for (const auto& folder :
-         {root / "work", root / "home" / "2008", root / "empty", root / ".status", outside})
+         {root / "team", root / "home" / "2008", root / "empty", root / ".status", outside})
         std::filesystem::create_directories(folder);
-    write(root / "work" / "a.ics", event("A"));
+    write(root / "team" / "a.ics", event("A"));
     write(root / "home" / "b.ics", event("B"));
     write(root / "home" / "2008" / "c.ICS", event("C"));
     write(root / "home" / "notes.txt", "not a calendar");
     write(outside / "x.ics", event("Outside"));
     std::filesystem::create_directory_symlink(outside, root / "linked-out");
-    std::filesystem::create_symlink(outside / "x.ics", root / "work" / "x.ics");
+    std::filesystem::create_symlink(outside / "x.ics", root / "team" / "x.ics");
     std::filesystem::create_directory_symlink(root, root / "home" / "loop");
-    std::filesystem::create_directory_symlink(root / "work", root / "work-again");
-    std::filesystem::create_symlink(root / "work" / "a.ics", root / "home" / "a-again.ics");
+    std::filesystem::create_directory_symlink(root / "team", root / "team-again");
+    std::filesystem::create_symlink(root / "team" / "a.ics", root / "home" / "a-again.ics");
     std::filesystem::create_symlink(root / "gone.ics", root / "dangling.ics");
-    ASSERT_EQ(mkfifo((root / "work" / "pipe.ics").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo((root / "team" / "pipe.ics").c_str(), 0600), 0);
 
     testing::internal::CaptureStderr();
     pim::LoadResult loaded = pim::loadCalendar(root.string());
@@ -142,8 +142,8 @@ TEST(CalendarCache, AFolderIsReadWithItsSubfoldersAndNothingOutsideIt) {
     const std::string r = root.string();
     EXPECT_EQ(said, r + "/dangling.ics: a symbolic link to nothing\n" + r +
                         "/linked-out: a symbolic link out of the folder, not followed\n" + r +
-                        "/work/pipe.ics: not a regular file\n" + r +
-                        "/work/x.ics: a symbolic link out of the folder, not followed\n" + r +
+                        "/team/pipe.ics: not a regular file\n" + r +
+                        "/team/x.ics: a symbolic link out of the folder, not followed\n" + r +
                         "/empty: no .ics file in this folder\n");
 
     testing::internal::CaptureStderr();
