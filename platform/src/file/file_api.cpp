@@ -12,6 +12,7 @@
 #include "file_object.h"
 #include "host_errors.h"
 #include "wce/host.h"
+#include "write_behind.h"
 
 using wce::file::OpenFile;
 
@@ -95,6 +96,7 @@ HANDLE WINAPI CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode
     file->fd = opened.fd;
     file->canRead = canRead;
     file->canWrite = canWrite;
+    file->heldAlone = shareMode == 0;
     file->devicePath = wce::narrow(fileName);
 
     struct stat info;
@@ -131,6 +133,7 @@ BOOL WINAPI ReadFile(HANDLE handle, LPVOID buffer, DWORD toRead, LPDWORD read, L
     // The device's file system does no overlapped I/O.
     if (overlapped || (!buffer && toRead)) return fail(ERROR_INVALID_PARAMETER, FALSE);
     if (!file->canRead) return fail(ERROR_ACCESS_DENIED, FALSE);
+    wce::file::writeOut(*file);
     DWORD done = 0;
     while (done < toRead) {
         ssize_t n = ::read(file->fd, static_cast<char*>(buffer) + done, toRead - done);
@@ -152,24 +155,16 @@ BOOL WINAPI WriteFile(HANDLE handle, LPCVOID buffer, DWORD toWrite, LPDWORD writ
     if (overlapped || (!buffer && toWrite)) return fail(ERROR_INVALID_PARAMETER, FALSE);
     if (!file->canWrite) return fail(ERROR_ACCESS_DENIED, FALSE);
     DWORD done = 0;
-    while (done < toWrite) {
-        ssize_t n = ::write(file->fd, static_cast<const char*>(buffer) + done, toWrite - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            if (written) *written = done;
-            return fail(errno == ENOSPC ? wce::file::windowsError(errno, {}) : DWORD{ERROR_WRITE_FAULT},
-                        FALSE);
-        }
-        done += static_cast<DWORD>(n);
-    }
+    DWORD error = wce::file::writeToFile(*file, static_cast<const char*>(buffer), toWrite, &done);
     if (written) *written = done;
-    return TRUE;
+    return error ? fail(error, FALSE) : TRUE;
 }
 
 DWORD WINAPI SetFilePointer(HANDLE handle, LONG distance, PLONG distanceHigh, DWORD moveMethod) {
     if (WCE_FAULT()) return fail(kFaultError, INVALID_SET_FILE_POINTER);
     OpenFile* file = findFile(handle);
     if (!file) return fail(ERROR_INVALID_HANDLE, INVALID_SET_FILE_POINTER);
+    wce::file::writeOut(*file);
     int64_t offset =
         distanceHigh
             ? static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(*distanceHigh)) << 32) |
@@ -205,6 +200,7 @@ DWORD WINAPI GetFileSize(HANDLE handle, LPDWORD sizeHigh) {
     if (WCE_FAULT()) return fail(kFaultError, INVALID_FILE_SIZE);
     OpenFile* file = findFile(handle);
     if (!file) return fail(ERROR_INVALID_HANDLE, INVALID_FILE_SIZE);
+    wce::file::writeOut(*file);
     struct stat info;
     if (fstat(file->fd, &info) != 0) return fail(ERROR_GEN_FAILURE, INVALID_FILE_SIZE);
     uint64_t size = static_cast<uint64_t>(info.st_size);
@@ -218,6 +214,8 @@ BOOL WINAPI FlushFileBuffers(HANDLE handle) {
     OpenFile* file = findFile(handle);
     if (!file) return fail(ERROR_INVALID_HANDLE, FALSE);
     if (!file->canWrite) return fail(ERROR_ACCESS_DENIED, FALSE);
+    wce::file::writeOut(*file);
+    if (DWORD lost = wce::file::takeLostError(*file)) return fail(lost, FALSE);
     if (fsync(file->fd) != 0) return fail(ERROR_WRITE_FAULT, FALSE);
     return TRUE;
 }
@@ -270,8 +268,16 @@ BOOL WINAPI CreateDirectoryW(LPCWSTR pathName, LPSECURITY_ATTRIBUTES) {
 BOOL WINAPI CloseHandle(HANDLE object) {
     // A faulted close leaves the handle open, as a failed close does.
     if (WCE_FAULT()) return fail(ERROR_INVALID_HANDLE, FALSE);
+    // What the file still had behind goes in now. Should that fail, the
+    // handle is closed all the same (nothing is left to retry) and the call
+    // says the writes were lost.
+    DWORD lost = 0;
+    if (OpenFile* file = findFile(object)) {
+        wce::file::writeOut(*file);
+        lost = wce::file::takeLostError(*file);
+    }
     if (!wce::HandleTable::instance().remove(object, OpenFile::kKind))
         return fail(ERROR_INVALID_HANDLE, FALSE);
-    return TRUE;
+    return lost ? fail(lost, FALSE) : TRUE;
 }
 }

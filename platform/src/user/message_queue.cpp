@@ -1,12 +1,14 @@
 // The posted-message queue. Windows belong to the thread that runs the
 // message loop; other threads may only post, and a post wakes a GetMessageW
 // that is waiting for work. Taking the next message ends the handling of
-// the last one: the registry changes it made are saved then, together.
+// the last one: the registry changes it made are saved then, together, and
+// the file writes it made go into their files.
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 
 #include "fault/fault.h"
+#include "file/write_behind.h"
 #include "message_trace.h"
 #include "paint_state.h"
 #include "reg/message_boundary.h"
@@ -24,6 +26,11 @@ struct Queue {
 Queue& queue() {
     static auto* q = new Queue;
     return *q;
+}
+
+void endOfMessage() {
+    wce::file::writeOutBetweenMessages();
+    wce::reg::saveChangesBetweenMessages();
 }
 
 bool matches(const MSG& m, HWND window, UINT low, UINT high) {
@@ -101,7 +108,7 @@ BOOL WINAPI GetMessageW(LPMSG msg, HWND window, UINT filterMin, UINT filterMax) 
         if (!msg) SetLastError(ERROR_INVALID_PARAMETER);
         return -1;
     }
-    wce::reg::saveChangesBetweenMessages();
+    endOfMessage();
     std::unique_lock lock(queue().mutex);
     for (;;) {
         if (takeMessage(msg, window, filterMin, filterMax, true, lock)) return msg->message != WM_QUIT;
@@ -114,7 +121,7 @@ BOOL WINAPI GetMessageW(LPMSG msg, HWND window, UINT filterMin, UINT filterMax) 
 BOOL WINAPI PeekMessageW(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT removeMsg) {
     if (WCE_FAULT()) return FALSE;
     if (!msg) return FALSE;
-    if (removeMsg & PM_REMOVE) wce::reg::saveChangesBetweenMessages();
+    if (removeMsg & PM_REMOVE) endOfMessage();
     std::unique_lock lock(queue().mutex);
     return takeMessage(msg, window, filterMin, filterMax, (removeMsg & PM_REMOVE) != 0, lock);
 }
