@@ -132,6 +132,7 @@ void ItemCollection::fill() {
                 streamFrom_ = from;
                 streamTo_ = to;
                 streamedIndex_ = 0;
+                streamCount_.reset();
             }
         } else {
             held = calendar_->query(device_, from, to, expand);
@@ -153,12 +154,18 @@ void ItemCollection::fill() {
 
 size_t ItemCollection::count() {
     if (!stream_) return items_.size();
-    // Counted through a stream of its own, so that the items read so far
-    // need not be read again.
+    {
+        std::lock_guard lock(streamMutex_);
+        if (streamCount_) return *streamCount_;
+    }
+    // Counted once, through a stream of its own, so that the items read so
+    // far need not be read again.
     OccurrenceStream counting(calendar_, device_, streamFrom_, streamTo_);
     size_t count = 0;
     for (Occurrence occurrence; counting.next(occurrence);)
         ++count;
+    std::lock_guard lock(streamMutex_);
+    streamCount_ = count;
     return count;
 }
 

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "server/com_object.h"
@@ -60,6 +61,7 @@ private:
     Occurrence streamed_{};
     size_t streamedIndex_ = 0; // of streamed_, 0 before the first
     int64_t streamFrom_ = 0, streamTo_ = 0;
+    std::optional<size_t> streamCount_; // once counted
     std::mutex streamMutex_;
     std::atomic<Appointment*> kept_{nullptr};
 };
