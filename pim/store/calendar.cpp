@@ -79,6 +79,16 @@ struct VersionHash {
     }
 };
 
+// Calls visit(order, file, index) for each event of the files in turn;
+// order counts them from 1 across the files, as SingleEntry's does.
+template <class Visit>
+void eachEvent(const std::vector<std::shared_ptr<const CalendarFile>>& files, Visit&& visit) {
+    uint32_t order = 0;
+    for (const auto& file : files)
+        for (size_t index = 0; index < file->size(); ++index)
+            visit(++order, *file, index);
+}
+
 // For each event of the files in order, whether a newer version of the same
 // component is in them too: RFC 5546 takes the one with the highest
 // SEQUENCE, then the latest DTSTAMP or LAST-MODIFIED; the last of the files
@@ -91,33 +101,30 @@ std::vector<bool> supersededVersions(const std::vector<std::shared_ptr<const Cal
     };
     std::vector<bool> superseded;
     std::unordered_map<VersionKey, Best, VersionHash> newest;
-    uint32_t order = 0;
-    for (const auto& file : files) {
-        for (size_t index = 0; index < file->size(); ++index, ++order) {
-            superseded.push_back(false);
-            const CalendarFile::Identity identity = file->identity(index);
-            if (identity.uid.empty()) continue;
-            VersionKey key{identity.uid};
-            if (!file->isDeferred(index)) {
-                const Event& event = *file->event(index);
-                key.isOverride = event.isOverride;
-                key.anchored = event.isOverride && event.recurrenceId.anchored();
-                key.recurrence = !event.isOverride ? 0
-                                 : key.anchored    ? event.recurrenceId.utc()
-                                                   : event.recurrenceId.wall;
-            }
-            const Best candidate{order, identity.sequence, identity.stamp};
-            auto [slot, added] = newest.emplace(key, candidate);
-            if (added) continue;
-            Best& best = slot->second;
-            if (std::tie(candidate.sequence, candidate.stamp) >= std::tie(best.sequence, best.stamp)) {
-                superseded[best.order] = true;
-                best = candidate;
-            } else {
-                superseded[order] = true;
-            }
+    eachEvent(files, [&](uint32_t order, const CalendarFile& file, size_t index) {
+        superseded.push_back(false);
+        const CalendarFile::Identity identity = file.identity(index);
+        if (identity.uid.empty()) return;
+        VersionKey key{identity.uid};
+        if (!file.isDeferred(index)) {
+            const Event& event = *file.event(index);
+            key.isOverride = event.isOverride;
+            key.anchored = event.isOverride && event.recurrenceId.anchored();
+            key.recurrence = !event.isOverride ? 0
+                             : key.anchored    ? event.recurrenceId.utc()
+                                               : event.recurrenceId.wall;
         }
-    }
+        const Best candidate{order, identity.sequence, identity.stamp};
+        auto [slot, added] = newest.emplace(key, candidate);
+        if (added) return;
+        Best& best = slot->second;
+        if (std::tie(candidate.sequence, candidate.stamp) >= std::tie(best.sequence, best.stamp)) {
+            superseded[best.order - 1] = true;
+            best = candidate;
+        } else {
+            superseded[order - 1] = true;
+        }
+    });
     return superseded;
 }
 
@@ -284,21 +291,17 @@ void Calendar::takeOverViews(const Calendar& previous) {
         newBase += uint32_t(file.size());
     }
     std::unordered_set<std::string_view> changed;
-    const auto uids = [&](const std::vector<std::shared_ptr<const CalendarFile>>& files, auto&& visit) {
-        uint32_t order = 0;
-        for (const auto& file : files)
-            for (size_t at = 0; at < file->size(); ++at)
-                visit(++order, file->identity(at).uid);
-    };
-    uids(files_, [&](uint32_t order, std::string_view uid) {
+    eachEvent(files_, [&](uint32_t order, const CalendarFile& file, size_t at) {
+        const std::string_view uid = file.identity(at).uid;
         if (fresh[order] && !uid.empty()) changed.insert(uid);
     });
-    uids(previous.files_, [&](uint32_t order, std::string_view uid) {
+    eachEvent(previous.files_, [&](uint32_t order, const CalendarFile& file, size_t at) {
+        const std::string_view uid = file.identity(at).uid;
         if (!moved[order] && !uid.empty()) changed.insert(uid);
     });
     if (!changed.empty()) {
-        uids(previous.files_, [&](uint32_t order, std::string_view uid) {
-            if (moved[order] && changed.count(uid)) {
+        eachEvent(previous.files_, [&](uint32_t order, const CalendarFile& file, size_t at) {
+            if (moved[order] && changed.count(file.identity(at).uid)) {
                 fresh[moved[order]] = true;
                 moved[order] = 0;
             }
