@@ -278,19 +278,18 @@ TEST(FastPath, AChangedFileGivesWhatAFirstReadOfItGives) {
 // deferred copies still know their UID, so the newer SEQUENCE alone counts
 // (a UID left pointing into the joining buffer is read after it is freed).
 TEST(FastPath, AResentEventWithAFoldedUidCountsOnceBothWays) {
-    std::string text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n";
+    std::string body;
     for (int sequence : {2, 1}) {
-        text +=
-            "BEGIN:VEVENT\r\nUID:"
-            "040000008200E00074C5B7101A82E0080000000010F2A1C1D2E3F4A5B6C7D8E9F00112233\r\n"
-            " 44556677@example.com\r\nSEQUENCE:" +
-            std::to_string(sequence) + "\r\nDTSTART:20081105T090000Z\r\nSUMMARY:Version " +
-            std::to_string(sequence) +
-            "\r\nDESCRIPTION:A description long enough to be folded, so that the joining of\r\n its lines "
-            "writes over what the UID's joining wrote\r\nEND:VEVENT\r\n";
+        body += "BEGIN:VEVENT\nUID:"
+                "040000008200E00074C5B7101A82E0080000000010F2A1C1D2E3F4A5B6C7D8E9F00112233\n"
+                " 44556677@example.com\nSEQUENCE:" +
+                std::to_string(sequence) + "\nDTSTART:20081105T090000Z\nSUMMARY:Version " +
+                std::to_string(sequence) +
+                "\nDESCRIPTION:A description long enough to be folded, so that the joining of\n its lines "
+                "writes over what the UID's joining wrote\nEND:VEVENT\n";
     }
-    text += "END:VCALENDAR\r\n";
-    const Answers answers = expectSameAnswers(text, "Europe/Berlin", queriesAround(2008, 11, 5, false));
+    const Answers answers =
+        expectSameAnswers(storetest::calendarText(body), "Europe/Berlin", queriesAround(2008, 11, 5, false));
     ASSERT_EQ(answers.rows[2].size(), 1u);
     EXPECT_EQ(std::get<2>(answers.rows[2][0]), "Version 2");
 }
