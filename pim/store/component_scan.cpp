@@ -11,10 +11,7 @@ namespace {
 bool sameWord(std::string_view line, std::string_view word) {
     while (!line.empty() && (line.back() == ' ' || line.back() == '\t'))
         line.remove_suffix(1);
-    if (line.size() != word.size()) return false;
-    for (size_t i = 0; i < line.size(); ++i)
-        if (asciiUpper(line[i]) != word[i]) return false;
-    return true;
+    return sameName(line, word);
 }
 
 } // namespace
