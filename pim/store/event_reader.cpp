@@ -11,7 +11,7 @@ namespace pim {
 
 std::string quotedZone(const std::string& name) {
     if (name.size() <= kLongestZoneName) return "\"" + name + "\"";
-    return "\"" + name.substr(0, 40) + "...\" (" + std::to_string(name.size()) + " characters)";
+    return quotedValue(name) + " (" + std::to_string(name.size()) + " characters)";
 }
 
 namespace {
@@ -99,11 +99,7 @@ std::string readRule(const ContentLine& line, Event& event) {
     std::optional<recurrence::RecurrenceRule> rule = recurrence::readRecurrenceRule(line.value, &problem);
     if (problem == recurrence::RuleProblem::NoFrequency) return "no FREQ";
     if (problem == recurrence::RuleProblem::NoSuchUntil) return "UNTIL is no such day or time";
-    if (!rule) {
-        const std::string_view text = line.value;
-        return "\"" + std::string(text.substr(0, 60)) + (text.size() > 60 ? "...\"" : "\"") +
-               " is not a rule";
-    }
+    if (!rule) return quotedValue(line.value, 60) + " is not a rule";
     SeriesRule read;
     read.hasUntil = rule->hasUntil;
     if (rule->hasUntil) {
