@@ -107,4 +107,25 @@ void forEachContentLine(std::string_view text, const std::function<bool(std::str
     flush();
 }
 
+int forEachOwnLine(std::string_view component,
+                   const std::function<bool(std::string_view text, int row, const ContentLine& line,
+                                            const std::string& problem)>& visit) {
+    int depth = 0;
+    forEachContentLine(component, [&](std::string_view text, int row) {
+        ContentLine line;
+        if (row == 0) return visit(text, row, line, std::string());
+        const std::string problem = splitContentLine(text, &line);
+        if (problem.empty() && line.property == PropertyName::Begin) {
+            ++depth;
+            return true;
+        }
+        if (depth > 0) {
+            if (problem.empty() && line.property == PropertyName::End) --depth;
+            return true;
+        }
+        return visit(text, row, line, problem);
+    });
+    return depth;
+}
+
 } // namespace pim

@@ -118,21 +118,14 @@ std::string readRule(const ContentLine& line, Event& event) {
 
 std::string readEventText(std::string_view text, int firstLine, const ZoneLookup& zoneNamed, Event& event,
                           std::vector<LineWarning>& warnings) {
-    int depth = 0; // of the nested component being passed over
     bool haveStart = false, haveEnd = false, haveDuration = false, haveUid = false;
     bool haveRecurrenceId = false, haveSequence = false, haveStamp = false, haveModified = false;
     std::string startProblem, recurrenceIdProblem;
     int64_t stamp = 0, modified = 0;
-    forEachContentLine(text, [&](std::string_view raw, int row) {
+    forEachOwnLine(text, [&](std::string_view raw, int row, const ContentLine& line, const std::string& cut) {
         if (row == 0) return true; // BEGIN:VEVENT
         const int lineNumber = firstLine + row;
-        ContentLine line;
-        std::string problem = splitContentLine(raw, &line);
-        if (depth > 0) {
-            if (problem.empty() && line.property == PropertyName::Begin) ++depth;
-            if (problem.empty() && line.property == PropertyName::End) --depth;
-            return true;
-        }
+        std::string problem = cut;
         // The first usable one of a property given once counts.
         auto firstTime = [&](bool& have, TimePoint& point) {
             if (have) return;
@@ -141,9 +134,6 @@ std::string readEventText(std::string_view text, int firstLine, const ZoneLookup
         };
         if (problem.empty()) {
             switch (line.property) {
-            case PropertyName::Begin:
-                ++depth;
-                break;
             case PropertyName::Dtstart:
                 firstTime(haveStart, event.start);
                 break;
