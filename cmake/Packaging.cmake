@@ -8,6 +8,8 @@
 set(WCE_INSTALL_DIR lib/varnotoday)
 set(WCE_DATA_DIR share/varnotoday)
 set(WCE_DOC_DIR share/doc/varnotoday)
+# The programs bin/ links to; each has a PROGRAM-docs beside it.
+set(WCE_PROGRAMS today-host pim-query)
 set(WCE_PACKAGE_MAINTAINER "VarnoToday developers <developers@varnotoday.example.org>")
 find_program(GZIP gzip REQUIRED)
 
@@ -26,7 +28,7 @@ endfunction()
 # holds of them carries no .comment or .note sections (as dh_strip leaves
 # them).
 function(wce_install_programs)
-  set(targets today-host pim-query wce)
+  set(targets ${WCE_PROGRAMS} wce)
   foreach(target varnotoday pimstore today_host_window)
     if(TARGET ${target})
       list(APPEND targets ${target})
@@ -45,7 +47,7 @@ function(wce_install_programs)
       endforeach()
     endif()")
   install(CODE "
-    foreach(program today-host pim-query)
+    foreach(program ${WCE_PROGRAMS})
       set(link \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin/\${program}\")
       file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin\")
       file(REMOVE \"\${link}\")
@@ -53,8 +55,7 @@ function(wce_install_programs)
     endforeach()")
 endfunction()
 
-# The sample calendar, the desktop entry with its icon, and the bash
-# completions.
+# The sample calendar and the desktop entry with its icon.
 function(wce_install_desktop_files)
   install(FILES ${CMAKE_SOURCE_DIR}/examples/sample-calendar.ics DESTINATION ${WCE_DATA_DIR})
   install(FILES ${CMAKE_SOURCE_DIR}/host/today-host.desktop DESTINATION share/applications
@@ -68,26 +69,16 @@ function(wce_install_desktop_files)
     COMMENT "Drawing the icon of today-host")
   add_custom_target(desktop_icon ALL DEPENDS ${icon})
   install(FILES ${icon} DESTINATION share/icons/hicolor/48x48/apps)
-  set(generated ${CMAKE_BINARY_DIR}/generated-files)
-  add_custom_command(
-    OUTPUT ${generated}/today-host.completion ${generated}/pim-query.completion
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${generated}
-    COMMAND today-host-docs bash-completion > ${generated}/today-host.completion
-    COMMAND pim-query-docs bash-completion > ${generated}/pim-query.completion
-    DEPENDS today-host-docs pim-query-docs
-    COMMENT "Writing the bash completions of today-host and pim-query")
-  add_custom_target(shell_completions ALL DEPENDS ${generated}/today-host.completion
-                                                  ${generated}/pim-query.completion)
-  install(FILES ${generated}/today-host.completion DESTINATION share/bash-completion/completions
-          RENAME today-host)
-  install(FILES ${generated}/pim-query.completion DESTINATION share/bash-completion/completions
-          RENAME pim-query)
 endfunction()
 
-# The manual pages, the documents, the changelog and the copyright file.
-function(wce_install_documents)
+# Each program's manual page and bash completion, which its PROGRAM-docs
+# writes from the program's tables.
+function(wce_install_program_documents)
   set(man_dir ${CMAKE_BINARY_DIR}/man)
-  foreach(program today-host pim-query)
+  set(generated ${CMAKE_BINARY_DIR}/generated-files)
+  set(manual_pages)
+  set(completions)
+  foreach(program ${WCE_PROGRAMS})
     add_custom_command(
       OUTPUT ${man_dir}/${program}.1
       COMMAND ${CMAKE_COMMAND} -E make_directory ${man_dir}
@@ -96,8 +87,24 @@ function(wce_install_documents)
       COMMENT "Writing the manual page of ${program}")
     wce_gzip_file(${program}_manual_page ${man_dir}/${program}.1 ${man_dir}/${program}.1.gz)
     install(FILES ${man_dir}/${program}.1.gz DESTINATION share/man/man1)
+    list(APPEND manual_pages ${program}_manual_page)
+
+    add_custom_command(
+      OUTPUT ${generated}/${program}.completion
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${generated}
+      COMMAND ${program}-docs bash-completion > ${generated}/${program}.completion
+      DEPENDS ${program}-docs
+      COMMENT "Writing the bash completion of ${program}")
+    install(FILES ${generated}/${program}.completion DESTINATION share/bash-completion/completions
+            RENAME ${program})
+    list(APPEND completions ${generated}/${program}.completion)
   endforeach()
-  add_custom_target(manual_pages ALL DEPENDS today-host_manual_page pim-query_manual_page)
+  add_custom_target(manual_pages ALL DEPENDS ${manual_pages})
+  add_custom_target(shell_completions ALL DEPENDS ${completions})
+endfunction()
+
+# The documents, the changelog and the copyright file.
+function(wce_install_documents)
   wce_gzip_file(package_changelog ${CMAKE_SOURCE_DIR}/package/changelog ${CMAKE_BINARY_DIR}/changelog.gz)
   install(FILES ${CMAKE_BINARY_DIR}/changelog.gz ${CMAKE_SOURCE_DIR}/package/copyright DESTINATION ${WCE_DOC_DIR})
   install(FILES ${CMAKE_SOURCE_DIR}/package/lintian-overrides DESTINATION share/lintian/overrides
@@ -136,6 +143,7 @@ endmacro()
 
 wce_install_programs()
 wce_install_desktop_files()
+wce_install_program_documents()
 wce_install_documents()
 
 # Installing and packing take the tree as built; they never start a build.

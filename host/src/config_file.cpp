@@ -18,11 +18,15 @@ std::string trimmed(const std::string& text) {
 
 } // namespace
 
-std::string configFilePath() {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    if (config && *config) return (fs::path(config) / "varnotoday" / "config").string();
+std::string userFolder(const char* variable, const char* underHome) {
+    const char* folder = std::getenv(variable);
+    if (folder && *folder) return folder;
     const char* home = std::getenv("HOME");
-    return (fs::path(home ? home : "") / ".config" / "varnotoday" / "config").string();
+    return (fs::path(home ? home : "") / fs::path(underHome).make_preferred()).string();
+}
+
+std::string configFilePath() {
+    return (fs::path(userFolder("XDG_CONFIG_HOME", ".config")) / "varnotoday" / "config").string();
 }
 
 ConfigFile readConfigFile(const std::string& path) {

@@ -14,6 +14,10 @@ struct ConfigFile {
     std::string error;                  // "PATH:LINE: ..."; empty when the file is fine or absent
 };
 
+// One of the user's folders as the XDG base directories place them: $VARIABLE
+// when it is set, else $HOME/UNDER_HOME ("XDG_CONFIG_HOME", ".config").
+std::string userFolder(const char* variable, const char* underHome);
+
 // The file's place: $XDG_CONFIG_HOME/varnotoday/config, else
 // $HOME/.config/varnotoday/config.
 std::string configFilePath();

@@ -35,9 +35,7 @@ std::string environment(const char* name) {
 }
 
 std::string defaultDevice() {
-    if (std::string state = environment("XDG_STATE_HOME"); !state.empty())
-        return (fs::path(state) / "varnotoday" / "device").string();
-    return (fs::path(environment("HOME")) / ".local" / "state" / "varnotoday" / "device").string();
+    return (fs::path(userFolder("XDG_STATE_HOME", ".local/state")) / "varnotoday" / "device").string();
 }
 
 // $TZ may be ":Europe/Berlin" or a path into the zone database; without it

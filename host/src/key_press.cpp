@@ -7,6 +7,37 @@ const char* keyNames() {
            "Shift+NAME, or one character";
 }
 
+UINT virtualKeyOf(KeyPress::Key key) {
+    using Key = KeyPress::Key;
+    switch (key) {
+    case Key::Up:
+        return VK_UP;
+    case Key::Down:
+        return VK_DOWN;
+    case Key::Left:
+        return VK_LEFT;
+    case Key::Right:
+        return VK_RIGHT;
+    case Key::Home:
+        return VK_HOME;
+    case Key::End:
+        return VK_END;
+    case Key::Delete:
+        return VK_DELETE;
+    case Key::Backspace:
+        return VK_BACK;
+    case Key::Tab:
+        return VK_TAB;
+    case Key::Enter:
+        return VK_RETURN;
+    case Key::Escape:
+        return VK_ESCAPE;
+    case Key::Character:
+        break;
+    }
+    return 0;
+}
+
 bool parseKeyName(const std::string& name, KeyPress* press) {
     using Key = KeyPress::Key;
     static const struct {

@@ -20,6 +20,9 @@ struct KeyPress {
 // "Enter" (or "Action"), "Escape", in any case, each with an optional
 // "Shift+" before it, or one character; false for anything else.
 bool parseKeyName(const std::string& name, KeyPress* press);
+// The virtual key the device's keyboard sends for KEY: VK_UP ... VK_ESCAPE;
+// 0 for a Character, which comes as WM_CHAR alone.
+UINT virtualKeyOf(KeyPress::Key key);
 // The names parseKeyName takes, for messages.
 const char* keyNames();
 

@@ -7,37 +7,6 @@ namespace today {
 
 namespace {
 
-UINT virtualKey(KeyPress::Key key) {
-    using Key = KeyPress::Key;
-    switch (key) {
-    case Key::Up:
-        return VK_UP;
-    case Key::Down:
-        return VK_DOWN;
-    case Key::Left:
-        return VK_LEFT;
-    case Key::Right:
-        return VK_RIGHT;
-    case Key::Home:
-        return VK_HOME;
-    case Key::End:
-        return VK_END;
-    case Key::Delete:
-        return VK_DELETE;
-    case Key::Backspace:
-        return VK_BACK;
-    case Key::Tab:
-        return VK_TAB;
-    case Key::Enter:
-        return VK_RETURN;
-    case Key::Escape:
-        return VK_ESCAPE;
-    case Key::Character:
-        break;
-    }
-    return 0;
-}
-
 // Shift down in the thread's keyboard state for the life of the object.
 class HeldShift {
 public:
@@ -74,7 +43,7 @@ void toDialog(HWND dialog, HWND target, UINT message, WPARAM wParam) {
 // control has acted before the next key comes.
 void keyIntoDialog(HWND dialog, const KeyPress& press) {
     HWND focus = GetFocus();
-    const UINT key = virtualKey(press.key);
+    const UINT key = virtualKeyOf(press.key);
     if (press.key == KeyPress::Key::Escape) {
         // Escape closes the dialog as its close box would; not every dialog
         // has a Cancel button for the dialog manager's Escape to press.

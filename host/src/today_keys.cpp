@@ -7,13 +7,10 @@ namespace {
 const struct {
     NavigationKey key;
     KeyPress::Key press;
-    WPARAM code;
 } kKeys[] = {
-    {NavigationKey::Up, KeyPress::Key::Up, VK_UP},
-    {NavigationKey::Down, KeyPress::Key::Down, VK_DOWN},
-    {NavigationKey::Left, KeyPress::Key::Left, VK_LEFT},
-    {NavigationKey::Right, KeyPress::Key::Right, VK_RIGHT},
-    {NavigationKey::Action, KeyPress::Key::Enter, VK_RETURN},
+    {NavigationKey::Up, KeyPress::Key::Up},        {NavigationKey::Down, KeyPress::Key::Down},
+    {NavigationKey::Left, KeyPress::Key::Left},    {NavigationKey::Right, KeyPress::Key::Right},
+    {NavigationKey::Action, KeyPress::Key::Enter},
 };
 
 } // namespace
@@ -26,7 +23,7 @@ std::optional<NavigationKey> navigationKeyOf(const KeyPress& press) {
 
 WPARAM navigationKeyCode(NavigationKey key) {
     for (const auto& k : kKeys)
-        if (k.key == key) return k.code;
+        if (k.key == key) return virtualKeyOf(k.press);
     return 0;
 }
 
