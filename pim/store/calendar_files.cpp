@@ -1,7 +1,6 @@
 #include "store/calendar_files.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +12,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "store/property_line.h"
 
 namespace pim {
 
@@ -36,10 +37,7 @@ Identity identityOf(const struct stat& info) { return {uint64_t(info.st_dev), ui
 bool isCalendarName(std::string_view name) {
     constexpr std::string_view extension = ".ics";
     if (name.size() <= extension.size()) return false;
-    const std::string_view tail = name.substr(name.size() - extension.size());
-    for (size_t i = 0; i < extension.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(tail[i])) != extension[i]) return false;
-    return true;
+    return sameName(name.substr(name.size() - extension.size()), extension);
 }
 
 std::string realPath(const std::string& path) {

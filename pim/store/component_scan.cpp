@@ -11,10 +11,7 @@ namespace {
 bool sameWord(std::string_view line, std::string_view word) {
     while (!line.empty() && (line.back() == ' ' || line.back() == '\t'))
         line.remove_suffix(1);
-    if (line.size() != word.size()) return false;
-    for (size_t i = 0; i < line.size(); ++i)
-        if (asciiUpper(line[i]) != word[i]) return false;
-    return true;
+    return sameName(line, word);
 }
 
 } // namespace
@@ -108,6 +105,27 @@ void forEachContentLine(std::string_view text, const std::function<bool(std::str
         havePending = true;
     }
     flush();
+}
+
+int forEachOwnLine(std::string_view component,
+                   const std::function<bool(std::string_view text, int row, const ContentLine& line,
+                                            const std::string& problem)>& visit) {
+    int depth = 0;
+    forEachContentLine(component, [&](std::string_view text, int row) {
+        ContentLine line;
+        if (row == 0) return visit(text, row, line, std::string());
+        const std::string problem = splitContentLine(text, &line);
+        if (problem.empty() && line.property == PropertyName::Begin) {
+            ++depth;
+            return true;
+        }
+        if (depth > 0) {
+            if (problem.empty() && line.property == PropertyName::End) --depth;
+            return true;
+        }
+        return visit(text, row, line, problem);
+    });
+    return depth;
 }
 
 } // namespace pim

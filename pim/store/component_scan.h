@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "store/file_warnings.h"
+#include "store/property_line.h"
 
 namespace pim {
 
@@ -35,5 +36,14 @@ ComponentList splitComponents(std::string_view text, FileWarnings& warnings);
 // folded lines joined and line ends removed, row counting the text's lines
 // from 0 to the first of the content line's; stops when it returns false.
 void forEachContentLine(std::string_view text, const std::function<bool(std::string_view, int)>& line);
+
+// As forEachContentLine, for the lines of the component itself: those of the
+// components nested in it (alarms), from their BEGIN line to their END line,
+// are passed over by name. Each line but the first (row 0, its own BEGIN) is
+// cut by splitContentLine first: problem is what it says, and line is filled
+// in when that is empty. Returns how many nested components are left open.
+int forEachOwnLine(std::string_view component,
+                   const std::function<bool(std::string_view text, int row, const ContentLine& line,
+                                            const std::string& problem)>& visit);
 
 } // namespace pim

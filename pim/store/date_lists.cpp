@@ -1,8 +1,9 @@
 #include "store/date_lists.h"
 
 #include <algorithm>
-#include <cctype>
 #include <vector>
+
+#include "store/property_line.h"
 
 namespace pim {
 
@@ -11,10 +12,8 @@ namespace {
 bool isDateList(std::string_view line) {
     const size_t nameEnd = line.find_first_of(";:");
     if (nameEnd == std::string_view::npos) return false;
-    std::string name(line.substr(0, nameEnd));
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char c) { return char(std::toupper(c)); });
-    return name == "EXDATE" || name == "RDATE";
+    const std::string_view name = line.substr(0, nameEnd);
+    return sameName(name, "EXDATE") || sameName(name, "RDATE");
 }
 
 // Where the value starts: after the first colon outside a quoted parameter.

@@ -44,25 +44,16 @@ EventFacts eventFacts(std::string_view component, const std::function<bool(const
     std::optional<std::string_view> uid;
     std::optional<int64_t> sequence, stamp, modified;
     std::string problem;
-    int depth = 0; // of a nested component (an alarm), passed over by its name as the reader does
-    forEachContentLine(component, [&](std::string_view text, int row) {
+    // Nested components (alarms) are passed over as the reader passes over them.
+    const int open = forEachOwnLine(component, [&](std::string_view text, int row, const ContentLine& line,
+                                                   const std::string& wrong) {
         if (row == 0) {
             keep(text);
             return ok = text == "BEGIN:VEVENT";
         }
-        ContentLine line;
-        const bool formed = splitContentLine(text, &line).empty();
-        if (depth > 0) {
-            if (formed && line.property == PropertyName::Begin) ++depth;
-            if (formed && line.property == PropertyName::End) --depth;
-            return true;
-        }
-        if (!formed) return ok = false;
-        if (line.property != PropertyName::Other && line.property != PropertyName::Begin) keep(text);
+        if (!wrong.empty()) return ok = false;
+        if (line.property != PropertyName::Other) keep(text);
         switch (line.property) {
-        case PropertyName::Begin:
-            ++depth;
-            return true;
         case PropertyName::End:
             // Nested ENDs close their components, so this one is the last line.
             return ok = line.value == "VEVENT";
@@ -106,7 +97,7 @@ EventFacts eventFacts(std::string_view component, const std::function<bool(const
             return ok = !isRecurrenceProperty(line.property);
         }
     });
-    if (!ok || depth != 0 || starts != 1 || ends > 1 || durations > 1) {
+    if (!ok || open != 0 || starts != 1 || ends > 1 || durations > 1) {
         if (kept) kept->resize(keptBefore);
         return facts;
     }

@@ -11,7 +11,7 @@ namespace pim {
 
 std::string quotedZone(const std::string& name) {
     if (name.size() <= kLongestZoneName) return "\"" + name + "\"";
-    return "\"" + name.substr(0, 40) + "...\" (" + std::to_string(name.size()) + " characters)";
+    return quotedValue(name) + " (" + std::to_string(name.size()) + " characters)";
 }
 
 namespace {
@@ -99,11 +99,7 @@ std::string readRule(const ContentLine& line, Event& event) {
     std::optional<recurrence::RecurrenceRule> rule = recurrence::readRecurrenceRule(line.value, &problem);
     if (problem == recurrence::RuleProblem::NoFrequency) return "no FREQ";
     if (problem == recurrence::RuleProblem::NoSuchUntil) return "UNTIL is no such day or time";
-    if (!rule) {
-        const std::string_view text = line.value;
-        return "\"" + std::string(text.substr(0, 60)) + (text.size() > 60 ? "...\"" : "\"") +
-               " is not a rule";
-    }
+    if (!rule) return quotedValue(line.value, 60) + " is not a rule";
     SeriesRule read;
     read.hasUntil = rule->hasUntil;
     if (rule->hasUntil) {
@@ -122,21 +118,14 @@ std::string readRule(const ContentLine& line, Event& event) {
 
 std::string readEventText(std::string_view text, int firstLine, const ZoneLookup& zoneNamed, Event& event,
                           std::vector<LineWarning>& warnings) {
-    int depth = 0; // of the nested component being passed over
     bool haveStart = false, haveEnd = false, haveDuration = false, haveUid = false;
     bool haveRecurrenceId = false, haveSequence = false, haveStamp = false, haveModified = false;
     std::string startProblem, recurrenceIdProblem;
     int64_t stamp = 0, modified = 0;
-    forEachContentLine(text, [&](std::string_view raw, int row) {
+    forEachOwnLine(text, [&](std::string_view raw, int row, const ContentLine& line, const std::string& cut) {
         if (row == 0) return true; // BEGIN:VEVENT
         const int lineNumber = firstLine + row;
-        ContentLine line;
-        std::string problem = splitContentLine(raw, &line);
-        if (depth > 0) {
-            if (problem.empty() && line.property == PropertyName::Begin) ++depth;
-            if (problem.empty() && line.property == PropertyName::End) --depth;
-            return true;
-        }
+        std::string problem = cut;
         // The first usable one of a property given once counts.
         auto firstTime = [&](bool& have, TimePoint& point) {
             if (have) return;
@@ -145,9 +134,6 @@ std::string readEventText(std::string_view text, int firstLine, const ZoneLookup
         };
         if (problem.empty()) {
             switch (line.property) {
-            case PropertyName::Begin:
-                ++depth;
-                break;
             case PropertyName::Dtstart:
                 firstTime(haveStart, event.start);
                 break;

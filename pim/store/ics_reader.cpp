@@ -1,6 +1,5 @@
 #include "store/ics_reader.h"
 
-#include <cctype>
 #include <iostream>
 #include <map>
 #include <string_view>
@@ -14,6 +13,7 @@
 #include "store/event_reader.h"
 #include "store/fast_path.h"
 #include "store/file_warnings.h"
+#include "store/property_line.h"
 #include "store/vtimezone_zone.h"
 #include "wce/diagnostics.h"
 
@@ -45,11 +45,9 @@ std::pair<int, std::string> partLine(const ComponentText& block, int part) {
         begin = end + 1;
         while (!row.empty() && (row.back() == '\r' || row.back() == ' ' || row.back() == '\t'))
             row.remove_suffix(1);
-        std::string word(row);
-        for (char& c : word)
-            c = char(std::toupper(static_cast<unsigned char>(c)));
-        if (word != "BEGIN:STANDARD" && word != "BEGIN:DAYLIGHT") continue;
-        if (seen++ == part) return {line, word.substr(6)};
+        const bool standard = sameName(row, "BEGIN:STANDARD");
+        if (!standard && !sameName(row, "BEGIN:DAYLIGHT")) continue;
+        if (seen++ == part) return {line, standard ? "STANDARD" : "DAYLIGHT"};
     }
     return {block.line, "observance"};
 }

@@ -21,12 +21,11 @@ bool digits(std::string_view text, size_t at, size_t count, int* value) {
     return true;
 }
 
-std::string quoted(std::string_view text) {
-    constexpr size_t kShown = 40;
-    return "\"" + std::string(text.substr(0, kShown)) + (text.size() > kShown ? "...\"" : "\"");
-}
-
 } // namespace
+
+std::string quotedValue(std::string_view text, size_t shown) {
+    return "\"" + std::string(text.substr(0, shown)) + (text.size() > shown ? "...\"" : "\"");
+}
 
 std::optional<WrittenTime> readWrittenTime(std::string_view text, std::string* problem) {
     int year, month, day, hour = 0, minute = 0, second = 0;
@@ -41,14 +40,14 @@ std::optional<WrittenTime> readWrittenTime(std::string_view text, std::string* p
         time.isUtc = text.size() == 16;
     }
     if (!formed) {
-        *problem = quoted(text) + " is not a date or a date-time";
+        *problem = quotedValue(text) + " is not a date or a date-time";
         return std::nullopt;
     }
     // A leap second is the last second of its minute: wall clocks have none.
     if (second == 60) second = 59;
     if (year < 1 || month < 1 || month > 12 || day < 1 || hour > 23 || minute > 59 || second > 59 ||
         day > recurrence::daysInMonth(year, month)) {
-        *problem = quoted(text) + std::string(kNoSuchTime);
+        *problem = quotedValue(text) + std::string(kNoSuchTime);
         return std::nullopt;
     }
     time.year = year;
@@ -61,7 +60,7 @@ std::optional<Duration> readDuration(std::string_view text, std::string* problem
     int64_t sign = 1;
     if (at < text.size() && (text[at] == '+' || text[at] == '-')) sign = text[at++] == '-' ? -1 : 1;
     auto fail = [&]() -> std::optional<Duration> {
-        *problem = quoted(text) + " is not a duration";
+        *problem = quotedValue(text) + " is not a duration";
         return std::nullopt;
     };
     if (at >= text.size() || text[at++] != 'P') return fail();
@@ -134,7 +133,7 @@ std::optional<int64_t> readInteger(std::string_view text, std::string* problem) 
     for (; at < text.size() && isDigit(text[at]) && value <= INT32_MAX; ++at)
         value = value * 10 + (text[at] - '0');
     if (at == text.size() && at > first && value <= INT32_MAX) return negative ? -value : value;
-    *problem = quoted(text) + " is not an integer";
+    *problem = quotedValue(text) + " is not an integer";
     return std::nullopt;
 }
 

@@ -20,6 +20,10 @@ struct WrittenTime {
     bool isUtc = false;
 };
 
+// A value for a warning, in quotes: its first shown bytes, and "..." when
+// there are more.
+std::string quotedValue(std::string_view text, size_t shown = 40);
+
 // How the problem of a well-formed time that names no day or time ends.
 constexpr std::string_view kNoSuchTime = " is no such day or time";
 
