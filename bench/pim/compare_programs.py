@@ -33,7 +33,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import start_and_reload  # noqa: E402
-from measuring import ZONE, Program, alternate, generated_calendar, measured, ratios, require_tools, work_folder  # noqa: E402
+from measuring import ZONE, Program, alternate, generated_calendars, measured, ratios, require_tools, work_folder  # noqa: E402
 
 
 def khal_config(work, vdir):
@@ -148,9 +148,7 @@ def main():
                 events = text.read().count(b"BEGIN:VEVENT")
             files.append((events, f"{os.path.basename(calendar)}, {events} events", calendar))
         else:
-            for size in (int(text) for text in args.sizes.split(",")):
-                for mix in args.mixes.split(","):
-                    files.append((size, f"{size} events, {mix} mix", generated_calendar(bin_dir, work, size, mix)))
+            files.extend(generated_calendars(bin_dir, work, args.sizes, args.mixes))
         for size, label, calendar in files:
             found = programs_for(size, label.replace(" ", "").replace(",", "-"), calendar, bin_dir, work, args,
                                  run_measured)

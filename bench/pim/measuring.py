@@ -34,6 +34,14 @@ def generated_calendar(bin_dir, work, size, mix):
     return calendar
 
 
+def generated_calendars(bin_dir, work, sizes, mixes):
+    """(size, label, file) for each size of the comma-separated SIZES in each
+    mix of MIXES, the files written on first use."""
+    for size in (int(text) for text in sizes.split(",")):
+        for mix in mixes.split(","):
+            yield size, f"{size} events, {mix} mix", generated_calendar(bin_dir, work, size, mix)
+
+
 def measured(run_measured, command, env=None):
     """Wall seconds and peak resident megabytes of one whole process."""
     done = subprocess.run([run_measured] + command, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE)

@@ -25,7 +25,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from measuring import ZONE, generated_calendar, require_tools, work_folder  # noqa: E402
+from measuring import ZONE, generated_calendars, require_tools, work_folder  # noqa: E402
 
 
 def middle_subject_end(text):
@@ -121,10 +121,8 @@ def main():
         if args.calendar:
             measure(os.path.basename(args.calendar), os.path.abspath(args.calendar), bin_dir, work, args)
             return
-        for size in (int(text) for text in args.sizes.split(",")):
-            for mix in args.mixes.split(","):
-                source = generated_calendar(bin_dir, work, size, mix)
-                measure(f"{size} events, {mix} mix", source, bin_dir, work, args)
+        for _, label, source in generated_calendars(bin_dir, work, args.sizes, args.mixes):
+            measure(label, source, bin_dir, work, args)
 
 
 if __name__ == "__main__":

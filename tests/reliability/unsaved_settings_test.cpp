@@ -13,17 +13,10 @@ namespace {
 
 using wce::test::UnwritableFolder;
 
-struct Unwritable {
-    const char* name;
-    UnwritableFolder::Kind kind;
-};
-
-void PrintTo(const Unwritable& c, std::ostream* out) { *out << c.name; }
-
-class UnsavedSettings : public ::testing::TestWithParam<Unwritable> {};
+class UnsavedSettings : public ::testing::TestWithParam<UnwritableFolder::Kind> {};
 
 TEST_P(UnsavedSettings, TheToggleAndDoneThatCannotBeSavedAreNamedAndTheRunFails) {
-    UnwritableFolder folder(GetParam().kind);
+    UnwritableFolder folder(GetParam());
     if (!folder.unavailable().empty()) GTEST_SKIP() << folder.unavailable();
     storeSettings(folder.path(), 5, 7, 0, 1, 1);
     std::vector<std::string> argv = itemInHostCommandLine(folder.path());
@@ -51,9 +44,7 @@ TEST_P(UnsavedSettings, TheToggleAndDoneThatCannotBeSavedAreNamedAndTheRunFails)
         << "the run did not end as usual";
 }
 
-INSTANTIATE_TEST_SUITE_P(Folders, UnsavedSettings,
-                         ::testing::Values(Unwritable{"FullDisk", UnwritableFolder::Kind::FullDisk},
-                                           Unwritable{"ReadOnly", UnwritableFolder::Kind::ReadOnly}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Folders, UnsavedSettings, ::testing::ValuesIn(UnwritableFolder::kKinds),
+                         [](const auto& info) { return std::string(UnwritableFolder::name(info.param)); });
 
 } // namespace

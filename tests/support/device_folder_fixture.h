@@ -26,6 +26,12 @@ inline unsigned permissions(const std::filesystem::path& path) {
     return info.st_mode & 0777;
 }
 
+// Fails for each object of kind ("file", "registry-key", ...) still open.
+inline void expectNoneOpen(const char* kind) {
+    for (const auto& live : wce::host::liveObjects())
+        EXPECT_NE(live.kind, kind) << "still open: " << live.description;
+}
+
 class DeviceFolder {
 public:
     DeviceFolder() {

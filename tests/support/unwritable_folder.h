@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -84,11 +85,17 @@ public:
         return std::strerror(mounted_ ? EROFS : EACCES);
     }
 
+    // Both kinds, for a test run on each; name() is a kind's name in the test's.
+    static constexpr Kind kKinds[] = {Kind::FullDisk, Kind::ReadOnly};
+    static const char* name(Kind kind) { return kind == Kind::FullDisk ? "FullDisk" : "ReadOnly"; }
+
 private:
     Kind kind_;
     std::filesystem::path top_;
     bool mounted_ = false;
     std::string unavailable_;
 };
+
+inline void PrintTo(UnwritableFolder::Kind kind, std::ostream* out) { *out << UnwritableFolder::name(kind); }
 
 } // namespace wce::test

@@ -16,10 +16,7 @@ constexpr DWORD kNegativeSeek = 131; // ERROR_NEGATIVE_SEEK
 class DeviceFiles : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(device_.use()) << device_.error(); }
-    void TearDown() override {
-        for (const auto& live : wce::host::liveObjects())
-            EXPECT_NE(live.kind, "file") << "still open: " << live.description;
-    }
+    void TearDown() override { wce::test::expectNoneOpen("file"); }
 
     HANDLE open(const char16_t* path, DWORD access, DWORD disposition, DWORD share = 0) {
         return CreateFileW(path, access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);

@@ -37,10 +37,7 @@ std::string line(int n) { return "11/5/2008 9:00:00 AM: appointment " + std::to_
 class WriteBehind : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(device_.use()) << device_.error(); }
-    void TearDown() override {
-        for (const auto& live : wce::host::liveObjects())
-            EXPECT_NE(live.kind, "file") << "still open: " << live.description;
-    }
+    void TearDown() override { wce::test::expectNoneOpen("file"); }
     std::string content() { return wce::test::readBytes(device_.fs() / "caltoday.log"); }
 
     wce::test::DeviceFolder device_;

@@ -23,8 +23,7 @@ protected:
     }
     void TearDown() override {
         EXPECT_EQ(GetLastError(), kUntouched) << "a registry call set the last error";
-        for (const auto& live : wce::host::liveObjects())
-            EXPECT_NE(live.kind, "registry-key") << "still open: " << live.description;
+        wce::test::expectNoneOpen("registry-key");
     }
 
     HKEY create(HKEY parent, const char16_t* path, DWORD* disposition = nullptr,

@@ -17,14 +17,6 @@ namespace {
 
 using wce::test::UnwritableFolder;
 
-struct Unwritable {
-    const char* name;
-    UnwritableFolder::Kind kind;
-    LONG error;
-};
-
-void PrintTo(const Unwritable& c, std::ostream* out) { *out << c.name; }
-
 // The folder made the device, with HKEY_CURRENT_USER\SOFTWARE\Kept made and open.
 HKEY keptKeyOn(const UnwritableFolder& folder) {
     std::string error;
@@ -36,10 +28,10 @@ HKEY keptKeyOn(const UnwritableFolder& folder) {
     return key;
 }
 
-class UnsavedRegistry : public ::testing::TestWithParam<Unwritable> {};
+class UnsavedRegistry : public ::testing::TestWithParam<UnwritableFolder::Kind> {};
 
 TEST_P(UnsavedRegistry, ChangesFailWithTheWindowsErrorAndTheEndSaysWhatWasLost) {
-    UnwritableFolder folder(GetParam().kind);
+    UnwritableFolder folder(GetParam());
     if (!folder.unavailable().empty()) GTEST_SKIP() << folder.unavailable();
     std::string error;
     HKEY key = keptKeyOn(folder);
@@ -50,7 +42,8 @@ TEST_P(UnsavedRegistry, ChangesFailWithTheWindowsErrorAndTheEndSaysWhatWasLost) 
     const std::string before = wce::test::readBytes(file);
     folder.shut();
 
-    const LONG expected = GetParam().error;
+    const LONG expected =
+        GetParam() == UnwritableFolder::Kind::FullDisk ? ERROR_DISK_FULL : ERROR_ACCESS_DENIED;
     EXPECT_EQ(setDword(key, u"Old", 2), expected);
     EXPECT_EQ(setDword(key, u"New", 3), expected);
     EXPECT_EQ(RegDeleteValueW(key, u"Old"), expected);
@@ -82,11 +75,8 @@ TEST_P(UnsavedRegistry, ChangesFailWithTheWindowsErrorAndTheEndSaysWhatWasLost) 
     ASSERT_TRUE(next.use()) << next.error();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Folders, UnsavedRegistry,
-    ::testing::Values(Unwritable{"FullDisk", UnwritableFolder::Kind::FullDisk, ERROR_DISK_FULL},
-                      Unwritable{"ReadOnly", UnwritableFolder::Kind::ReadOnly, ERROR_ACCESS_DENIED}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Folders, UnsavedRegistry, ::testing::ValuesIn(UnwritableFolder::kKinds),
+                         [](const auto& info) { return std::string(UnwritableFolder::name(info.param)); });
 
 // A change accepted before the disk filled up is saved, later, in the room
 // it reserved. (A folder cannot be made read-only meanwhile: the system
