@@ -6,6 +6,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include "file/write_all.h"
+
 namespace wce::reg {
 
 namespace {
@@ -13,18 +15,6 @@ namespace {
 // Room reserved beyond what the registry takes now, so that the changes
 // that follow seldom need to ask the disk again.
 constexpr off_t kSlack = 4096;
-
-int writeAllAt(int fd, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return errno;
-        if (n == 0) return EIO;
-        done += static_cast<size_t>(n);
-    }
-    return 0;
-}
 
 std::string folderOf(const std::string& path) {
     size_t slash = path.find_last_of('/');
@@ -36,16 +26,20 @@ std::string newFileName(const std::string& registry) { return registry + ".new-"
 
 } // namespace
 
+int SaveFile::open(const std::string& registry) {
+    if (fd_ >= 0) return 0;
+    path_ = newFileName(registry);
+    fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd_ < 0) return errno;
+    // Only this process ever has a file of this name; the lock tells
+    // others that its writer is alive.
+    flock(fd_, LOCK_EX | LOCK_NB);
+    reserved_ = 0;
+    return 0;
+}
+
 int SaveFile::reserve(const std::string& registry, size_t bytes) {
-    if (fd_ < 0) {
-        path_ = newFileName(registry);
-        fd_ = open(path_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        if (fd_ < 0) return errno;
-        // Only this process ever has a file of this name; the lock tells
-        // others that its writer is alive.
-        flock(fd_, LOCK_EX | LOCK_NB);
-        reserved_ = 0;
-    }
+    if (int error = open(registry)) return error;
     if (static_cast<off_t>(bytes) <= reserved_) return 0;
     const off_t wanted = static_cast<off_t>(bytes) + kSlack;
     if (int error = posix_fallocate(fd_, 0, wanted)) {
@@ -60,12 +54,10 @@ int SaveFile::reserve(const std::string& registry, size_t bytes) {
 
 int SaveFile::replace(const std::string& registry, const std::string& bytes, bool flush,
                       struct stat* written) {
-    if (fd_ < 0) {
-        path_ = newFileName(registry);
-        fd_ = open(path_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        if (fd_ < 0) return errno;
-    }
-    int error = writeAllAt(fd_, bytes);
+    if (int error = open(registry)) return error;
+    // The file is written once, from its start.
+    size_t done = 0;
+    int error = wce::file::writeAll(fd_, bytes.data(), bytes.size(), &done);
     if (!error && ftruncate(fd_, static_cast<off_t>(bytes.size())) != 0) error = errno;
     if (!error && flush && fsync(fd_) != 0) error = errno;
     if (!error && fstat(fd_, written) != 0) error = errno;
@@ -94,7 +86,7 @@ void SaveFile::forget() {
 }
 
 void flushFolderOf(const std::string& path) {
-    int fd = open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int fd = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     fsync(fd);
     close(fd);
