@@ -6,10 +6,12 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
-#include <optional>
+#include <tuple>
 #include <unistd.h>
+#include <utility>
 
 #include "civil_time.h"
+#include "core/last_answer.h"
 #include "device_clock.h"
 #include "posix_zone.h"
 #include "wce/host.h"
@@ -23,10 +25,8 @@ struct Zone {
         : name(std::move(zoneName)), rules(std::move(zoneRules)) {}
     std::string name;
     std::unique_ptr<icu::TimeZone> rules;
-    // The last offsets asked for, at the UTC time they were asked for.
-    std::optional<int64_t> lastUtc;
-    int32_t lastRaw = 0;
-    int32_t lastDst = 0;
+    // The last offsets (raw, daylight) asked for, by the UTC time asked.
+    LastAnswer<int64_t, std::pair<int32_t, int32_t>> lastOffsets;
 };
 
 std::mutex& zoneMutex() {
@@ -110,16 +110,13 @@ LocalTime utcToLocal(int64_t utcMilliseconds) {
         // The clock is read again and again at the same moment (a frozen
         // device clock, every line of a log); the zone's answer is kept for it.
         Zone& current = zone();
-        if (current.lastUtc && *current.lastUtc == utcMilliseconds) {
-            raw = current.lastRaw;
-            dst = current.lastDst;
+        if (const auto* kept = current.lastOffsets.find(utcMilliseconds)) {
+            std::tie(raw, dst) = *kept;
         } else {
             UErrorCode status = U_ZERO_ERROR;
             current.rules->getOffset(static_cast<UDate>(utcMilliseconds), false, raw, dst, status);
             if (U_FAILURE(status)) raw = dst = 0;
-            current.lastUtc = utcMilliseconds;
-            current.lastRaw = raw;
-            current.lastDst = dst;
+            current.lastOffsets.keep(utcMilliseconds, {raw, dst});
         }
     }
     LocalTime result = breakDown(utcMilliseconds + raw + dst);

@@ -4,9 +4,10 @@
 #include <winnls.h>
 
 #include <cstdint>
-#include <cstring>
 #include <string>
+#include <tuple>
 
+#include "core/last_answer.h"
 #include "fault/fault.h"
 #include "nls/device_locale.h"
 #include "ole/variant_time.h"
@@ -23,21 +24,6 @@ bool appendFormatted(std::u16string* text, bool date, LCID locale, DWORD flags, 
     return true;
 }
 
-// The last text made on this thread: a log stamps line after line with the
-// same second. It holds until the device locale is set again.
-struct LastText {
-    bool kept = false;
-    uint64_t date = 0; // the DATE's bits
-    LCID locale = 0;
-    ULONG flags = 0;
-    unsigned localeGeneration = 0;
-    std::u16string text;
-
-    bool matches(uint64_t d, LCID l, ULONG f, unsigned g) const {
-        return kept && date == d && locale == l && flags == f && localeGeneration == g;
-    }
-};
-
 } // namespace
 
 extern "C" HRESULT WINAPI VarBstrFromDate(DATE date, LCID locale, ULONG flags, BSTR* out) {
@@ -48,12 +34,12 @@ extern "C" HRESULT WINAPI VarBstrFromDate(DATE date, LCID locale, ULONG flags, B
     if (!out) return E_INVALIDARG;
     *out = nullptr;
 
-    thread_local LastText last;
-    uint64_t bits = 0;
-    std::memcpy(&bits, &date, sizeof bits);
-    const unsigned generation = wce::nls::deviceLocaleGeneration();
-    if (last.matches(bits, locale, flags, generation)) {
-        *out = SysAllocStringLen(last.text.data(), UINT(last.text.size()));
+    // The last text made on this thread: a log stamps line after line with
+    // the same second. It holds until the device locale is set again.
+    thread_local wce::LastAnswer<std::tuple<uint64_t, LCID, ULONG, unsigned>, std::u16string> last;
+    const auto asked = std::make_tuple(wce::bitsOf(date), locale, flags, wce::nls::deviceLocaleGeneration());
+    if (const std::u16string* kept = last.find(asked)) {
+        *out = SysAllocStringLen(kept->data(), UINT(kept->size()));
         return *out ? S_OK : E_OUTOFMEMORY;
     }
 
@@ -79,7 +65,7 @@ extern "C" HRESULT WINAPI VarBstrFromDate(DATE date, LCID locale, ULONG flags, B
     if (showDate && !appendFormatted(&text, true, locale, formatFlags, time)) return E_INVALIDARG;
     if (showTime && !appendFormatted(&text, false, locale, formatFlags, time)) return E_INVALIDARG;
 
-    last = LastText{true, bits, locale, flags, generation, text};
+    last.keep(asked, text);
     *out = SysAllocStringLen(text.data(), UINT(text.size()));
     return *out ? S_OK : E_OUTOFMEMORY;
 }

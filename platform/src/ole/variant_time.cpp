@@ -5,8 +5,8 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
+#include "core/last_answer.h"
 #include "fault/fault.h"
 #include "ole/civil_days.h"
 
@@ -92,25 +92,17 @@ INT WINAPI VariantTimeToSystemTime(DATE date, LPSYSTEMTIME time) {
     }
     if (!time) return FALSE;
     // Callers ask for one date's fields several times in a row (its year,
-    // month and day, one call each): the last answer is kept per thread, in
-    // one record, as each thread-local of a library costs a look-up.
-    struct Last {
-        uint64_t bits = 0;
-        bool kept = false;
-        SYSTEMTIME time{};
-    };
-    thread_local Last last;
-    Last& kept = last;
-    uint64_t bits;
-    std::memcpy(&bits, &date, sizeof bits);
-    if (kept.kept && bits == kept.bits) {
-        *time = kept.time;
+    // month and day, one call each): the last answer is kept per thread.
+    thread_local wce::LastAnswer<uint64_t, SYSTEMTIME> last;
+    const uint64_t bits = wce::bitsOf(date);
+    if (const SYSTEMTIME* kept = last.find(bits)) {
+        *time = *kept;
         return TRUE;
     }
     wce::ole::SplitDate split;
     if (!wce::ole::splitDate(date, &split)) return FALSE;
     *time = wce::ole::toSystemTime(split);
-    kept = Last{bits, true, *time};
+    last.keep(bits, *time);
     return TRUE;
 }
 

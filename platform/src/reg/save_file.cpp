@@ -36,16 +36,20 @@ std::string newFileName(const std::string& registry) { return registry + ".new-"
 
 } // namespace
 
+int SaveFile::open(const std::string& registry) {
+    if (fd_ >= 0) return 0;
+    path_ = newFileName(registry);
+    fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd_ < 0) return errno;
+    // Only this process ever has a file of this name; the lock tells
+    // others that its writer is alive.
+    flock(fd_, LOCK_EX | LOCK_NB);
+    reserved_ = 0;
+    return 0;
+}
+
 int SaveFile::reserve(const std::string& registry, size_t bytes) {
-    if (fd_ < 0) {
-        path_ = newFileName(registry);
-        fd_ = open(path_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        if (fd_ < 0) return errno;
-        // Only this process ever has a file of this name; the lock tells
-        // others that its writer is alive.
-        flock(fd_, LOCK_EX | LOCK_NB);
-        reserved_ = 0;
-    }
+    if (int error = open(registry)) return error;
     if (static_cast<off_t>(bytes) <= reserved_) return 0;
     const off_t wanted = static_cast<off_t>(bytes) + kSlack;
     if (int error = posix_fallocate(fd_, 0, wanted)) {
@@ -60,11 +64,7 @@ int SaveFile::reserve(const std::string& registry, size_t bytes) {
 
 int SaveFile::replace(const std::string& registry, const std::string& bytes, bool flush,
                       struct stat* written) {
-    if (fd_ < 0) {
-        path_ = newFileName(registry);
-        fd_ = open(path_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        if (fd_ < 0) return errno;
-    }
+    if (int error = open(registry)) return error;
     int error = writeAllAt(fd_, bytes);
     if (!error && ftruncate(fd_, static_cast<off_t>(bytes.size())) != 0) error = errno;
     if (!error && flush && fsync(fd_) != 0) error = errno;
@@ -94,7 +94,7 @@ void SaveFile::forget() {
 }
 
 void flushFolderOf(const std::string& path) {
-    int fd = open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int fd = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     fsync(fd);
     close(fd);

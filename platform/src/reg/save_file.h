@@ -37,6 +37,9 @@ public:
     void forget();
 
 private:
+    // Makes and locks the file unless it is open; 0 or errno.
+    int open(const std::string& registry);
+
     int fd_ = -1;
     std::string path_;
     off_t reserved_ = 0;
