@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "store/component_scan.h"
 #include "store/property_line.h"
 
 namespace pim {
@@ -55,29 +56,14 @@ bool cutLine(std::string_view line, std::string& out) {
 bool cutLongDateLists(std::string_view text, std::string* out) {
     if (size_t(std::count(text.begin(), text.end(), ',')) < kDatesPerLine) return false;
     std::string cut;
-    std::string unfolded;
     bool changed = false;
-    size_t begin = 0;
-    while (begin < text.size()) {
-        // A content line: its first row and the folded rows after it.
-        size_t end = begin;
-        unfolded.clear();
-        do {
-            size_t rowEnd = text.find('\n', end);
-            rowEnd = rowEnd == std::string_view::npos ? text.size() : rowEnd + 1;
-            std::string_view row = text.substr(end, rowEnd - end);
-            if (end > begin) row.remove_prefix(1);
-            while (!row.empty() && (row.back() == '\n' || row.back() == '\r'))
-                row.remove_suffix(1);
-            unfolded.append(row);
-            end = rowEnd;
-        } while (end < text.size() && (text[end] == ' ' || text[end] == '\t'));
-        if (isDateList(unfolded) && cutLine(unfolded, cut))
+    forEachContentLine(text, [&](std::string_view line, int) {
+        if (isDateList(line) && cutLine(line, cut))
             changed = true;
         else
-            cut.append(text.substr(begin, end - begin));
-        begin = end;
-    }
+            cut.append(line).append("\r\n");
+        return true;
+    });
     if (changed) *out = std::move(cut);
     return changed;
 }
