@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "host_errors.h"
+#include "write_all.h"
 
 namespace wce::file {
 
@@ -36,18 +37,6 @@ struct Waiting {
 Waiting& waiting() {
     static auto* w = new Waiting; // outlives the exit hook and every handle
     return *w;
-}
-
-int writeAll(int fd, const char* bytes, size_t size, size_t* done) {
-    *done = 0;
-    while (*done < size) {
-        ssize_t n = ::write(fd, bytes + *done, size - *done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return errno;
-        if (n == 0) return EIO;
-        *done += static_cast<size_t>(n);
-    }
-    return 0;
 }
 
 DWORD writeError(int error) { return error == ENOSPC ? windowsError(error, {}) : DWORD{ERROR_WRITE_FAULT}; }

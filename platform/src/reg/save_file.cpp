@@ -6,6 +6,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include "file/write_all.h"
+
 namespace wce::reg {
 
 namespace {
@@ -13,18 +15,6 @@ namespace {
 // Room reserved beyond what the registry takes now, so that the changes
 // that follow seldom need to ask the disk again.
 constexpr off_t kSlack = 4096;
-
-int writeAllAt(int fd, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return errno;
-        if (n == 0) return EIO;
-        done += static_cast<size_t>(n);
-    }
-    return 0;
-}
 
 std::string folderOf(const std::string& path) {
     size_t slash = path.find_last_of('/');
@@ -65,7 +55,9 @@ int SaveFile::reserve(const std::string& registry, size_t bytes) {
 int SaveFile::replace(const std::string& registry, const std::string& bytes, bool flush,
                       struct stat* written) {
     if (int error = open(registry)) return error;
-    int error = writeAllAt(fd_, bytes);
+    // The file is written once, from its start.
+    size_t done = 0;
+    int error = wce::file::writeAll(fd_, bytes.data(), bytes.size(), &done);
     if (!error && ftruncate(fd_, static_cast<off_t>(bytes.size())) != 0) error = errno;
     if (!error && flush && fsync(fd_) != 0) error = errno;
     if (!error && fstat(fd_, written) != 0) error = errno;
