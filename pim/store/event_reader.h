@@ -20,9 +20,6 @@ struct LineWarning {
     std::string text;
 };
 
-// Longer TZIDs are no zone's; they are neither looked up nor quoted whole.
-constexpr size_t kLongestZoneName = 256;
-
 // A TZID for a warning, in quotes; a long one by its start and length.
 std::string quotedZone(const std::string& name);
 

@@ -21,18 +21,6 @@ namespace pim {
 
 namespace {
 
-// The zone of the system's database a TZID names, if any.
-ZonePtr databaseZone(const std::string& tzid) {
-    if (tzid.size() > kLongestZoneName) return nullptr;
-    ZonePtr zone = systemZone(tzid);
-    // Some producers prefix the database name with a path of their own,
-    // as in "/freeassociation.sourceforge.net/Tzfile/Europe/Ljubljana".
-    for (size_t slash = tzid.find('/'); !zone && slash != std::string::npos;
-         slash = tzid.find('/', slash + 1))
-        zone = systemZone(tzid.substr(slash + 1));
-    return zone;
-}
-
 // The line of the STANDARD or DAYLIGHT part at place part of a VTIMEZONE's
 // text, and its kind; the component's own line if it cannot be found.
 std::pair<int, std::string> partLine(const ComponentText& block, int part) {
@@ -78,7 +66,7 @@ struct CalendarFile::Reader {
         }
         std::string name = tzid;
         int refused = -1;
-        ZonePtr zone = zoneFromVtimezone(component, name, databaseZone(name), &refused);
+        ZonePtr zone = zoneFromVtimezone(component, name, tzidZone(name), &refused);
         if (refused >= 0) {
             // Left out, the TZID is read as if the file had no VTIMEZONE
             // for it.
@@ -114,7 +102,7 @@ struct CalendarFile::Reader {
     const Zone* zoneNamed(const std::string& tzid) {
         auto found = zones.find(tzid);
         if (found != zones.end()) return found->second;
-        ZonePtr zone = databaseZone(tzid);
+        ZonePtr zone = tzidZone(tzid);
         if (zone) file.zones_.push_back(zone);
         zones[tzid] = zone.get();
         return zone.get();

@@ -2,6 +2,7 @@
 // the instant of a wall-clock time with RFC 5545's reading of the two
 // change-over cases.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -27,6 +28,11 @@ ZonePtr utcZone();
 // An IANA name, or a Windows zone name, from the system's zone database;
 // null when neither is known.
 ZonePtr systemZone(const std::string& name);
+// Longer TZIDs are no zone's; they are neither looked up nor quoted whole.
+constexpr size_t kLongestZoneName = 256;
+// The zone of the system's database a calendar file's TZID names, if any:
+// the name itself, or what follows a path some producers put before it.
+ZonePtr tzidZone(const std::string& tzid);
 // The device's zone: the name given, else $TZ, else the machine's own zone.
 ZonePtr deviceZone(const std::string& name);
 

@@ -64,6 +64,17 @@ ZonePtr systemZone(const std::string& name) {
     return zone;
 }
 
+ZonePtr tzidZone(const std::string& tzid) {
+    if (tzid.size() > kLongestZoneName) return nullptr;
+    ZonePtr zone = systemZone(tzid);
+    // Some producers prefix the database name with a path of their own,
+    // as in "/freeassociation.sourceforge.net/Tzfile/Europe/Ljubljana".
+    for (size_t slash = tzid.find('/'); !zone && slash != std::string::npos;
+         slash = tzid.find('/', slash + 1))
+        zone = systemZone(tzid.substr(slash + 1));
+    return zone;
+}
+
 ZonePtr deviceZone(const std::string& name) {
     if (ZonePtr zone = systemZone(name)) return zone;
     if (const char* tz = std::getenv("TZ"); tz && *tz)
