@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 
+#include "core/last_answer.h"
 #include "nls/device_locale.h"
 #include "nls/locale_catalog.h"
 #include "nls/picture_translation.h"
@@ -292,19 +293,17 @@ const LocaleTexts* findLocale(LCID lcid) {
         lcid == LOCALE_USER_DEFAULT || lcid == LOCALE_SYSTEM_DEFAULT || lcid == 0 || lcid == kCustomLocale;
     // The device's own texts are asked for on every formatted date and time;
     // they are kept until the device locale is set again.
-    static const LocaleTexts* deviceTexts = nullptr;
-    static unsigned deviceTextsGeneration = 0;
+    static LastAnswer<unsigned, const LocaleTexts*> deviceTexts;
     if (device) {
         const unsigned generation = deviceLocaleGeneration();
         {
             std::lock_guard lock(cacheMutex());
-            if (deviceTexts && deviceTextsGeneration == generation) return deviceTexts;
+            if (const LocaleTexts* const* kept = deviceTexts.find(generation); kept && *kept) return *kept;
         }
         name = deviceLocale();
         const LocaleTexts* texts = findLocaleNamed(name);
         std::lock_guard lock(cacheMutex());
-        deviceTexts = texts;
-        deviceTextsGeneration = generation;
+        deviceTexts.keep(generation, texts);
         return texts;
     } else {
         const std::string tag = tagOfLcid(lcid);
