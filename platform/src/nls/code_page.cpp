@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 
+#include "core/last_answer.h"
 #include "nls/device_locale.h"
 
 namespace wce::nls {
@@ -55,9 +56,8 @@ std::mutex& converterMutex() {
 // converter keeps state between calls.
 Converter* converterFor(UINT codePage) {
     static auto* converters = new std::map<UINT, Converter>;
-    static UINT lastPage = 0;
-    static Converter* last = nullptr;
-    if (last && codePage == lastPage) return last;
+    static LastAnswer<UINT, Converter*> last;
+    if (Converter* const* kept = last.find(codePage)) return *kept;
     auto found = converters->find(codePage);
     if (found == converters->end()) {
         Converter entry;
@@ -74,9 +74,8 @@ Converter* converterFor(UINT codePage) {
         found = converters->emplace(codePage, std::move(entry)).first;
     }
     if (!found->second.converter) return nullptr;
-    lastPage = codePage;
-    last = &found->second;
-    return last;
+    last.keep(codePage, &found->second);
+    return &found->second;
 }
 
 struct EncodeContext {
