@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
-#include <poll.h>
 #include <signal.h>
 #include <sstream>
 #include <sys/wait.h>
@@ -89,6 +88,8 @@ void parseEvents(HostResult* result) {
     }
 }
 
+constexpr int kMinute = 60000;
+
 int exitCodeOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status); }
 
 } // namespace
@@ -110,6 +111,7 @@ HostRun::Conversation::Conversation(HostRun& fixture, const std::vector<std::str
     in_ = child.in;
     out_ = child.out;
     err_ = child.err;
+    lines_ = LineReader(out_);
     signal(SIGPIPE, SIG_IGN);
 }
 
@@ -127,25 +129,9 @@ void HostRun::Conversation::send(const std::string& line) {
     EXPECT_EQ(write(in_, text.data(), text.size()), ssize_t(text.size())) << "the host stopped reading";
 }
 
-bool HostRun::Conversation::readLine(std::string* line) {
-    for (;;) {
-        if (size_t end = buffered_.find('\n'); end != std::string::npos) {
-            *line = buffered_.substr(0, end);
-            buffered_.erase(0, end + 1);
-            return true;
-        }
-        pollfd ready{out_, POLLIN, 0};
-        if (poll(&ready, 1, 60000) <= 0) return false;
-        char chunk[4096];
-        const ssize_t got = read(out_, chunk, sizeof chunk);
-        if (got <= 0) return false;
-        buffered_.append(chunk, size_t(got));
-    }
-}
-
 nlohmann::json HostRun::Conversation::readEvent() {
     std::string line;
-    if (!readLine(&line)) return nlohmann::json(nlohmann::json::value_t::discarded);
+    if (!lines_.next(&line, kMinute)) return nlohmann::json(nlohmann::json::value_t::discarded);
     return nlohmann::json::parse(line, nullptr, false);
 }
 
@@ -153,9 +139,9 @@ HostResult HostRun::Conversation::finish() {
     close(in_);
     in_ = -1;
     HostResult result;
-    for (std::string line; readLine(&line);)
+    for (std::string line; lines_.next(&line, kMinute);)
         result.out += line + "\n";
-    result.out += buffered_;
+    result.out += lines_.rest();
     char chunk[4096];
     for (ssize_t got; (got = read(err_, chunk, sizeof chunk)) > 0;)
         result.err.append(chunk, size_t(got));

@@ -11,6 +11,7 @@
 
 #include "../testplugin/testplugin_layout.h"
 #include "png_reader.h"
+#include "process_run.h"
 
 struct HostResult {
     int exitCode = -1;
@@ -50,10 +51,9 @@ protected:
         pid_t pid() const { return child_; }
 
     private:
-        bool readLine(std::string* line);
         pid_t child_ = -1;
         int in_ = -1, out_ = -1, err_ = -1;
-        std::string buffered_;
+        LineReader lines_{-1};
     };
 
     std::string path(const std::string& name) const { return folder + "/" + name; }

@@ -1,7 +1,6 @@
 // today-host --window, headless: SDL's offscreen driver stands in for the
 // display, and input arrives through SDL's own event queue.
 #include <SDL2/SDL.h>
-#include <poll.h>
 
 #include <chrono>
 #include <cstring>
@@ -135,7 +134,7 @@ TEST_F(HostWindowRun, AWindowLargerThanTheDisplayIsShownAtAScaleThatFitsAndSaysS
 // answers with SDL events, as the mouse and keyboard would make them.
 class Person {
 public:
-    explicit Person(int readEnd) : in_(readEnd) {}
+    explicit Person(int readEnd) : lines_(readEnd) {}
 
     // The next event whose "event" is name (others are kept for the record);
     // null after the timeout.
@@ -150,7 +149,7 @@ public:
             const int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(
                                      deadline - std::chrono::steady_clock::now())
                                      .count());
-            if (left <= 0 || !readSome(left)) return nullptr;
+            if (left <= 0 || !readOne(left)) return nullptr;
         }
     }
 
@@ -162,7 +161,7 @@ public:
 
     // Reads the rest, to the end of the run.
     void drain() {
-        while (readSome(20000)) {
+        while (readOne(20000)) {
         }
     }
 
@@ -170,22 +169,14 @@ public:
     std::string failure;
 
 private:
-    bool readSome(int timeoutMs) {
-        pollfd p{in_, POLLIN, 0};
-        if (poll(&p, 1, timeoutMs) <= 0) return false;
-        char buffer[4096];
-        const ssize_t n = read(in_, buffer, sizeof buffer);
-        if (n <= 0) return false;
-        partial_.append(buffer, size_t(n));
-        for (size_t end; (end = partial_.find('\n')) != std::string::npos;) {
-            seen.push_back(Json::parse(partial_.substr(0, end), nullptr, false));
-            partial_.erase(0, end + 1);
-        }
+    bool readOne(int timeoutMs) {
+        std::string line;
+        if (!lines_.next(&line, timeoutMs)) return false;
+        seen.push_back(Json::parse(line, nullptr, false));
         return true;
     }
 
-    int in_;
-    std::string partial_;
+    LineReader lines_;
     size_t next_ = 0;
 };
 

@@ -63,6 +63,36 @@ inline ChildProcess startProcess(const std::vector<std::string>& argv,
     return {child, inPipe[1], outPipe[0], errPipe[0]};
 }
 
+// The lines a pipe brings, one at a time, each waited for at most a while.
+class LineReader {
+public:
+    explicit LineReader(int fd) : fd_(fd) {}
+
+    // The next whole line, without its newline; false when none came within
+    // timeoutMs or the pipe ended first.
+    bool next(std::string* line, int timeoutMs) {
+        for (;;) {
+            if (size_t end = partial_.find('\n'); end != std::string::npos) {
+                *line = partial_.substr(0, end);
+                partial_.erase(0, end + 1);
+                return true;
+            }
+            pollfd ready{fd_, POLLIN, 0};
+            if (poll(&ready, 1, timeoutMs) <= 0) return false;
+            char chunk[4096];
+            const ssize_t got = read(fd_, chunk, sizeof chunk);
+            if (got <= 0) return false;
+            partial_.append(chunk, size_t(got));
+        }
+    }
+    // What came after the last whole line.
+    const std::string& rest() const { return partial_; }
+
+private:
+    int fd_;
+    std::string partial_;
+};
+
 inline ProcessResult runProcess(const std::vector<std::string>& argv, const std::string& input = {}) {
     const ChildProcess started = startProcess(argv);
     if (started.pid < 0) return {};
