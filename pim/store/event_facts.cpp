@@ -113,7 +113,8 @@ EventFacts eventFacts(std::string_view component, const ZoneLookup& zoneNamed, s
         }
         case PropertyName::Rrule: {
             recurrence::RuleProblem wrong = recurrence::RuleProblem::None;
-            std::optional<recurrence::RecurrenceRule> rule = recurrence::readRecurrenceRule(line.value, &wrong);
+            std::optional<recurrence::RecurrenceRule> rule =
+                recurrence::readRecurrenceRule(line.value, &wrong);
             if (!rule || (rule->hasUntil && !ordinaryWall(rule->untilWall))) return ok = false;
             rules.push_back(std::move(*rule));
             return true;
@@ -132,7 +133,8 @@ EventFacts eventFacts(std::string_view component, const ZoneLookup& zoneNamed, s
             const size_t before = rdates.size();
             if (!readRdateList(line, zoneNamed, rdates).empty()) return ok = false;
             for (size_t at = before; at < rdates.size(); ++at)
-                if (!ordinaryWall(rdates[at].start.wall) || (rdates[at].hasEnd && !ordinaryWall(rdates[at].end.wall)))
+                if (!ordinaryWall(rdates[at].start.wall) ||
+                    (rdates[at].hasEnd && !ordinaryWall(rdates[at].end.wall)))
                     return ok = false;
             return true;
         }

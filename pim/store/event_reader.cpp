@@ -96,7 +96,8 @@ std::string readRdateList(const ContentLine& line, const ZoneLookup& zoneNamed, 
     });
 }
 
-std::string readExdateList(const ContentLine& line, const ZoneLookup& zoneNamed, std::vector<TimePoint>& out) {
+std::string readExdateList(const ContentLine& line, const ZoneLookup& zoneNamed,
+                           std::vector<TimePoint>& out) {
     return forEachListValue(line.value, [&](std::string_view value) {
         TimePoint point;
         std::string wrong = timePoint(value, line, zoneNamed, &point);

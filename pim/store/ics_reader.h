@@ -51,7 +51,7 @@ public:
         std::string_view uid;
         int64_t sequence = 0;
         int64_t stamp = 0;
-        int64_t longest = 0; // the facts', deferred events only
+        int64_t longest = 0;    // the facts', deferred events only
         bool recurring = false; // a deferred series, with its bounds
         int64_t earliest = 0;
         int64_t latest = 0;
@@ -77,7 +77,9 @@ public:
     bool isDeferred(size_t index) const { return entries_[index].deferred; }
     // A series that waits; its instances lie within [earliest, latest] of
     // its own wall clock (see EventFacts).
-    bool isDeferredSeries(size_t index) const { return entries_[index].deferred && entries_[index].recurring; }
+    bool isDeferredSeries(size_t index) const {
+        return entries_[index].deferred && entries_[index].recurring;
+    }
     int64_t earliest(size_t index) const { return entries_[index].earliest; }
     int64_t latest(size_t index) const { return entries_[index].latest; }
     int64_t writtenStart(size_t index) const { return entries_[index].writtenStart; }

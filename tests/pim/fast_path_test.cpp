@@ -374,9 +374,10 @@ TEST(FastPath, SeriesThatWaitGiveTheSameAnswersBothWays) {
         {"an override of a waiting series", std::string(weekly) + overrideOf},
         {"an override before its series in the file", overrideOf + weekly},
         {"an override of every later instance",
-         std::string(weekly) + "BEGIN:VEVENT\nUID:w\nRECURRENCE-ID;RANGE=THISANDFUTURE;TZID=Europe/Berlin:"
-                               "20081117T090000\nDTSTART;TZID=Europe/Berlin:20081127T140000\nSUMMARY:Moved on\n"
-                               "END:VEVENT\n"},
+         std::string(weekly) +
+             "BEGIN:VEVENT\nUID:w\nRECURRENCE-ID;RANGE=THISANDFUTURE;TZID=Europe/Berlin:"
+             "20081117T090000\nDTSTART;TZID=Europe/Berlin:20081127T140000\nSUMMARY:Moved on\n"
+             "END:VEVENT\n"},
         {"an override whose series was broken and read with the file",
          "BEGIN:VEVENT\nUID:w\nDTSTART;TZID=Europe/Berlin:20081103T090000\nDTEND:soon\n"
          "RRULE:FREQ=WEEKLY;COUNT=6\nSUMMARY:Weekly\nEND:VEVENT\n" +
@@ -447,10 +448,11 @@ TEST(FastPath, SeriesOutsideEveryAskedRangeStayUnparsed) {
     EXPECT_EQ(waiting(), (std::vector<std::string>{"until", "count", "later"}));
     EXPECT_EQ(calendar.query(device, november, november + 86400, false).size(), 0u);
     EXPECT_EQ(waiting(), (std::vector<std::string>{"until", "count", "later"}));
-    EXPECT_EQ(calendar.query(device, pim::wallSeconds(2009, 1, 1, 0, 0, 0), pim::wallSeconds(2009, 1, 2, 0, 0, 0),
-                             true)
-                  .size(),
-              2u);
+    EXPECT_EQ(
+        calendar
+            .query(device, pim::wallSeconds(2009, 1, 1, 0, 0, 0), pim::wallSeconds(2009, 1, 2, 0, 0, 0), true)
+            .size(),
+        2u);
     EXPECT_EQ(waiting(), (std::vector<std::string>{"until", "count"}));
 }
 
@@ -647,11 +649,13 @@ TEST(FastPath, AnEventTakenForPlainReadsWithoutAProblem) {
             EXPECT_EQ(event.recurring(), facts.recurring) << text;
             if (!facts.recurring) continue;
             pim::Calendar calendar({file});
-            const int64_t from = pim::wallSeconds(1900, 1, 1, 0, 0, 0), to = pim::wallSeconds(2100, 1, 1, 0, 0, 0);
+            const int64_t from = pim::wallSeconds(1900, 1, 1, 0, 0, 0),
+                          to = pim::wallSeconds(2100, 1, 1, 0, 0, 0);
             for (const pim::Occurrence& o : calendar.query(device, from, to, true)) {
                 // Within the day and a half between the device's clock and the series' own.
                 EXPECT_GE(o.start, facts.earliest + 129600) << text;
-                if (facts.latest != pim::EventFacts::kOpenEnded) EXPECT_LE(o.start, facts.latest - 129600) << text;
+                if (facts.latest != pim::EventFacts::kOpenEnded)
+                    EXPECT_LE(o.start, facts.latest - 129600) << text;
             }
         }
         EXPECT_GT(waiting, 100) << "too few mutations kept the event waiting to show anything";
