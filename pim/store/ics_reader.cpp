@@ -112,8 +112,10 @@ struct CalendarFile::Reader {
 CalendarFile::Identity CalendarFile::identity(size_t index) const {
     std::lock_guard lock(mutex_);
     const Entry& entry = entries_[index];
-    if (!entry.event) return {entry.uid, entry.sequence, entry.stamp};
-    return {entry.event->uid, entry.event->sequence, entry.event->stamp};
+    if (!entry.event)
+        return {entry.uid, entry.sequence, entry.stamp, entry.isOverride ? &entry.recurrenceId : nullptr};
+    const Event& event = *entry.event;
+    return {event.uid, event.sequence, event.stamp, event.isOverride ? &event.recurrenceId : nullptr};
 }
 
 const Event* CalendarFile::event(size_t index) const {
@@ -217,6 +219,8 @@ std::shared_ptr<const CalendarFile> readCalendarText(std::string text, const std
                     entry.recurring = was.recurring;
                     entry.earliest = was.earliest;
                     entry.latest = was.latest;
+                    entry.isOverride = was.isOverride;
+                    entry.recurrenceId = was.recurrenceId;
                     file->longest_ = std::max(file->longest_, was.longest);
                 } else {
                     entry.writtenStart = was.event->start.wall;
@@ -241,6 +245,8 @@ std::shared_ptr<const CalendarFile> readCalendarText(std::string text, const std
                 entry.recurring = facts.recurring;
                 entry.earliest = facts.earliest;
                 entry.latest = facts.latest;
+                entry.isOverride = facts.isOverride;
+                entry.recurrenceId = facts.recurrenceId;
                 file->longest_ = std::max(file->longest_, facts.longest);
                 file->entries_.push_back(entry);
                 continue;

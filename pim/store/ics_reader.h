@@ -55,6 +55,8 @@ public:
         bool recurring = false; // a deferred series, with its bounds
         int64_t earliest = 0;
         int64_t latest = 0;
+        bool isOverride = false; // a deferred override, with its instance
+        TimePoint recurrenceId;
         // What the next version of the file matches the component by; set
         // only for one that read without a warning.
         uint64_t textHash = 0;
@@ -69,6 +71,8 @@ public:
         std::string_view uid;
         int64_t sequence = 0;
         int64_t stamp = 0;
+        // The instance an override replaces; null for any other event.
+        const TimePoint* recurrenceId = nullptr;
     };
 
     // The file's events in the order they are written, but for those that
