@@ -188,33 +188,63 @@ Occurrence instanceOf(const Series& series, int64_t wall, const Zone& device, co
     return moved;
 }
 
+namespace {
+
+Series seriesOf(const Event& event, uint32_t order) {
+    Series series{&event, order, {}, {}, {}};
+    for (const TimePoint& excluded : event.exdates) {
+        if (excluded.anchor == Anchor::Date && event.start.anchor != Anchor::Date)
+            series.excludedDays.push_back(floorDiv(excluded.wall, kSecondsPerDay));
+        else
+            series.excludedKeys.push_back(pointKey(event, excluded));
+    }
+    return series;
+}
+
+void sortExclusions(Series& series) {
+    std::sort(series.excludedKeys.begin(), series.excludedKeys.end());
+    std::sort(series.excludedDays.begin(), series.excludedDays.end());
+    std::sort(series.ranges.begin(), series.ranges.end(),
+              [](const Series::Range& a, const Series::Range& b) { return a.key < b.key; });
+}
+
+} // namespace
+
 Calendar::Calendar(std::vector<std::shared_ptr<const CalendarFile>> files, const Calendar* previous)
     : files_(std::move(files)) {
     const std::vector<bool> superseded = supersededVersions(files_);
-    std::unordered_map<std::string, size_t> masters;
+    // The series of each UID, by its place in series_ or, while it waits,
+    // in waiting_.
+    struct Master {
+        bool waits;
+        size_t at;
+    };
+    std::unordered_map<std::string, Master> masters;
     uint32_t order = 0;
-    for (const auto& file : files_) {
-        longest_ = std::max(longest_, file->longestSeconds());
-        for (size_t index = 0; index < file->size(); ++index) {
+    for (uint32_t fileIndex = 0; fileIndex < files_.size(); ++fileIndex) {
+        const CalendarFile& file = *files_[fileIndex];
+        longest_ = std::max(longest_, file.longestSeconds());
+        for (uint32_t index = 0; index < file.size(); ++index) {
             ++order;
-            if (file->isDeferred(index) || superseded[order - 1]) continue;
-            const Event& event = *file->event(index);
+            if (superseded[order - 1]) continue;
+            if (file.isDeferredSeries(index)) {
+                const std::string_view uid = file.identity(index).uid;
+                if (!uid.empty()) masters.emplace(std::string(uid), Master{true, waiting_.size()});
+                waiting_.push_back({order, fileIndex, index, file.earliest(index), file.latest(index)});
+                continue;
+            }
+            if (file.isDeferred(index)) continue;
+            const Event& event = *file.event(index);
             longest_ = std::max(longest_, lengthOf(event));
             if (event.isOverride || !event.recurring()) continue;
-            if (!event.uid.empty()) masters.emplace(event.uid, series_.size());
-            Series series{&event, order, {}, {}, {}};
-            for (const TimePoint& excluded : event.exdates) {
-                if (excluded.anchor == Anchor::Date && event.start.anchor != Anchor::Date)
-                    series.excludedDays.push_back(floorDiv(excluded.wall, kSecondsPerDay));
-                else
-                    series.excludedKeys.push_back(pointKey(event, excluded));
-            }
-            series_.push_back(std::move(series));
+            if (!event.uid.empty()) masters.emplace(event.uid, Master{false, series_.size()});
+            series_.push_back(seriesOf(event, order));
         }
     }
     // Single appointments first, then the overrides, each in file order.
     order = 0;
     std::vector<SingleEntry> overrides;
+    std::vector<bool> read(waiting_.size(), false);
     for (uint32_t fileIndex = 0; fileIndex < files_.size(); ++fileIndex) {
         const CalendarFile& file = *files_[fileIndex];
         for (uint32_t index = 0; index < file.size(); ++index) {
@@ -222,7 +252,7 @@ Calendar::Calendar(std::vector<std::shared_ptr<const CalendarFile>> files, const
             if (superseded[order - 1]) continue;
             const SingleEntry entry{file.writtenStart(index), order, fileIndex, index, nullptr};
             if (file.isDeferred(index)) {
-                entries_.push_back(entry);
+                if (!file.isDeferredSeries(index)) entries_.push_back(entry);
                 continue;
             }
             const Event& event = *file.event(index);
@@ -233,7 +263,18 @@ Calendar::Calendar(std::vector<std::shared_ptr<const CalendarFile>> files, const
             overrides.push_back(entry);
             auto master = masters.find(event.uid);
             if (master == masters.end()) continue;
-            Series& series = series_[master->second];
+            // An override's series is read with it: the instance it
+            // replaces, and what it lends the override, are the series'.
+            if (master->second.waits) {
+                const size_t at = master->second.at;
+                read[at] = true;
+                if (!readSeries(waiting_[at])) {
+                    masters.erase(master);
+                    continue;
+                }
+                master->second = Master{false, series_.size() - 1};
+            }
+            Series& series = series_[master->second.at];
             series.excludedKeys.push_back(pointKey(*series.event, event.recurrenceId));
             if (event.thisAndFuture)
                 series.ranges.push_back(
@@ -248,13 +289,33 @@ Calendar::Calendar(std::vector<std::shared_ptr<const CalendarFile>> files, const
     std::stable_sort(entries_.begin(), entries_.end(), [](const SingleEntry& a, const SingleEntry& b) {
         return a.writtenStart < b.writtenStart;
     });
-    for (Series& series : series_) {
-        std::sort(series.excludedKeys.begin(), series.excludedKeys.end());
-        std::sort(series.excludedDays.begin(), series.excludedDays.end());
-        std::sort(series.ranges.begin(), series.ranges.end(),
-                  [](const Series::Range& a, const Series::Range& b) { return a.key < b.key; });
-    }
+    for (Series& series : series_)
+        sortExclusions(series);
+    size_t kept = 0;
+    for (size_t at = 0; at < waiting_.size(); ++at)
+        if (!read[at]) waiting_[kept++] = waiting_[at];
+    waiting_.resize(kept);
     if (previous && fastPath()) takeOverViews(*previous);
+}
+
+bool Calendar::readSeries(const WaitingSeries& waiting) const {
+    const Event* event = files_[waiting.file]->event(waiting.index);
+    if (!event) return false;
+    series_.push_back(seriesOf(*event, waiting.order));
+    sortExclusions(series_.back());
+    return true;
+}
+
+const std::vector<Series>& Calendar::series(int64_t from, int64_t to) const {
+    size_t kept = 0;
+    for (const WaitingSeries& waiting : waiting_) {
+        if (waiting.earliest < to && waiting.latest >= from)
+            readSeries(waiting);
+        else
+            waiting_[kept++] = waiting;
+    }
+    waiting_.resize(kept);
+    return series_;
 }
 
 void Calendar::takeOverViews(const Calendar& previous) {

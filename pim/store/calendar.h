@@ -70,7 +70,9 @@ public:
     // Every single appointment, then the overrides; parses whatever waits
     // for a query.
     const std::vector<Single>& singles() const;
-    const std::vector<Series>& series() const { return series_; }
+    // Every series read so far, after reading those still waiting whose
+    // instances can lie in [from, to) of their own wall clocks.
+    const std::vector<Series>& series(int64_t from, int64_t to) const;
     // By writtenStart.
     const std::vector<SingleEntry>& singleEntries() const { return entries_; }
     // Null if the event cannot be read after all.
@@ -99,9 +101,22 @@ private:
     // all of them and nothing else).
     void takeOverViews(const Calendar& previous);
 
+    // A series its file has not read yet (see CalendarFile::isDeferredSeries).
+    struct WaitingSeries {
+        uint32_t order;
+        uint32_t file;
+        uint32_t index;
+        int64_t earliest;
+        int64_t latest;
+    };
+    // Reads the waiting series and lists it; false if it cannot be read
+    // after all.
+    bool readSeries(const WaitingSeries& waiting) const;
+
     std::vector<std::shared_ptr<const CalendarFile>> files_;
     std::vector<SingleEntry> entries_;
-    std::vector<Series> series_;
+    mutable std::vector<Series> series_;
+    mutable std::vector<WaitingSeries> waiting_;
     int64_t longest_ = 86400;
     mutable std::mutex viewMutex_;
     mutable std::map<std::string, std::unique_ptr<ZoneView>> views_;

@@ -203,7 +203,7 @@ void CalendarFile::Loading::readZones(const std::vector<std::pair<std::string, i
 }
 
 void CalendarFile::Loading::addEvent(const ComponentText& block) {
-    auto knownZone = [&](const std::string& tzid) { return reader.zoneNamed(tzid) != nullptr; };
+    const ZoneLookup zoneNamed = [&](const std::string& tzid) { return reader.zoneNamed(tzid); };
     CalendarFile::Entry entry;
     entry.line = block.line;
     if (defer) {
@@ -230,6 +230,9 @@ void CalendarFile::Loading::addEvent(const ComponentText& block) {
                 entry.sequence = was.sequence;
                 entry.stamp = was.stamp;
                 entry.longest = was.longest;
+                entry.recurring = was.recurring;
+                entry.earliest = was.earliest;
+                entry.latest = was.latest;
                 file->longest_ = std::max(file->longest_, was.longest);
             } else {
                 entry.writtenStart = was.event->start.wall;
@@ -241,8 +244,8 @@ void CalendarFile::Loading::addEvent(const ComponentText& block) {
             return;
         }
         const size_t keptAt = file->kept_.size();
-        const EventFacts facts = eventFacts(block.text, knownZone, &file->kept_);
-        if (facts.plain) {
+        const EventFacts facts = eventFacts(block.text, zoneNamed, &file->kept_);
+        if (facts.deferrable) {
             entry.deferred = true;
             entry.writtenStart = facts.writtenStart;
             entry.offset = keptAt;
@@ -251,6 +254,9 @@ void CalendarFile::Loading::addEvent(const ComponentText& block) {
             entry.sequence = facts.sequence;
             entry.stamp = facts.stamp;
             entry.longest = facts.longest;
+            entry.recurring = facts.recurring;
+            entry.earliest = facts.earliest;
+            entry.latest = facts.latest;
             file->longest_ = std::max(file->longest_, facts.longest);
             file->entries_.push_back(entry);
             return;

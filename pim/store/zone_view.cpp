@@ -74,7 +74,7 @@ bool ZoneView::collectInstances(int64_t from, int64_t to, size_t most, std::vect
     const int64_t frameFrom = std::max(from, kEarliest) - kZoneSlack;
     const int64_t frameTo = std::min(to, kLatest) + kZoneSlack;
     if (frameFrom >= frameTo) return out.size() <= most;
-    for (const Series& series : calendar_.series()) {
+    for (const Series& series : calendar_.series(frameFrom, frameTo)) {
         if (only && !(*only)[series.order]) continue;
         const Event& event = *series.event;
         int64_t earliest = event.start.wall;
@@ -122,7 +122,9 @@ std::optional<std::vector<Occurrence>> ZoneView::compute(int64_t from, int64_t t
     if (expand) return collect(from, to, most);
     std::vector<Occurrence> items;
     collectSingles(from, to, items);
-    for (const Series& series : calendar_.series()) {
+    // A series' first instance is DTSTART, which its own wall clock has
+    // within the slack of the device's.
+    for (const Series& series : calendar_.series(minusSlack(from), plusSlack(to))) {
         Occurrence first = occurrenceOf(*series.event, series.event->start.wall, *device_);
         first.order = series.order;
         if (first.start >= from && first.start < to) items.push_back(first);

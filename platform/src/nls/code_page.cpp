@@ -35,6 +35,9 @@ public:
         return block[unit & 0xFF];
     }
     uint32_t& toUnicode(unsigned char byte) { return toUnicode_[byte]; }
+    // Every character below 0x80 is the byte of its own value (learnt with
+    // the tables), as on nearly every ANSI page.
+    bool asciiSame = false;
 
 private:
     std::unique_ptr<uint32_t[]> fromUnicode_[256];
@@ -51,6 +54,8 @@ std::mutex& converterMutex() {
     static auto* mutex = new std::mutex;
     return *mutex;
 }
+
+void learnAscii(Converter* converter);
 
 // One converter per page, kept open; every use holds the mutex, as an ICU
 // converter keeps state between calls.
@@ -70,7 +75,10 @@ Converter* converterFor(UINT codePage) {
             entry.converter = nullptr;
         }
         if (entry.converter) entry.singleByte = ucnv_getMaxCharSize(entry.converter) == 1;
-        if (entry.singleByte) entry.tables = std::make_unique<SingleByteTables>();
+        if (entry.singleByte) {
+            entry.tables = std::make_unique<SingleByteTables>();
+            learnAscii(&entry);
+        }
         found = converters->emplace(codePage, std::move(entry)).first;
     }
     if (!found->second.converter) return nullptr;
@@ -210,6 +218,22 @@ uint32_t learnDecoding(Converter* converter, unsigned char byte) {
     return SingleByteTables::kKnown | unit[0] | (invalid ? SingleByteTables::kInvalid : 0);
 }
 
+void learnAscii(Converter* converter) {
+    char16_t ascii[0x80];
+    for (char16_t c = 0; c < 0x80; ++c)
+        ascii[c] = c;
+    std::string bytes;
+    bool defaulted = false;
+    if (!encodeWithIcu(converter, ascii, 0x80, "?", &bytes, &defaulted) || defaulted || bytes.size() != 0x80)
+        return;
+    for (char16_t c = 0; c < 0x80; ++c)
+        if (static_cast<unsigned char>(bytes[c]) != c) return;
+    SingleByteTables& tables = *converter->tables;
+    for (char16_t c = 0; c < 0x80; ++c)
+        tables.fromUnicode(c) = SingleByteTables::kKnown | c;
+    tables.asciiSame = true;
+}
+
 // False, with out undefined, for a text the tables do not cover (surrogates,
 // a character ICU writes as more or less than one byte).
 bool encodeThroughTables(Converter* converter, const char16_t* text, size_t length,
@@ -272,6 +296,36 @@ bool encode(UINT codePage, const char16_t* text, size_t length, const char* defa
     *usedDefault = false;
     out->clear();
     return encodeWithIcu(converter, text, length, fallback, out, usedDefault);
+}
+
+bool encodeSingleBytes(UINT codePage, const char16_t* text, size_t length, char* out) {
+    codePage = resolveCodePage(codePage);
+    if (codePage == CP_UTF8) return false;
+    std::lock_guard lock(converterMutex());
+    Converter* converter = converterFor(codePage);
+    if (!converter || !converter->tables) return false;
+    SingleByteTables& tables = *converter->tables;
+    const bool asciiSame = tables.asciiSame;
+    for (size_t i = 0; i < length; ++i) {
+        if (asciiSame) {
+            // A run of ASCII, as most of a text is, copied byte for byte.
+            size_t end = i;
+            while (end < length && text[end] < 0x80)
+                ++end;
+            if (out)
+                for (size_t j = i; j < end; ++j)
+                    out[j] = char(text[j]);
+            if (end == length) break;
+            i = end;
+        }
+        const char16_t unit = text[i];
+        if (U16_IS_SURROGATE(unit)) return false;
+        uint32_t& entry = tables.fromUnicode(unit);
+        if (entry == SingleByteTables::kUnknown) entry = learnEncoding(converter, unit);
+        if (!(entry & SingleByteTables::kKnown)) return false;
+        if (out) out[i] = char(entry & 0xFF);
+    }
+    return true;
 }
 
 bool decode(UINT codePage, const char* bytes, size_t length, std::u16string* out, bool* invalid) {

@@ -21,7 +21,9 @@ bool splitDate(DATE date, SplitDate* out) {
     // time stored as 12:00:00.5 up, as the recorded conversions do; the
     // fraction alone comes out a hair below the half second.
     const double seconds = std::fabs(date) * 86400.0 - std::fabs(whole) * 86400.0;
-    auto second = int64_t(std::floor(seconds + 0.5));
+    // Never negative (the whole part is the date cut towards zero), so the
+    // conversion's truncation is the floor.
+    auto second = int64_t(seconds + 0.5);
     if (second >= 86400) {
         // Rounding reached the next midnight: the next calendar day is one
         // more whole day on both sides of zero.
@@ -33,17 +35,26 @@ bool splitDate(DATE date, SplitDate* out) {
     return true;
 }
 
-SYSTEMTIME toSystemTime(const SplitDate& split) {
-    const int64_t days = civil::kOleEpoch + split.day;
+SYSTEMTIME dayFields(int64_t day) {
+    const int64_t days = civil::kOleEpoch + day;
     const civil::Date date = civil::civilFromDays(days);
     SYSTEMTIME time{};
     time.wYear = WORD(date.year);
     time.wMonth = WORD(date.month);
     time.wDay = WORD(date.day);
     time.wDayOfWeek = WORD(civil::dayOfWeek(days));
-    time.wHour = WORD(split.second / 3600);
-    time.wMinute = WORD(split.second / 60 % 60);
-    time.wSecond = WORD(split.second % 60);
+    return time;
+}
+
+void setTimeOfDay(uint32_t second, SYSTEMTIME* time) {
+    time->wHour = WORD(second / 3600);
+    time->wMinute = WORD(second / 60 % 60);
+    time->wSecond = WORD(second % 60);
+}
+
+SYSTEMTIME toSystemTime(const SplitDate& split) {
+    SYSTEMTIME time = dayFields(split.day);
+    setTimeOfDay(split.second, &time);
     return time;
 }
 
@@ -91,18 +102,30 @@ INT WINAPI VariantTimeToSystemTime(DATE date, LPSYSTEMTIME time) {
         return FALSE;
     }
     if (!time) return FALSE;
-    // Callers ask for one date's fields several times in a row (its year,
-    // month and day, one call each): the last answer is kept per thread.
-    thread_local wce::LastAnswer<uint64_t, SYSTEMTIME> last;
+    // Callers ask for a date's fields several times (its year, month and day,
+    // one call each), for a few dates in turn, and for many times of one day:
+    // the last answers, and the last day's fields, are kept per thread.
+    struct Kept {
+        wce::RecentAnswers<SYSTEMTIME, 64> answers;
+        wce::LastAnswer<int64_t, SYSTEMTIME> day;
+    };
+    thread_local Kept last;
+    Kept& kept = last;
     const uint64_t bits = wce::bitsOf(date);
-    if (const SYSTEMTIME* kept = last.find(bits)) {
-        *time = *kept;
+    if (const SYSTEMTIME* answer = kept.answers.find(bits)) {
+        *time = *answer;
         return TRUE;
     }
     wce::ole::SplitDate split;
     if (!wce::ole::splitDate(date, &split)) return FALSE;
-    *time = wce::ole::toSystemTime(split);
-    last.keep(bits, *time);
+    if (const SYSTEMTIME* fields = kept.day.find(split.day)) {
+        *time = *fields;
+    } else {
+        *time = wce::ole::dayFields(split.day);
+        kept.day.keep(split.day, *time);
+    }
+    wce::ole::setTimeOfDay(split.second, time);
+    kept.answers.keep(bits, *time);
     return TRUE;
 }
 

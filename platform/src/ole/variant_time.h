@@ -24,5 +24,9 @@ struct SplitDate {
 bool splitDate(DATE date, SplitDate* out);
 // The broken-down time of a split date, with the day of week of that day.
 SYSTEMTIME toSystemTime(const SplitDate& split);
+// Its two halves: the date fields and day of week of a whole day number
+// (the time of day zero), and the time of day of a second of the day.
+SYSTEMTIME dayFields(int64_t day);
+void setTimeOfDay(uint32_t second, SYSTEMTIME* time);
 
 } // namespace wce::ole
