@@ -5,6 +5,10 @@
 #include <unicode/utf16.h>
 #include <winnls.h>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -234,6 +238,25 @@ void learnAscii(Converter* converter) {
     tables.asciiSame = true;
 }
 
+// How many characters text starts with that are below 0x80, each written to
+// out (when not null) as its byte; sixteen at a time where SSE2 is there.
+size_t copyAscii(const char16_t* text, size_t length, char* out) {
+    size_t i = 0;
+#ifdef __SSE2__
+    const __m128i nonAscii = _mm_set1_epi16(int16_t(0xFF80));
+    for (; i + 16 <= length; i += 16) {
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i + 8));
+        const __m128i outside = _mm_and_si128(_mm_or_si128(low, high), nonAscii);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(outside, _mm_setzero_si128())) != 0xFFFF) break;
+        if (out) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(low, high));
+    }
+#endif
+    for (; i < length && text[i] < 0x80; ++i)
+        if (out) out[i] = char(text[i]);
+    return i;
+}
+
 // False, with out undefined, for a text the tables do not cover (surrogates,
 // a character ICU writes as more or less than one byte).
 bool encodeThroughTables(Converter* converter, const char16_t* text, size_t length,
@@ -309,14 +332,8 @@ bool encodeSingleBytes(UINT codePage, const char16_t* text, size_t length, char*
     for (size_t i = 0; i < length; ++i) {
         if (asciiSame) {
             // A run of ASCII, as most of a text is, copied byte for byte.
-            size_t end = i;
-            while (end < length && text[end] < 0x80)
-                ++end;
-            if (out)
-                for (size_t j = i; j < end; ++j)
-                    out[j] = char(text[j]);
-            if (end == length) break;
-            i = end;
+            i += copyAscii(text + i, length - i, out ? out + i : nullptr);
+            if (i == length) break;
         }
         const char16_t unit = text[i];
         if (U16_IS_SURROGATE(unit)) return false;

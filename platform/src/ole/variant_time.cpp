@@ -3,8 +3,11 @@
 
 #include <winbase.h>
 
+#include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "core/last_answer.h"
 #include "fault/fault.h"
@@ -35,26 +38,27 @@ bool splitDate(DATE date, SplitDate* out) {
     return true;
 }
 
-SYSTEMTIME dayFields(int64_t day) {
+uint64_t dayFields(int64_t day) {
     const int64_t days = civil::kOleEpoch + day;
     const civil::Date date = civil::civilFromDays(days);
-    SYSTEMTIME time{};
-    time.wYear = WORD(date.year);
-    time.wMonth = WORD(date.month);
-    time.wDay = WORD(date.day);
-    time.wDayOfWeek = WORD(civil::dayOfWeek(days));
-    return time;
+    return uint64_t(WORD(date.year)) | uint64_t(date.month) << 16 | uint64_t(civil::dayOfWeek(days)) << 32 |
+           uint64_t(date.day) << 48;
 }
 
-void setTimeOfDay(uint32_t second, SYSTEMTIME* time) {
-    time->wHour = WORD(second / 3600);
-    time->wMinute = WORD(second / 60 % 60);
-    time->wSecond = WORD(second % 60);
+uint64_t timeOfDayFields(uint32_t second) {
+    return uint64_t(second / 3600) | uint64_t(second / 60 % 60) << 16 | uint64_t(second % 60) << 32;
+}
+
+void storeFields(uint64_t dayHalf, uint64_t timeHalf, SYSTEMTIME* time) {
+    static_assert(sizeof(SYSTEMTIME) == 16 && offsetof(SYSTEMTIME, wHour) == 8 &&
+                  std::endian::native == std::endian::little);
+    std::memcpy(time, &dayHalf, 8);
+    std::memcpy(reinterpret_cast<char*>(time) + 8, &timeHalf, 8);
 }
 
 SYSTEMTIME toSystemTime(const SplitDate& split) {
-    SYSTEMTIME time = dayFields(split.day);
-    setTimeOfDay(split.second, &time);
+    SYSTEMTIME time;
+    storeFields(dayFields(split.day), timeOfDayFields(split.second), &time);
     return time;
 }
 
@@ -102,30 +106,39 @@ INT WINAPI VariantTimeToSystemTime(DATE date, LPSYSTEMTIME time) {
         return FALSE;
     }
     if (!time) return FALSE;
-    // Callers ask for a date's fields several times (its year, month and day,
-    // one call each), for a few dates in turn, and for many times of one day:
-    // the last answers, and the last day's fields, are kept per thread.
+    // Callers ask for a date's fields several times in a row (its year,
+    // month and day, one call each), and for many times of one day: the last
+    // answer, and the last day's fields, are kept per thread. Both are kept
+    // as the two 8-byte halves of the SYSTEMTIME they make, and copied as
+    // such: a 16-byte copy of fields just written a few bytes at a time
+    // waits for those writes to reach the cache.
+    struct Halves {
+        uint64_t day, timeOfDay;
+    };
     struct Kept {
-        wce::RecentAnswers<SYSTEMTIME, 64> answers;
-        wce::LastAnswer<int64_t, SYSTEMTIME> day;
+        wce::LastAnswer<uint64_t, Halves> answer;
+        wce::LastAnswer<int64_t, uint64_t> day;
     };
     thread_local Kept last;
     Kept& kept = last;
     const uint64_t bits = wce::bitsOf(date);
-    if (const SYSTEMTIME* answer = kept.answers.find(bits)) {
-        *time = *answer;
+    if (const Halves* answer = kept.answer.find(bits)) {
+        const uint64_t day = answer->day, timeOfDay = answer->timeOfDay;
+        wce::ole::storeFields(day, timeOfDay, time);
         return TRUE;
     }
     wce::ole::SplitDate split;
     if (!wce::ole::splitDate(date, &split)) return FALSE;
-    if (const SYSTEMTIME* fields = kept.day.find(split.day)) {
-        *time = *fields;
+    uint64_t day;
+    if (const uint64_t* fields = kept.day.find(split.day)) {
+        day = *fields;
     } else {
-        *time = wce::ole::dayFields(split.day);
-        kept.day.keep(split.day, *time);
+        day = wce::ole::dayFields(split.day);
+        kept.day.keep(split.day, day);
     }
-    wce::ole::setTimeOfDay(split.second, time);
-    kept.answers.keep(bits, *time);
+    const uint64_t timeOfDay = wce::ole::timeOfDayFields(split.second);
+    wce::ole::storeFields(day, timeOfDay, time);
+    kept.answer.keep(bits, Halves{day, timeOfDay});
     return TRUE;
 }
 
