@@ -106,13 +106,10 @@ std::vector<bool> supersededVersions(const std::vector<std::shared_ptr<const Cal
         const CalendarFile::Identity identity = file.identity(index);
         if (identity.uid.empty()) return;
         VersionKey key{identity.uid};
-        if (!file.isDeferred(index)) {
-            const Event& event = *file.event(index);
-            key.isOverride = event.isOverride;
-            key.anchored = event.isOverride && event.recurrenceId.anchored();
-            key.recurrence = !event.isOverride ? 0
-                             : key.anchored    ? event.recurrenceId.utc()
-                                               : event.recurrenceId.wall;
+        if (const TimePoint* recurrenceId = identity.recurrenceId) {
+            key.isOverride = true;
+            key.anchored = recurrenceId->anchored();
+            key.recurrence = key.anchored ? recurrenceId->utc() : recurrenceId->wall;
         }
         const Best candidate{order, identity.sequence, identity.stamp};
         auto [slot, added] = newest.emplace(key, candidate);
@@ -201,6 +198,17 @@ Series seriesOf(const Event& event, uint32_t order) {
     return series;
 }
 
+// The instance an override replaces is the series' no longer; one of
+// every later instance (given as its event) moves them too.
+void exclude(Series& series, const TimePoint& recurrenceId, const Event* override) {
+    const Event& master = *series.event;
+    series.excludedKeys.push_back(pointKey(master, recurrenceId));
+    if (override && override->thisAndFuture)
+        series.ranges.push_back({pointKey(master, recurrenceId), frameWall(master, recurrenceId),
+                                 frameWall(master, override->start) - frameWall(master, recurrenceId),
+                                 override});
+}
+
 void sortExclusions(Series& series) {
     std::sort(series.excludedKeys.begin(), series.excludedKeys.end());
     std::sort(series.excludedDays.begin(), series.excludedDays.end());
@@ -244,44 +252,40 @@ Calendar::Calendar(std::vector<std::shared_ptr<const CalendarFile>> files, const
     // Single appointments first, then the overrides, each in file order.
     order = 0;
     std::vector<SingleEntry> overrides;
-    std::vector<bool> read(waiting_.size(), false);
     for (uint32_t fileIndex = 0; fileIndex < files_.size(); ++fileIndex) {
         const CalendarFile& file = *files_[fileIndex];
         for (uint32_t index = 0; index < file.size(); ++index) {
             ++order;
-            if (superseded[order - 1]) continue;
+            if (superseded[order - 1] || file.isDeferredSeries(index)) continue;
             const SingleEntry entry{file.writtenStart(index), order, fileIndex, index, nullptr};
-            if (file.isDeferred(index)) {
-                if (!file.isDeferredSeries(index)) entries_.push_back(entry);
-                continue;
-            }
-            const Event& event = *file.event(index);
-            if (!event.isOverride) {
-                if (!event.recurring()) entries_.push_back(entry);
+            const CalendarFile::Identity identity = file.identity(index);
+            // Only an override that waits, or one of every later instance,
+            // needs its event here.
+            const Event* event = file.isDeferred(index) ? nullptr : file.event(index);
+            if (!identity.recurrenceId) {
+                if (!event || !event->recurring()) entries_.push_back(entry);
                 continue;
             }
             overrides.push_back(entry);
-            auto master = masters.find(event.uid);
+            auto master = masters.find(std::string(identity.uid));
             if (master == masters.end()) continue;
-            // An override's series is read with it: the instance it
-            // replaces, and what it lends the override, are the series'.
             if (master->second.waits) {
-                const size_t at = master->second.at;
-                read[at] = true;
-                if (!readSeries(waiting_[at])) {
+                WaitingSeries& waiting = waiting_[master->second.at];
+                waiting.overrides.emplace_back(fileIndex, index);
+                overrides.back().waitingMaster = uint32_t(master->second.at);
+                if (!event || !event->thisAndFuture) continue;
+                // It moves the series' later instances: the series is read
+                // with it.
+                readSeries(waiting);
+                if (!waiting.event) {
                     masters.erase(master);
                     continue;
                 }
                 master->second = Master{false, series_.size() - 1};
+                continue;
             }
             Series& series = series_[master->second.at];
-            series.excludedKeys.push_back(pointKey(*series.event, event.recurrenceId));
-            if (event.thisAndFuture)
-                series.ranges.push_back(
-                    {pointKey(*series.event, event.recurrenceId),
-                     frameWall(*series.event, event.recurrenceId),
-                     frameWall(*series.event, event.start) - frameWall(*series.event, event.recurrenceId),
-                     &event});
+            exclude(series, *identity.recurrenceId, event);
             overrides.back().master = series.event;
         }
     }
@@ -291,30 +295,33 @@ Calendar::Calendar(std::vector<std::shared_ptr<const CalendarFile>> files, const
     });
     for (Series& series : series_)
         sortExclusions(series);
-    size_t kept = 0;
-    for (size_t at = 0; at < waiting_.size(); ++at)
-        if (!read[at]) waiting_[kept++] = waiting_[at];
-    waiting_.resize(kept);
     if (previous && fastPath()) takeOverViews(*previous);
 }
 
-bool Calendar::readSeries(const WaitingSeries& waiting) const {
-    const Event* event = files_[waiting.file]->event(waiting.index);
-    if (!event) return false;
-    series_.push_back(seriesOf(*event, waiting.order));
-    sortExclusions(series_.back());
-    return true;
+void Calendar::readSeries(WaitingSeries& waiting) const {
+    waiting.read = true;
+    waiting.event = files_[waiting.file]->event(waiting.index);
+    if (!waiting.event) return;
+    Series series = seriesOf(*waiting.event, waiting.order);
+    for (const auto& [file, index] : waiting.overrides) {
+        const CalendarFile& owner = *files_[file];
+        exclude(series, *owner.identity(index).recurrenceId,
+                owner.isDeferred(index) ? nullptr : owner.event(index));
+    }
+    sortExclusions(series);
+    series_.push_back(std::move(series));
+}
+
+const Event* Calendar::masterOf(const SingleEntry& entry) const {
+    if (entry.master || entry.waitingMaster == SingleEntry::kNoWaitingMaster) return entry.master;
+    WaitingSeries& waiting = waiting_[entry.waitingMaster];
+    if (!waiting.read) readSeries(waiting);
+    return waiting.event;
 }
 
 const std::vector<Series>& Calendar::series(int64_t from, int64_t to) const {
-    size_t kept = 0;
-    for (const WaitingSeries& waiting : waiting_) {
-        if (waiting.earliest < to && waiting.latest >= from)
-            readSeries(waiting);
-        else
-            waiting_[kept++] = waiting;
-    }
-    waiting_.resize(kept);
+    for (WaitingSeries& waiting : waiting_)
+        if (!waiting.read && waiting.earliest < to && waiting.latest >= from) readSeries(waiting);
     return series_;
 }
 
@@ -387,7 +394,7 @@ const std::vector<Single>& Calendar::singles() const {
     for (const SingleEntry& entry : listed) {
         const Event* event = eventOf(entry);
         if (!event) continue;
-        (event->isOverride ? overrides : singles_).push_back({event, entry.master, entry.order});
+        (event->isOverride ? overrides : singles_).push_back({event, masterOf(entry), entry.order});
     }
     singles_.insert(singles_.end(), overrides.begin(), overrides.end());
     singlesListed_ = true;

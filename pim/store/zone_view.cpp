@@ -62,7 +62,8 @@ void ZoneView::collectSingles(int64_t from, int64_t to, std::vector<Occurrence>&
         if (only && !(*only)[it->order]) continue;
         const Event* event = calendar_.eventOf(*it);
         if (!event) continue;
-        Occurrence occurrence = occurrenceOf(*event, event->start.wall, *device_, nullptr, it->master);
+        Occurrence occurrence =
+            occurrenceOf(*event, event->start.wall, *device_, nullptr, calendar_.masterOf(*it));
         if (occurrence.start < from || occurrence.start >= to) continue;
         occurrence.order = it->order;
         out.push_back(occurrence);

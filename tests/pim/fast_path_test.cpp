@@ -128,8 +128,8 @@ TEST(FastPath, TheBenchmarksMixesGiveTheSameAnswersBothWays) {
         const Answers answers = expectSameAnswers(text, "Europe/Berlin", queriesAround(2008, 11, 5, false));
         EXPECT_EQ(answers.warnings, "");
         EXPECT_GT(answers.rows[0].size(), 100u);
-        // Every event with nothing wrong, single or series, waits until a
-        // query reaches it; overrides are read with the file.
+        // Every event with nothing wrong, single, series or override, waits
+        // until a query reaches it.
         std::ostringstream warnings;
         auto file = pim::readCalendarText(text, "exported.ics", warnings);
         size_t deferred = 0, deferredSeries = 0;
@@ -137,17 +137,20 @@ TEST(FastPath, TheBenchmarksMixesGiveTheSameAnswersBothWays) {
             deferred += file->isDeferred(i);
             deferredSeries += file->isDeferredSeries(i);
         }
-        size_t singles = 0, series = 0;
+        size_t singles = 0, series = 0, overrides = 0;
         for (size_t at = text.find("BEGIN:VEVENT"); at != std::string::npos;
              at = text.find("BEGIN:VEVENT", at + 1)) {
             const std::string event = text.substr(at, text.find("END:VEVENT", at) - at);
-            if (event.find("\nRECURRENCE-ID") != std::string::npos) continue;
-            (event.find("\nRRULE") == std::string::npos ? singles : series) += 1;
+            if (event.find("\nRECURRENCE-ID") != std::string::npos)
+                ++overrides;
+            else
+                (event.find("\nRRULE") == std::string::npos ? singles : series) += 1;
         }
-        EXPECT_EQ(deferred, singles + series);
+        EXPECT_EQ(deferred, singles + series + overrides);
         EXPECT_EQ(deferredSeries, series);
         EXPECT_GT(singles, file->size() / 2);
         EXPECT_GT(series, file->size() / 5);
+        EXPECT_GT(overrides, file->size() / 20);
     }
     expectSameAnswers(::generatedCalendar(2000), "America/New_York", queriesAround(2008, 11, 5, false));
 }
@@ -382,6 +385,17 @@ TEST(FastPath, SeriesThatWaitGiveTheSameAnswersBothWays) {
          "BEGIN:VEVENT\nUID:w\nDTSTART;TZID=Europe/Berlin:20081103T090000\nDTEND:soon\n"
          "RRULE:FREQ=WEEKLY;COUNT=6\nSUMMARY:Weekly\nEND:VEVENT\n" +
              overrideOf},
+        {"an override with a broken line of a waiting series",
+         std::string(weekly) +
+             "BEGIN:VEVENT\nUID:w\nRECURRENCE-ID;TZID=Europe/Berlin:20081117T090000\nDTEND:soon\n"
+             "DTSTART;TZID=Europe/Berlin:20081118T170000\nSUMMARY:Broken\nEND:VEVENT\n"},
+        {"an override sent again, the newer one broken",
+         std::string(weekly) + overrideOf +
+             "BEGIN:VEVENT\nUID:w\nSEQUENCE:3\nRECURRENCE-ID:20081110T080000Z\nDTEND:soon\n"
+             "DTSTART;TZID=Europe/Berlin:20081112T170000\nSUMMARY:Newer\nEND:VEVENT\n"},
+        {"an override moved far from its series, which lends it subject and length",
+         std::string(weekly) + "BEGIN:VEVENT\nUID:w\nRECURRENCE-ID;TZID=Europe/Berlin:20081110T090000\n"
+                               "DTSTART;TZID=Europe/Berlin:20090305T170000\nEND:VEVENT\n"},
         {"a waiting series newer than a broken version",
          "BEGIN:VEVENT\nUID:w\nSEQUENCE:1\nDTSTART:20081104T090000Z\nDTEND:soon\nRRULE:FREQ=DAILY\n"
          "SUMMARY:Old\nEND:VEVENT\n"
@@ -416,9 +430,13 @@ TEST(FastPath, SeriesThatWaitGiveTheSameAnswersBothWays) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const char* zone : {"Europe/Berlin", "Pacific/Auckland"})
+        for (const char* zone : {"Europe/Berlin", "Pacific/Auckland"}) {
             expectSameAnswersForCase(c.body, zone, storetest::dayNumber(2008, 11, 5),
                                      storetest::dayNumber(2008, 11, 6));
+            // Asked first about a day no instance of a series reaches.
+            expectSameAnswersForCase(c.body, zone, storetest::dayNumber(2009, 3, 5),
+                                     storetest::dayNumber(2009, 3, 6));
+        }
     }
 }
 
@@ -431,7 +449,8 @@ TEST(FastPath, SeriesOutsideEveryAskedRangeStayUnparsed) {
         "BEGIN:VEVENT\nUID:later\nDTSTART:20090101T090000Z\nRRULE:FREQ=DAILY\nSUMMARY:Later\nEND:VEVENT\n"
         "BEGIN:VEVENT\nUID:open\nDTSTART:20070101T090000Z\nRRULE:FREQ=DAILY\nSUMMARY:Open\nEND:VEVENT\n"
         "BEGIN:VEVENT\nUID:rdate\nDTSTART:20070101T090000Z\nRDATE:20081110T090000Z\nSUMMARY:Rdate\n"
-        "END:VEVENT\n");
+        "END:VEVENT\n"
+        "BEGIN:VEVENT\nUID:until\nRECURRENCE-ID:20070108T090000Z\nDTSTART:20061220T090000Z\nEND:VEVENT\n");
     std::ostringstream warnings;
     auto file = pim::readCalendarText(text, "series.ics", warnings);
     pim::Calendar calendar({file});
@@ -454,6 +473,12 @@ TEST(FastPath, SeriesOutsideEveryAskedRangeStayUnparsed) {
             .size(),
         2u);
     EXPECT_EQ(waiting(), (std::vector<std::string>{"until", "count"}));
+    // The override is handed out with what its series lends it.
+    const auto moved = calendar.query(device, pim::wallSeconds(2006, 12, 20, 0, 0, 0),
+                                      pim::wallSeconds(2006, 12, 21, 0, 0, 0), true);
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(*moved[0].subject, u"Over");
+    EXPECT_EQ(waiting(), (std::vector<std::string>{"count"}));
 }
 
 // UTF-16 code units as bytes, after the byte-order mark.
@@ -612,7 +637,10 @@ TEST(FastPath, AnEventTakenForPlainReadsWithoutAProblem) {
     const std::string alphabet = "\r\n \\;:,=\"-/TZ0123456789VDATE+PWHMSX\x80\xc3\xa9\xff";
     const auto device = pim::systemZone("Europe/Berlin");
     std::mt19937 random(5545);
-    for (const std::string& base : {plainEvent, series}) {
+    const std::string override =
+        "BEGIN:VEVENT\r\nUID:s-1\r\nRECURRENCE-ID;TZID=America/New_York:20081105T033000\r\n"
+        "DTSTART;TZID=Europe/Berlin:20081106T093000\r\nSEQUENCE:4\r\nEND:VEVENT\r\n";
+    for (const std::string& base : {plainEvent, series, override}) {
         int waiting = 0;
         for (int round = 0; round < 3000; ++round) {
             std::string text = base;
@@ -647,6 +675,12 @@ TEST(FastPath, AnEventTakenForPlainReadsWithoutAProblem) {
             const pim::Event& event = *file->event(0);
             EXPECT_EQ(event.start.wall, facts.writtenStart) << text;
             EXPECT_EQ(event.recurring(), facts.recurring) << text;
+            ASSERT_EQ(event.isOverride, facts.isOverride) << text;
+            if (event.isOverride) {
+                EXPECT_EQ(event.recurrenceId.wall, facts.recurrenceId.wall) << text;
+                EXPECT_EQ(event.recurrenceId.anchor, facts.recurrenceId.anchor) << text;
+                EXPECT_FALSE(event.thisAndFuture) << text;
+            }
             if (!facts.recurring) continue;
             pim::Calendar calendar({file});
             const int64_t from = pim::wallSeconds(1900, 1, 1, 0, 0, 0),
