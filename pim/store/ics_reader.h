@@ -51,12 +51,16 @@ public:
         // version of the file when it takes the component over.
         std::shared_ptr<const Event> event;
         int64_t writtenStart = 0; // DTSTART's wall time as written
-        size_t offset = 0;        // of its kept lines, deferred events only
-        size_t length = 0;
+        // Its kept lines, deferred events only: where in which block.
+        size_t offset = 0;
+        uint32_t block = 0;
+        uint32_t length = 0;
         int line = 0;
         bool deferred = false;
-        // A deferred event's identity (see Identity).
-        std::string_view uid;
+        // A deferred event's identity (see Identity); its UID is within its
+        // kept lines.
+        uint32_t uidAt = 0;
+        uint32_t uidLength = 0;
         int64_t sequence = 0;
         int64_t stamp = 0;
         int64_t longest = 0;    // the facts', deferred events only
@@ -118,8 +122,10 @@ private:
                                                             const CalendarFile* previous,
                                                             std::string* problem);
 
-    // The lines the store reads of each deferred event (see eventFacts).
-    std::string kept_;
+    // The lines the store reads of each deferred event (see eventFacts), in
+    // blocks that the versions of the file read after this one share for
+    // the components they take over.
+    std::vector<std::shared_ptr<const std::string>> kept_;
     std::string fileName_;
     std::vector<ZonePtr> zones_;
     mutable std::vector<Entry> entries_;
