@@ -59,8 +59,9 @@ struct SingleEntry {
 
 class Calendar {
 public:
-    // previous: the calendar these files replace, whose index the new one
-    // takes over where their events are the same (see takeOverViews).
+    // previous: the calendar these files replace, whose tables and index
+    // the new one takes over where their events are the same (see
+    // takeOver).
     explicit Calendar(std::vector<std::shared_ptr<const CalendarFile>> files,
                       const Calendar* previous = nullptr);
     ~Calendar();
@@ -93,16 +94,19 @@ public:
 
 private:
     ZoneView& view(const ZonePtr& device) const;
-    // When each file is previous's or was read after it: previous's index,
-    // less the occurrences of every UID whose components changed, which are
-    // worked out again (what a UID's versions and overrides give depends on
-    // all of them and nothing else).
-    void takeOverViews(const Calendar& previous);
+    // When each file is previous's or was read after it: previous's tables
+    // and index, less what they hold of every UID whose components changed,
+    // which is made again (what a UID's versions and overrides give depends
+    // on all of them and nothing else). False, having done nothing, when
+    // the files are not previous's.
+    bool takeOver(const Calendar& previous);
 
     std::vector<std::shared_ptr<const CalendarFile>> files_;
     std::vector<SingleEntry> entries_;
     std::vector<Series> series_;
     int64_t longest_ = 86400;
+    // The part of it that comes from the events read with their file.
+    int64_t eventsLongest_ = 0;
     mutable std::mutex viewMutex_;
     mutable std::map<std::string, std::unique_ptr<ZoneView>> views_;
     mutable std::vector<Single> singles_;

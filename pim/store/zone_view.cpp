@@ -45,9 +45,8 @@ void order(std::vector<Occurrence>& items) { std::stable_sort(items.begin(), ite
 ZoneView::ZoneView(const Calendar& calendar, ZonePtr device)
     : calendar_(calendar), device_(std::move(device)) {}
 
-void ZoneView::collectSingles(int64_t from, int64_t to, std::vector<Occurrence>& out,
-                              const std::vector<bool>* only) const {
-    const auto& entries = calendar_.singleEntries();
+void ZoneView::collectSingles(const std::vector<SingleEntry>& entries, int64_t from, int64_t to,
+                              std::vector<Occurrence>& out) const {
     auto first = entries.begin();
     int64_t last = std::numeric_limits<int64_t>::max();
     // Worked out afresh, every event is looked at: the reference the start
@@ -59,7 +58,6 @@ void ZoneView::collectSingles(int64_t from, int64_t to, std::vector<Occurrence>&
         last = plusSlack(to);
     }
     for (auto it = first; it != entries.end() && it->writtenStart < last; ++it) {
-        if (only && !(*only)[it->order]) continue;
         const Event* event = calendar_.eventOf(*it);
         if (!event) continue;
         Occurrence occurrence = occurrenceOf(*event, event->start.wall, *device_, nullptr, it->master);
@@ -69,49 +67,47 @@ void ZoneView::collectSingles(int64_t from, int64_t to, std::vector<Occurrence>&
     }
 }
 
-bool ZoneView::collectInstances(int64_t from, int64_t to, size_t most, std::vector<Occurrence>& out,
-                                const std::vector<bool>* only) const {
+bool ZoneView::collectInstances(const Series& series, int64_t from, int64_t to, size_t most,
+                                std::vector<Occurrence>& out) const {
     const int64_t frameFrom = std::max(from, kEarliest) - kZoneSlack;
     const int64_t frameTo = std::min(to, kLatest) + kZoneSlack;
     if (frameFrom >= frameTo) return out.size() <= most;
-    for (const Series& series : calendar_.series()) {
-        if (only && !(*only)[series.order]) continue;
-        const Event& event = *series.event;
-        int64_t earliest = event.start.wall;
-        for (const ExtraDate& extra : event.rdates)
-            earliest = std::min(earliest, frameWall(event, extra.start));
-        // The instances before the first range override, then those each
-        // range override moves: each part is expanded where its instances
-        // land in the window once moved, so no more than the window is.
-        const auto& ranges = series.ranges;
-        for (size_t part = 0; part <= ranges.size(); ++part) {
-            const Series::Range* range = part == 0 ? nullptr : &ranges[part - 1];
-            const int64_t shift = range ? range->shift : 0;
-            int64_t begin = frameFrom - shift, end = frameTo - shift;
-            if (range) begin = std::max(begin, range->frame - kFoldSlack);
-            if (part < ranges.size()) end = std::min(end, ranges[part].frame + kFoldSlack);
-            if (begin >= end || earliest >= end) continue;
-            if (out.size() > most) return false;
-            const size_t room = most - out.size();
-            const std::vector<Instance> instances = expandSeries(series, begin, end, room);
-            if (most != kNoLimit && instances.size() > room) return false;
-            for (const Instance& instance : instances) {
-                if (!ranges.empty() && series.rangeOf(seriesKey(event, instance.wall)) != range) continue;
-                Occurrence occurrence = instanceOf(series, instance.wall, *device_, instance.extra);
-                if (occurrence.start < from || occurrence.start >= to) continue;
-                occurrence.order = series.order;
-                out.push_back(occurrence);
-            }
-        }
+    const Event& event = *series.event;
+    int64_t earliest = event.start.wall;
+    for (const ExtraDate& extra : event.rdates)
+        earliest = std::min(earliest, frameWall(event, extra.start));
+    // The instances before the first range override, then those each range
+    // override moves: each part is expanded where its instances land in the
+    // window once moved, so no more than the window is.
+    const auto& ranges = series.ranges;
+    for (size_t part = 0; part <= ranges.size(); ++part) {
+        const Series::Range* range = part == 0 ? nullptr : &ranges[part - 1];
+        const int64_t shift = range ? range->shift : 0;
+        int64_t begin = frameFrom - shift, end = frameTo - shift;
+        if (range) begin = std::max(begin, range->frame - kFoldSlack);
+        if (part < ranges.size()) end = std::min(end, ranges[part].frame + kFoldSlack);
+        if (begin >= end || earliest >= end) continue;
         if (out.size() > most) return false;
+        const size_t room = most - out.size();
+        const std::vector<Instance> instances = expandSeries(series, begin, end, room);
+        if (most != kNoLimit && instances.size() > room) return false;
+        for (const Instance& instance : instances) {
+            if (!ranges.empty() && series.rangeOf(seriesKey(event, instance.wall)) != range) continue;
+            Occurrence occurrence = instanceOf(series, instance.wall, *device_, instance.extra);
+            if (occurrence.start < from || occurrence.start >= to) continue;
+            occurrence.order = series.order;
+            out.push_back(occurrence);
+        }
     }
     return out.size() <= most;
 }
 
 std::optional<std::vector<Occurrence>> ZoneView::collect(int64_t from, int64_t to, size_t most) const {
     std::vector<Occurrence> items;
-    collectSingles(from, to, items);
-    if (!collectInstances(from, to, most, items)) return std::nullopt;
+    collectSingles(calendar_.singleEntries(), from, to, items);
+    for (const Series& series : calendar_.series())
+        if (!collectInstances(series, from, to, most, items)) return std::nullopt;
+    if (items.size() > most) return std::nullopt;
     order(items);
     return items;
 }
@@ -121,7 +117,7 @@ std::optional<std::vector<Occurrence>> ZoneView::compute(int64_t from, int64_t t
     if (from >= to) return std::vector<Occurrence>();
     if (expand) return collect(from, to, most);
     std::vector<Occurrence> items;
-    collectSingles(from, to, items);
+    collectSingles(calendar_.singleEntries(), from, to, items);
     for (const Series& series : calendar_.series()) {
         Occurrence first = occurrenceOf(*series.event, series.event->start.wall, *device_);
         first.order = series.order;
@@ -132,27 +128,26 @@ std::optional<std::vector<Occurrence>> ZoneView::compute(int64_t from, int64_t t
 }
 
 void ZoneView::takeOver(const ZoneView& previous, const std::vector<uint32_t>& moved,
-                        const std::vector<bool>& fresh) {
+                        const std::vector<SingleEntry>& entries, const std::vector<const Series*>& series) {
+    segments_.reserve(previous.segments_.size());
     for (const Segment& segment : previous.segments_) {
         Segment kept{segment.from, segment.to, {}};
-        kept.items.reserve(segment.items.size());
+        std::vector<Occurrence> added;
+        collectSingles(entries, segment.from, segment.to, added);
+        for (const Series* one : series)
+            collectInstances(*one, segment.from, segment.to, kNoLimit, added);
+        order(added);
+        kept.items.reserve(segment.items.size() + added.size());
         for (Occurrence item : segment.items) {
             item.order = moved[item.order];
             if (item.order) kept.items.push_back(item);
         }
-        // Events moved in the file change the order of ties.
-        const bool sorted = std::is_sorted(kept.items.begin(), kept.items.end(), startsBefore);
-        std::vector<Occurrence> added;
-        collectSingles(segment.from, segment.to, added, &fresh);
-        collectInstances(segment.from, segment.to, kNoLimit, added, &fresh);
-        order(added);
+        // The orders kept are renumbered in the order they had, so what is
+        // kept is still sorted.
         const size_t middle = kept.items.size();
         kept.items.insert(kept.items.end(), added.begin(), added.end());
-        if (sorted)
-            std::inplace_merge(kept.items.begin(), kept.items.begin() + ptrdiff_t(middle), kept.items.end(),
-                               startsBefore);
-        else
-            order(kept.items);
+        std::inplace_merge(kept.items.begin(), kept.items.begin() + ptrdiff_t(middle), kept.items.end(),
+                           startsBefore);
         segments_.push_back(std::move(kept));
     }
 }

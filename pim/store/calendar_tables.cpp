@@ -1,0 +1,167 @@
+#include "store/calendar_tables.h"
+
+#include <algorithm>
+#include <string_view>
+#include <tuple>
+#include <unordered_map>
+
+#include "store/civil_time.h"
+
+namespace pim {
+
+namespace {
+
+int64_t pointKey(const Event& series, const TimePoint& point) {
+    if (series.start.anchored() && point.anchored()) return point.utc();
+    return seriesKey(series, point.wall);
+}
+
+// Versions of one component share the UID and the RECURRENCE-ID (or the
+// lack of one); an anchored RECURRENCE-ID is compared as an instant.
+struct VersionKey {
+    std::string_view uid;
+    bool isOverride = false;
+    bool anchored = false;
+    int64_t recurrence = 0;
+
+    bool operator==(const VersionKey&) const = default;
+};
+
+struct VersionHash {
+    size_t operator()(const VersionKey& key) const {
+        size_t hash = std::hash<std::string_view>()(key.uid);
+        if (key.isOverride) hash ^= std::hash<int64_t>()(key.recurrence * 2 + key.anchored) * 31 + 1;
+        return hash;
+    }
+};
+
+// For each place, whether a newer version of the same component is among
+// them too: RFC 5546 takes the one with the highest SEQUENCE, then the
+// latest DTSTAMP or LAST-MODIFIED; the last of the files wins a tie.
+std::vector<bool> supersededVersions(const std::vector<std::shared_ptr<const CalendarFile>>& files,
+                                     const std::vector<EventPlace>& places) {
+    struct Best {
+        size_t at;
+        int64_t sequence;
+        int64_t stamp;
+    };
+    std::vector<bool> superseded(places.size(), false);
+    std::unordered_map<VersionKey, Best, VersionHash> newest;
+    for (size_t at = 0; at < places.size(); ++at) {
+        const CalendarFile& file = *files[places[at].file];
+        const size_t index = places[at].index;
+        const CalendarFile::Identity identity = file.identity(index);
+        if (identity.uid.empty()) continue;
+        VersionKey key{identity.uid};
+        if (!file.isDeferred(index)) {
+            const Event& event = *file.event(index);
+            key.isOverride = event.isOverride;
+            key.anchored = event.isOverride && event.recurrenceId.anchored();
+            key.recurrence = !event.isOverride ? 0
+                             : key.anchored    ? event.recurrenceId.utc()
+                                               : event.recurrenceId.wall;
+        }
+        const Best candidate{at, identity.sequence, identity.stamp};
+        auto [slot, added] = newest.emplace(key, candidate);
+        if (added) continue;
+        Best& best = slot->second;
+        if (std::tie(candidate.sequence, candidate.stamp) >= std::tie(best.sequence, best.stamp)) {
+            superseded[best.at] = true;
+            best = candidate;
+        } else {
+            superseded[at] = true;
+        }
+    }
+    return superseded;
+}
+
+} // namespace
+
+int64_t lengthOf(const Event& event) {
+    int64_t length = 0;
+    if (event.hasEnd) length = event.end.wall - event.start.wall;
+    if (event.hasEnd && event.start.anchored() && event.end.anchored())
+        length = event.end.utc() - event.start.utc();
+    if (event.hasDuration)
+        length = event.duration.nominalDays * kSecondsPerDay + event.duration.exactSeconds + 3600;
+    if (!event.hasEnd && !event.hasDuration && event.allDay()) length = kSecondsPerDay;
+    for (const ExtraDate& extra : event.rdates)
+        if (extra.hasEnd) length = std::max(length, extra.end.wall - extra.start.wall + 86400);
+    // Mixed anchors of start and end can be a day off either way.
+    return std::max<int64_t>(length, 0) + 2 * kSecondsPerDay;
+}
+
+std::vector<EventPlace> everyEvent(const std::vector<std::shared_ptr<const CalendarFile>>& files) {
+    std::vector<EventPlace> places;
+    size_t count = 0;
+    for (const auto& file : files)
+        count += file->size();
+    places.reserve(count);
+    uint32_t order = 0;
+    for (uint32_t file = 0; file < files.size(); ++file)
+        for (uint32_t index = 0; index < files[file]->size(); ++index)
+            places.push_back({++order, file, index});
+    return places;
+}
+
+CalendarTables assembleTables(const std::vector<std::shared_ptr<const CalendarFile>>& files,
+                              const std::vector<EventPlace>& places) {
+    CalendarTables tables;
+    const std::vector<bool> superseded = supersededVersions(files, places);
+    std::unordered_map<std::string_view, size_t> masters;
+    for (size_t at = 0; at < places.size(); ++at) {
+        const CalendarFile& file = *files[places[at].file];
+        const size_t index = places[at].index;
+        if (file.isDeferred(index) || superseded[at]) continue;
+        const Event& event = *file.event(index);
+        tables.longest = std::max(tables.longest, lengthOf(event));
+        if (event.isOverride || !event.recurring()) continue;
+        if (!event.uid.empty()) masters.emplace(event.uid, tables.series.size());
+        Series series{&event, places[at].order, {}, {}, {}};
+        for (const TimePoint& excluded : event.exdates) {
+            if (excluded.anchor == Anchor::Date && event.start.anchor != Anchor::Date)
+                series.excludedDays.push_back(floorDiv(excluded.wall, kSecondsPerDay));
+            else
+                series.excludedKeys.push_back(pointKey(event, excluded));
+        }
+        tables.series.push_back(std::move(series));
+    }
+    for (size_t at = 0; at < places.size(); ++at) {
+        if (superseded[at]) continue;
+        const EventPlace& place = places[at];
+        const CalendarFile& file = *files[place.file];
+        SingleEntry entry{file.writtenStart(place.index), place.order, place.file, place.index, nullptr};
+        if (file.isDeferred(place.index)) {
+            tables.entries.push_back(entry);
+            continue;
+        }
+        const Event& event = *file.event(place.index);
+        if (!event.isOverride) {
+            if (!event.recurring()) tables.entries.push_back(entry);
+            continue;
+        }
+        auto master = masters.find(event.uid);
+        if (master != masters.end()) {
+            Series& series = tables.series[master->second];
+            series.excludedKeys.push_back(pointKey(*series.event, event.recurrenceId));
+            if (event.thisAndFuture)
+                series.ranges.push_back(
+                    {pointKey(*series.event, event.recurrenceId),
+                     frameWall(*series.event, event.recurrenceId),
+                     frameWall(*series.event, event.start) - frameWall(*series.event, event.recurrenceId),
+                     &event});
+            entry.master = series.event;
+        }
+        tables.entries.push_back(entry);
+    }
+    std::sort(tables.entries.begin(), tables.entries.end(), entryBefore);
+    for (Series& series : tables.series) {
+        std::sort(series.excludedKeys.begin(), series.excludedKeys.end());
+        std::sort(series.excludedDays.begin(), series.excludedDays.end());
+        std::sort(series.ranges.begin(), series.ranges.end(),
+                  [](const Series::Range& a, const Series::Range& b) { return a.key < b.key; });
+    }
+    return tables;
+}
+
+} // namespace pim
