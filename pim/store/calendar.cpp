@@ -103,12 +103,33 @@ Calendar::Calendar(std::vector<std::shared_ptr<const CalendarFile>> files, const
     if (!previous || !fastPath() || !takeOver(*previous)) {
         CalendarTables tables = assembleTables(files_, everyEvent(files_));
         series_ = std::move(tables.series);
+        waiting_ = std::move(tables.waiting);
         entries_ = std::move(tables.entries);
         eventsLongest_ = tables.longest;
     }
     for (const auto& file : files_)
         longest_ = std::max(longest_, file->longestSeconds());
     longest_ = std::max(longest_, eventsLongest_);
+}
+
+bool Calendar::readSeries(const WaitingSeries& waiting) const {
+    const Event* event = files_[waiting.file]->event(waiting.index);
+    if (!event) return false;
+    series_.push_back(seriesOf(*event, waiting.order));
+    sortExclusions(series_.back());
+    return true;
+}
+
+const std::vector<Series>& Calendar::series(int64_t from, int64_t to) const {
+    size_t kept = 0;
+    for (const WaitingSeries& waiting : waiting_) {
+        if (waiting.earliest < to && waiting.latest >= from)
+            readSeries(waiting);
+        else
+            waiting_[kept++] = waiting;
+    }
+    waiting_.resize(kept);
+    return series_;
 }
 
 Calendar::~Calendar() = default;

@@ -57,6 +57,15 @@ struct SingleEntry {
     const Event* master;
 };
 
+// A series its file has not read yet (see CalendarFile::isDeferredSeries).
+struct WaitingSeries {
+    uint32_t order;
+    uint32_t file;
+    uint32_t index;
+    int64_t earliest;
+    int64_t latest;
+};
+
 class Calendar {
 public:
     // previous: the calendar these files replace, whose tables and index
@@ -71,7 +80,9 @@ public:
     // Every single appointment, then the overrides; parses whatever waits
     // for a query.
     const std::vector<Single>& singles() const;
-    const std::vector<Series>& series() const { return series_; }
+    // Every series read so far, after reading those still waiting whose
+    // instances can lie in [from, to) of their own wall clocks.
+    const std::vector<Series>& series(int64_t from, int64_t to) const;
     // By writtenStart.
     const std::vector<SingleEntry>& singleEntries() const { return entries_; }
     // Null if the event cannot be read after all.
@@ -101,9 +112,14 @@ private:
     // the files are not previous's.
     bool takeOver(const Calendar& previous);
 
+    // Reads the waiting series and lists it; false if it cannot be read
+    // after all.
+    bool readSeries(const WaitingSeries& waiting) const;
+
     std::vector<std::shared_ptr<const CalendarFile>> files_;
     std::vector<SingleEntry> entries_;
-    std::vector<Series> series_;
+    mutable std::vector<Series> series_;
+    mutable std::vector<WaitingSeries> waiting_;
     int64_t longest_ = 86400;
     // The part of it that comes from the events read with their file.
     int64_t eventsLongest_ = 0;

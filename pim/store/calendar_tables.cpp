@@ -104,35 +104,61 @@ std::vector<EventPlace> everyEvent(const std::vector<std::shared_ptr<const Calen
     return places;
 }
 
+Series seriesOf(const Event& event, uint32_t order) {
+    Series series{&event, order, {}, {}, {}};
+    for (const TimePoint& excluded : event.exdates) {
+        if (excluded.anchor == Anchor::Date && event.start.anchor != Anchor::Date)
+            series.excludedDays.push_back(floorDiv(excluded.wall, kSecondsPerDay));
+        else
+            series.excludedKeys.push_back(pointKey(event, excluded));
+    }
+    return series;
+}
+
+void sortExclusions(Series& series) {
+    std::sort(series.excludedKeys.begin(), series.excludedKeys.end());
+    std::sort(series.excludedDays.begin(), series.excludedDays.end());
+    std::sort(series.ranges.begin(), series.ranges.end(),
+              [](const Series::Range& a, const Series::Range& b) { return a.key < b.key; });
+}
+
 CalendarTables assembleTables(const std::vector<std::shared_ptr<const CalendarFile>>& files,
                               const std::vector<EventPlace>& places) {
     CalendarTables tables;
     const std::vector<bool> superseded = supersededVersions(files, places);
-    std::unordered_map<std::string_view, size_t> masters;
+    // The series of each UID, by its place in series or, while it waits,
+    // in waiting.
+    struct Master {
+        bool waits;
+        size_t at;
+    };
+    std::unordered_map<std::string_view, Master> masters;
     for (size_t at = 0; at < places.size(); ++at) {
-        const CalendarFile& file = *files[places[at].file];
-        const size_t index = places[at].index;
-        if (file.isDeferred(index) || superseded[at]) continue;
-        const Event& event = *file.event(index);
+        if (superseded[at]) continue;
+        const EventPlace& place = places[at];
+        const CalendarFile& file = *files[place.file];
+        if (file.isDeferredSeries(place.index)) {
+            const std::string_view uid = file.identity(place.index).uid;
+            if (!uid.empty()) masters.emplace(uid, Master{true, tables.waiting.size()});
+            tables.waiting.push_back(
+                {place.order, place.file, place.index, file.earliest(place.index), file.latest(place.index)});
+            continue;
+        }
+        if (file.isDeferred(place.index)) continue;
+        const Event& event = *file.event(place.index);
         tables.longest = std::max(tables.longest, lengthOf(event));
         if (event.isOverride || !event.recurring()) continue;
-        if (!event.uid.empty()) masters.emplace(event.uid, tables.series.size());
-        Series series{&event, places[at].order, {}, {}, {}};
-        for (const TimePoint& excluded : event.exdates) {
-            if (excluded.anchor == Anchor::Date && event.start.anchor != Anchor::Date)
-                series.excludedDays.push_back(floorDiv(excluded.wall, kSecondsPerDay));
-            else
-                series.excludedKeys.push_back(pointKey(event, excluded));
-        }
-        tables.series.push_back(std::move(series));
+        if (!event.uid.empty()) masters.emplace(event.uid, Master{false, tables.series.size()});
+        tables.series.push_back(seriesOf(event, place.order));
     }
+    std::vector<bool> read(tables.waiting.size(), false);
     for (size_t at = 0; at < places.size(); ++at) {
         if (superseded[at]) continue;
         const EventPlace& place = places[at];
         const CalendarFile& file = *files[place.file];
         SingleEntry entry{file.writtenStart(place.index), place.order, place.file, place.index, nullptr};
         if (file.isDeferred(place.index)) {
-            tables.entries.push_back(entry);
+            if (!file.isDeferredSeries(place.index)) tables.entries.push_back(entry);
             continue;
         }
         const Event& event = *file.event(place.index);
@@ -140,27 +166,38 @@ CalendarTables assembleTables(const std::vector<std::shared_ptr<const CalendarFi
             if (!event.recurring()) tables.entries.push_back(entry);
             continue;
         }
-        auto master = masters.find(event.uid);
-        if (master != masters.end()) {
-            Series& series = tables.series[master->second];
-            series.excludedKeys.push_back(pointKey(*series.event, event.recurrenceId));
-            if (event.thisAndFuture)
-                series.ranges.push_back(
-                    {pointKey(*series.event, event.recurrenceId),
-                     frameWall(*series.event, event.recurrenceId),
-                     frameWall(*series.event, event.start) - frameWall(*series.event, event.recurrenceId),
-                     &event});
-            entry.master = series.event;
-        }
         tables.entries.push_back(entry);
+        auto master = masters.find(event.uid);
+        if (master == masters.end()) continue;
+        // An override's series is read with it: the instance it replaces,
+        // and what it lends the override, are the series'.
+        if (master->second.waits) {
+            const WaitingSeries& waiting = tables.waiting[master->second.at];
+            read[master->second.at] = true;
+            const Event* series = files[waiting.file]->event(waiting.index);
+            if (!series) {
+                masters.erase(master);
+                continue;
+            }
+            master->second = Master{false, tables.series.size()};
+            tables.series.push_back(seriesOf(*series, waiting.order));
+        }
+        Series& series = tables.series[master->second.at];
+        series.excludedKeys.push_back(pointKey(*series.event, event.recurrenceId));
+        if (event.thisAndFuture)
+            series.ranges.push_back(
+                {pointKey(*series.event, event.recurrenceId), frameWall(*series.event, event.recurrenceId),
+                 frameWall(*series.event, event.start) - frameWall(*series.event, event.recurrenceId),
+                 &event});
+        tables.entries.back().master = series.event;
     }
     std::sort(tables.entries.begin(), tables.entries.end(), entryBefore);
-    for (Series& series : tables.series) {
-        std::sort(series.excludedKeys.begin(), series.excludedKeys.end());
-        std::sort(series.excludedDays.begin(), series.excludedDays.end());
-        std::sort(series.ranges.begin(), series.ranges.end(),
-                  [](const Series::Range& a, const Series::Range& b) { return a.key < b.key; });
-    }
+    for (Series& series : tables.series)
+        sortExclusions(series);
+    size_t kept = 0;
+    for (size_t at = 0; at < tables.waiting.size(); ++at)
+        if (!read[at]) tables.waiting[kept++] = tables.waiting[at];
+    tables.waiting.resize(kept);
     return tables;
 }
 

@@ -23,7 +23,8 @@ struct EventPlace {
 };
 
 struct CalendarTables {
-    std::vector<Series> series;       // by order
+    std::vector<Series> series; // those read
+    std::vector<WaitingSeries> waiting;
     std::vector<SingleEntry> entries; // see entryBefore
     // An upper bound of any occurrence's length of the events read when
     // their file was (the deferred ones' is the file's, see CalendarFile).
@@ -41,6 +42,12 @@ std::vector<EventPlace> everyEvent(const std::vector<std::shared_ptr<const Calen
 inline bool entryBefore(const SingleEntry& a, const SingleEntry& b) {
     return a.writtenStart != b.writtenStart ? a.writtenStart < b.writtenStart : a.order < b.order;
 }
+
+// The series of the event, with the instances its EXDATEs leave out (see
+// sortExclusions).
+Series seriesOf(const Event& event, uint32_t order);
+// What the series leaves out, put in the order Series keeps it in.
+void sortExclusions(Series& series);
 
 // An upper bound of the length of any occurrence of the event.
 int64_t lengthOf(const Event& event);

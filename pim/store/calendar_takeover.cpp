@@ -1,6 +1,7 @@
 // What a calendar takes over of the one its files replace (see
 // Calendar::takeOver and calendar_tables.h).
 #include <algorithm>
+#include <iterator>
 #include <string_view>
 #include <unordered_set>
 
@@ -112,25 +113,22 @@ bool Calendar::takeOver(const Calendar& previous) {
     // tables merged in.
     int64_t goneLongest = 0;
     series_.reserve(previous.series_.size() + tables.series.size());
-    std::vector<size_t> remadeSeries;
-    auto nextSeries = tables.series.begin();
-    const auto seriesBefore = [&](uint32_t order) {
-        for (; nextSeries != tables.series.end() && nextSeries->order < order; ++nextSeries) {
-            remadeSeries.push_back(series_.size());
-            series_.push_back(std::move(*nextSeries));
-        }
-    };
     for (const Series& old : previous.series_) {
         const uint32_t order = moved[old.order];
         if (!order) {
             goneLongest = std::max(goneLongest, lengthOf(*old.event));
             continue;
         }
-        seriesBefore(order);
         series_.push_back(old);
         series_.back().order = order;
     }
-    seriesBefore(UINT32_MAX);
+    series_.insert(series_.end(), std::make_move_iterator(tables.series.begin()),
+                   std::make_move_iterator(tables.series.end()));
+    waiting_.reserve(previous.waiting_.size() + tables.waiting.size());
+    for (const WaitingSeries& old : previous.waiting_)
+        if (const uint32_t order = moved[old.order])
+            waiting_.push_back({order, old.file, order - newBase[old.file] - 1, old.earliest, old.latest});
+    waiting_.insert(waiting_.end(), tables.waiting.begin(), tables.waiting.end());
     entries_.reserve(previous.entries_.size() + tables.entries.size());
     auto nextEntry = tables.entries.begin();
     for (const SingleEntry& old : previous.entries_) {
@@ -160,12 +158,12 @@ bool Calendar::takeOver(const Calendar& previous) {
                 eventsLongest_ = std::max(eventsLongest_, lengthOf(*eventOf(entry)));
     }
 
-    std::vector<const Series*> remadeList;
-    for (size_t at : remadeSeries)
-        remadeList.push_back(&series_[at]);
+    std::vector<bool> remadeOrders(newBase.back() + 1, false);
+    for (const EventPlace& place : remade)
+        remadeOrders[place.order] = true;
     for (const auto& [name, old] : previous.views_) {
         auto view = std::make_unique<ZoneView>(*this, old->device());
-        view->takeOver(*old, moved, tables.entries, remadeList);
+        view->takeOver(*old, moved, tables.entries, remadeOrders);
         views_[name] = std::move(view);
     }
     return true;

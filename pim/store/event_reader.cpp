@@ -68,7 +68,9 @@ template <typename Each> std::string forEachListValue(std::string_view list, Eac
     }
 }
 
-std::string readRdate(const ContentLine& line, const ZoneLookup& zoneNamed, std::vector<ExtraDate>& out) {
+} // namespace
+
+std::string readRdateList(const ContentLine& line, const ZoneLookup& zoneNamed, std::vector<ExtraDate>& out) {
     return forEachListValue(line.value, [&](std::string_view value) -> std::string {
         ExtraDate extra;
         const size_t slash = value.find('/');
@@ -93,6 +95,18 @@ std::string readRdate(const ContentLine& line, const ZoneLookup& zoneNamed, std:
         return {};
     });
 }
+
+std::string readExdateList(const ContentLine& line, const ZoneLookup& zoneNamed,
+                           std::vector<TimePoint>& out) {
+    return forEachListValue(line.value, [&](std::string_view value) {
+        TimePoint point;
+        std::string wrong = timePoint(value, line, zoneNamed, &point);
+        if (wrong.empty()) out.push_back(point);
+        return wrong;
+    });
+}
+
+namespace {
 
 std::string readRule(const ContentLine& line, Event& event) {
     recurrence::RuleProblem problem = recurrence::RuleProblem::None;
@@ -160,18 +174,13 @@ std::string readEventText(std::string_view text, int firstLine, const ZoneLookup
                 break;
             case PropertyName::Rdate: {
                 std::vector<ExtraDate> dates;
-                problem = readRdate(line, zoneNamed, dates);
+                problem = readRdateList(line, zoneNamed, dates);
                 if (problem.empty()) event.rdates.insert(event.rdates.end(), dates.begin(), dates.end());
                 break;
             }
             case PropertyName::Exdate: {
                 std::vector<TimePoint> dates;
-                problem = forEachListValue(line.value, [&](std::string_view value) {
-                    TimePoint point;
-                    std::string wrong = timePoint(value, line, zoneNamed, &point);
-                    if (wrong.empty()) dates.push_back(point);
-                    return wrong;
-                });
+                problem = readExdateList(line, zoneNamed, dates);
                 if (problem.empty()) event.exdates.insert(event.exdates.end(), dates.begin(), dates.end());
                 break;
             }

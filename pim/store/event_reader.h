@@ -26,6 +26,15 @@ std::string quotedZone(const std::string& name);
 // The zone a TZID names, or null.
 using ZoneLookup = std::function<const Zone*(const std::string&)>;
 
+struct ContentLine;
+
+// The values of an RDATE or EXDATE line (a comma-separated list of times,
+// an RDATE's possibly periods), added to out; empty text, or what is wrong
+// with the first value that does not read, and then out holds those before
+// it. The first look at a series and its full reading read them alike.
+std::string readRdateList(const ContentLine& line, const ZoneLookup& zoneNamed, std::vector<ExtraDate>& out);
+std::string readExdateList(const ContentLine& line, const ZoneLookup& zoneNamed, std::vector<TimePoint>& out);
+
 // Empty text when the component is an event; else why it is not, and the
 // warnings are of no use. firstLine is the line of its BEGIN:VEVENT.
 std::string readEventText(std::string_view text, int firstLine, const ZoneLookup& zoneNamed, Event& event,

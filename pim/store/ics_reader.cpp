@@ -181,7 +181,7 @@ std::shared_ptr<const CalendarFile> readCalendarText(std::string text, const std
             if (previous->entries_[index].textLength)
                 previousEvents.emplace(previous->entries_[index].textHash, index);
     }
-    auto knownZone = [&](const std::string& tzid) { return reader.zoneNamed(tzid) != nullptr; };
+    const ZoneLookup zoneNamed = [&](const std::string& tzid) { return reader.zoneNamed(tzid); };
     file->entries_.reserve(components.events.size());
     // Room for the kept lines once, as they cannot be more than the text, so
     // that the entries' UIDs stay where they point; only the pages written
@@ -214,6 +214,9 @@ std::shared_ptr<const CalendarFile> readCalendarText(std::string text, const std
                     entry.sequence = was.sequence;
                     entry.stamp = was.stamp;
                     entry.longest = was.longest;
+                    entry.recurring = was.recurring;
+                    entry.earliest = was.earliest;
+                    entry.latest = was.latest;
                     file->longest_ = std::max(file->longest_, was.longest);
                 } else {
                     entry.writtenStart = was.event->start.wall;
@@ -225,8 +228,8 @@ std::shared_ptr<const CalendarFile> readCalendarText(std::string text, const std
                 continue;
             }
             const size_t keptAt = file->kept_.size();
-            const EventFacts facts = eventFacts(block.text, knownZone, &file->kept_);
-            if (facts.plain) {
+            const EventFacts facts = eventFacts(block.text, zoneNamed, &file->kept_);
+            if (facts.deferrable) {
                 entry.deferred = true;
                 entry.writtenStart = facts.writtenStart;
                 entry.offset = keptAt;
@@ -235,6 +238,9 @@ std::shared_ptr<const CalendarFile> readCalendarText(std::string text, const std
                 entry.sequence = facts.sequence;
                 entry.stamp = facts.stamp;
                 entry.longest = facts.longest;
+                entry.recurring = facts.recurring;
+                entry.earliest = facts.earliest;
+                entry.latest = facts.latest;
                 file->longest_ = std::max(file->longest_, facts.longest);
                 file->entries_.push_back(entry);
                 continue;

@@ -4,10 +4,11 @@
 // file still loads; a broken property is left out with a warning naming its
 // own line (see event_reader.h).
 //
-// Zones, recurring events, overrides and every event a first look cannot
-// vouch for are parsed when the file is read. A plain single event (see
-// event_facts.h) is kept as the lines of it the store reads and the time it
-// starts, and parsed only when a query first reaches it; it stays parsed.
+// Zones, overrides and every event a first look cannot vouch for are parsed
+// when the file is read. An event the first look vouches for, single or
+// recurring (see event_facts.h), is kept as the lines of it the store reads
+// and the times its instances can lie between, and parsed only when a query
+// first reaches it; it stays parsed.
 // The file's text itself is let go once it has been read.
 //
 // A new version of a file is read with the old one at hand: a component
@@ -50,7 +51,10 @@ public:
         std::string_view uid;
         int64_t sequence = 0;
         int64_t stamp = 0;
-        int64_t longest = 0; // the facts', deferred events only
+        int64_t longest = 0;    // the facts', deferred events only
+        bool recurring = false; // a deferred series, with its bounds
+        int64_t earliest = 0;
+        int64_t latest = 0;
         // What the next version of the file matches the component by; set
         // only for one that read without a warning.
         uint64_t textHash = 0;
@@ -71,6 +75,13 @@ public:
     // could not be read.
     size_t size() const { return entries_.size(); }
     bool isDeferred(size_t index) const { return entries_[index].deferred; }
+    // A series that waits; its instances lie within [earliest, latest] of
+    // its own wall clock (see EventFacts).
+    bool isDeferredSeries(size_t index) const {
+        return entries_[index].deferred && entries_[index].recurring;
+    }
+    int64_t earliest(size_t index) const { return entries_[index].earliest; }
+    int64_t latest(size_t index) const { return entries_[index].latest; }
     int64_t writtenStart(size_t index) const { return entries_[index].writtenStart; }
     // Parses the event if it has not been parsed yet; null if it cannot be
     // read after all (then with a warning on standard error).

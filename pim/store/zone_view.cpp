@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "store/civil_time.h"
 #include "store/fast_path.h"
@@ -37,6 +38,12 @@ void append(std::vector<Occurrence>& items, std::vector<Occurrence>&& more) {
         items.insert(items.end(), more.begin(), more.end());
 }
 
+// The wall times of their own frames within which the instances of series
+// that start in [from, to) of the device's lie.
+std::pair<int64_t, int64_t> frameWindow(int64_t from, int64_t to) {
+    return {std::max(from, kEarliest) - kZoneSlack, std::min(to, kLatest) + kZoneSlack};
+}
+
 // Ties of start keep the order in which they were found: a series' own
 // instances in the order of its frame.
 void order(std::vector<Occurrence>& items) { std::stable_sort(items.begin(), items.end(), startsBefore); }
@@ -69,8 +76,7 @@ void ZoneView::collectSingles(const std::vector<SingleEntry>& entries, int64_t f
 
 bool ZoneView::collectInstances(const Series& series, int64_t from, int64_t to, size_t most,
                                 std::vector<Occurrence>& out) const {
-    const int64_t frameFrom = std::max(from, kEarliest) - kZoneSlack;
-    const int64_t frameTo = std::min(to, kLatest) + kZoneSlack;
+    const auto [frameFrom, frameTo] = frameWindow(from, to);
     if (frameFrom >= frameTo) return out.size() <= most;
     const Event& event = *series.event;
     int64_t earliest = event.start.wall;
@@ -105,8 +111,10 @@ bool ZoneView::collectInstances(const Series& series, int64_t from, int64_t to, 
 std::optional<std::vector<Occurrence>> ZoneView::collect(int64_t from, int64_t to, size_t most) const {
     std::vector<Occurrence> items;
     collectSingles(calendar_.singleEntries(), from, to, items);
-    for (const Series& series : calendar_.series())
-        if (!collectInstances(series, from, to, most, items)) return std::nullopt;
+    const auto [frameFrom, frameTo] = frameWindow(from, to);
+    if (frameFrom < frameTo)
+        for (const Series& series : calendar_.series(frameFrom, frameTo))
+            if (!collectInstances(series, from, to, most, items)) return std::nullopt;
     if (items.size() > most) return std::nullopt;
     order(items);
     return items;
@@ -118,7 +126,9 @@ std::optional<std::vector<Occurrence>> ZoneView::compute(int64_t from, int64_t t
     if (expand) return collect(from, to, most);
     std::vector<Occurrence> items;
     collectSingles(calendar_.singleEntries(), from, to, items);
-    for (const Series& series : calendar_.series()) {
+    // A series' first instance is DTSTART, which its own wall clock has
+    // within the slack of the device's.
+    for (const Series& series : calendar_.series(minusSlack(from), plusSlack(to))) {
         Occurrence first = occurrenceOf(*series.event, series.event->start.wall, *device_);
         first.order = series.order;
         if (first.start >= from && first.start < to) items.push_back(first);
@@ -128,14 +138,18 @@ std::optional<std::vector<Occurrence>> ZoneView::compute(int64_t from, int64_t t
 }
 
 void ZoneView::takeOver(const ZoneView& previous, const std::vector<uint32_t>& moved,
-                        const std::vector<SingleEntry>& entries, const std::vector<const Series*>& series) {
+                        const std::vector<SingleEntry>& entries, const std::vector<bool>& remade) {
     segments_.reserve(previous.segments_.size());
     for (const Segment& segment : previous.segments_) {
         Segment kept{segment.from, segment.to, {}};
         std::vector<Occurrence> added;
         collectSingles(entries, segment.from, segment.to, added);
-        for (const Series* one : series)
-            collectInstances(*one, segment.from, segment.to, kNoLimit, added);
+        // The series that wait cannot reach a range the old index holds, or
+        // it would have read them, but for those made again.
+        const auto [frameFrom, frameTo] = frameWindow(segment.from, segment.to);
+        if (frameFrom < frameTo)
+            for (const Series& series : calendar_.series(frameFrom, frameTo))
+                if (remade[series.order]) collectInstances(series, segment.from, segment.to, kNoLimit, added);
         order(added);
         kept.items.reserve(segment.items.size() + added.size());
         for (Occurrence item : segment.items) {

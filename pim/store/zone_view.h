@@ -24,10 +24,11 @@ public:
                                                  size_t most = kNoLimit);
     // The index of the view of the calendar this one's replaces: moved
     // gives, by order, the order each occurrence's event has here (0 for
-    // one to leave out); the occurrences of the entries (by writtenStart)
-    // and series given are worked out for each of its ranges anew.
+    // one to leave out); the occurrences of the entries given (by
+    // writtenStart) and of the series remade marks by order are worked out
+    // for each of its ranges anew.
     void takeOver(const ZoneView& previous, const std::vector<uint32_t>& moved,
-                  const std::vector<SingleEntry>& entries, const std::vector<const Series*>& series);
+                  const std::vector<SingleEntry>& entries, const std::vector<bool>& remade);
     const ZonePtr& device() const { return device_; }
 
     // Worked out afresh, keeping nothing.

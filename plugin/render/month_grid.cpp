@@ -34,14 +34,9 @@ int frequencyMarkFor(int frequencyClass) {
     return IDB_MARK_LOW;
 }
 
-// A day that cannot be read (-1) must not match the -1 entries of starts
-// that could not be converted.
-bool hasStartOn(const IntArray& startDays, int day) {
-    if (day < 1) return false;
-    for (uint32_t i = 0; i < startDays.count; ++i)
-        if (startDays[i] == day) return true;
-    return false;
-}
+// The day's class, -1 when no start falls on it. A day that cannot be read
+// (-1) must not match the -1 entries of starts that could not be converted.
+int classOfDay(const IntArray& startDays, int day) { return day < 1 ? -1 : dayClass(startDays, day); }
 
 struct Cell {
     int x, y; // the cell's origin
@@ -89,15 +84,17 @@ void drawMonthGrid(PaintedItem* item, HDC dc, const DateValue& firstDay, int x, 
         const Cell cell = cellAt(x, y, index);
         const bool isToday = d.wholeDays() == today.wholeDays();
         const bool inBlockMonth = d.month() == blockMonth;
+        const int day = d.day();
         if (isToday) {
-            const int frequencyClass = hasStartOn(startDays, d.day()) ? dayClass(startDays, d.day()) : -1;
-            copyResourceBitmap(item->resourceModule(), dc, todayMarkerFor(frequencyClass), cell.x + 1,
-                               cell.y - 1, todayWidth, todayHeight);
-        } else if (inBlockMonth && hasStartOn(startDays, d.day())) {
-            copyResourceBitmap(item->resourceModule(), dc, frequencyMarkFor(dayClass(startDays, d.day())),
-                               cell.x + 2, cell.y, markWidth, markHeight);
+            copyResourceBitmap(item->resourceModule(), dc, todayMarkerFor(classOfDay(startDays, day)),
+                               cell.x + 1, cell.y - 1, todayWidth, todayHeight);
+        } else if (inBlockMonth) {
+            const int frequencyClass = classOfDay(startDays, day);
+            if (frequencyClass != -1)
+                copyResourceBitmap(item->resourceModule(), dc, frequencyMarkFor(frequencyClass), cell.x + 2,
+                                   cell.y, markWidth, markHeight);
         }
-        swprintf(number, TEXT("%d"), d.day());
+        swprintf(number, TEXT("%d"), day);
         cellDates.append(d.dayKey());
         SetTextColor(dc, inBlockMonth ? item->monthTextColour : item->otherMonthTextColour);
         drawDayNumber(dc, cell, number);

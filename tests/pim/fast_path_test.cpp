@@ -130,21 +130,26 @@ TEST(FastPath, TheBenchmarksMixesGiveTheSameAnswersBothWays) {
         const Answers answers = expectSameAnswers(text, "Europe/Berlin", queriesAround(2008, 11, 5, false));
         EXPECT_EQ(answers.warnings, "");
         EXPECT_GT(answers.rows[0].size(), 100u);
-        // Every single event with nothing wrong waits until a query reaches it.
+        // Every event with nothing wrong, single or series, waits until a
+        // query reaches it; overrides are read with the file.
         std::ostringstream warnings;
         auto file = pim::readCalendarText(text, "exported.ics", warnings);
-        size_t deferred = 0;
-        for (size_t i = 0; i < file->size(); ++i)
+        size_t deferred = 0, deferredSeries = 0;
+        for (size_t i = 0; i < file->size(); ++i) {
             deferred += file->isDeferred(i);
-        size_t singles = 0;
+            deferredSeries += file->isDeferredSeries(i);
+        }
+        size_t singles = 0, series = 0;
         for (size_t at = text.find("BEGIN:VEVENT"); at != std::string::npos;
              at = text.find("BEGIN:VEVENT", at + 1)) {
             const std::string event = text.substr(at, text.find("END:VEVENT", at) - at);
-            singles += event.find("\nRRULE") == std::string::npos &&
-                       event.find("\nRECURRENCE-ID") == std::string::npos;
+            if (event.find("\nRECURRENCE-ID") != std::string::npos) continue;
+            (event.find("\nRRULE") == std::string::npos ? singles : series) += 1;
         }
-        EXPECT_EQ(deferred, singles);
+        EXPECT_EQ(deferred, singles + series);
+        EXPECT_EQ(deferredSeries, series);
         EXPECT_GT(singles, file->size() / 2);
+        EXPECT_GT(series, file->size() / 5);
     }
     expectSameAnswers(::generatedCalendar(2000), "America/New_York", queriesAround(2008, 11, 5, false));
 }
@@ -187,6 +192,9 @@ using Folder = std::map<std::string, std::string>;
 // first read, with their lines.
 void expectAsFirstRead(const std::vector<Folder>& versions) {
     const std::vector<Query> queries = queriesAround(2008, 11, 5, false);
+    // The versions replaced are asked the item's ranges and a wider one,
+    // which leaves series that wait for a query, and events not parsed.
+    const std::vector<Query> item(queries.begin(), queries.begin() + 6);
     const pim::ZonePtr device = pim::systemZone("Europe/Berlin");
     FastPath mode(true);
     std::map<std::string, std::shared_ptr<const pim::CalendarFile>> files;
@@ -197,8 +205,8 @@ void expectAsFirstRead(const std::vector<Folder>& versions) {
         const Folder& texts = versions[step];
         const Folder* before = step ? &versions[step - 1] : nullptr;
         std::map<std::string, std::shared_ptr<const pim::CalendarFile>> read;
-        for (size_t i = 0; i < queries.size(); ++i) {
-            if (i == queries.size() / 2 || !calendar) {
+        for (size_t i = 0; i < item.size(); ++i) {
+            if (i == 4 || !calendar) {
                 reread.clear();
                 warnings.clear();
                 for (const auto& [name, text] : texts) {
@@ -214,7 +222,7 @@ void expectAsFirstRead(const std::vector<Folder>& versions) {
                     reread.insert(name);
                 }
             }
-            if (calendar) calendar->query(device, queries[i].from, queries[i].to, queries[i].expand);
+            if (calendar) calendar->query(device, item[i].from, item[i].to, item[i].expand);
         }
         std::vector<std::shared_ptr<const pim::CalendarFile>> inOrder;
         for (const auto& [name, file] : read)
@@ -262,6 +270,10 @@ TEST(FastPath, AChangedFileGivesWhatAFirstReadOfItGives) {
         before.insert(component(before, "", 20).first, std::string("BEGIN:VEVENT\r\nUID:tie-") + tie +
                                                            "\r\nDTSTART:20081105T090000Z\r\nSUMMARY:Tie " +
                                                            tie + "\r\nEND:VEVENT\r\n");
+    // A series no version is asked about, which waits until the last is.
+    before.insert(component(before, "", 30).first,
+                  "BEGIN:VEVENT\r\nUID:waiting\r\nDTSTART:20070618T080000Z\r\nRRULE:FREQ=DAILY;COUNT=5\r\n"
+                  "SUMMARY:Waiting\r\nEND:VEVENT\r\n");
     const auto cut = [](std::string text, int nth) {
         const auto [begin, end] = component(text, "", nth);
         return text.erase(begin, end - begin);
@@ -328,7 +340,8 @@ TEST(FastPath, AChangedFileGivesWhatAFirstReadOfItGives) {
         {"an event added", {copied(before, 200, 20, "added-")}},
         {"two events swapped", {swapped(before, 100)}},
         {"the first event moved to the end", {movedTo(before, 0, -1)}},
-        {"the last event moved to the start", {movedTo(before, 601, 0)}},
+        {"the last event moved to the start", {movedTo(before, 602, 0)}},
+        {"a series that waits", {renamed(before, "UID:waiting", 0)}},
         {"an override", {renamed(before, "RECURRENCE-ID", 3)}},
         {"a series with overrides", {renamed(before, "RRULE", 2)}},
         {"the rule of a series with overrides", {ruleChanged}},
@@ -476,6 +489,104 @@ TEST(FastPath, EveryExportedCalendarCaseGivesTheSameAnswersBothWays) {
     }
 }
 
+// Series that wait for a query, in what they share with components read with
+// the file: overrides (of one instance or every later one), newer and older
+// versions, instances that only an RDATE brings into the range or an EXDATE
+// takes out of it.
+TEST(FastPath, SeriesThatWaitGiveTheSameAnswersBothWays) {
+    const char* const weekly = "BEGIN:VEVENT\nUID:w\nDTSTART;TZID=Europe/Berlin:20081103T090000\n"
+                               "DURATION:PT1H\nRRULE:FREQ=WEEKLY;COUNT=6\nSUMMARY:Weekly\nEND:VEVENT\n";
+    const std::string overrideOf = "BEGIN:VEVENT\nUID:w\nRECURRENCE-ID;TZID=Europe/Berlin:20081110T090000\n"
+                                   "DTSTART;TZID=Europe/Berlin:20081111T170000\nEND:VEVENT\n";
+    const struct {
+        const char* name;
+        std::string body;
+    } cases[] = {
+        {"an override of a waiting series", std::string(weekly) + overrideOf},
+        {"an override before its series in the file", overrideOf + weekly},
+        {"an override of every later instance",
+         std::string(weekly) +
+             "BEGIN:VEVENT\nUID:w\nRECURRENCE-ID;RANGE=THISANDFUTURE;TZID=Europe/Berlin:"
+             "20081117T090000\nDTSTART;TZID=Europe/Berlin:20081127T140000\nSUMMARY:Moved on\n"
+             "END:VEVENT\n"},
+        {"an override whose series was broken and read with the file",
+         "BEGIN:VEVENT\nUID:w\nDTSTART;TZID=Europe/Berlin:20081103T090000\nDTEND:soon\n"
+         "RRULE:FREQ=WEEKLY;COUNT=6\nSUMMARY:Weekly\nEND:VEVENT\n" +
+             overrideOf},
+        {"a waiting series newer than a broken version",
+         "BEGIN:VEVENT\nUID:w\nSEQUENCE:1\nDTSTART:20081104T090000Z\nDTEND:soon\nRRULE:FREQ=DAILY\n"
+         "SUMMARY:Old\nEND:VEVENT\n"
+         "BEGIN:VEVENT\nUID:w\nSEQUENCE:2\nDTSTART:20081105T100000Z\nRRULE:FREQ=DAILY;COUNT=3\n"
+         "SUMMARY:New\nEND:VEVENT\n"},
+        {"a waiting series older than a broken version",
+         "BEGIN:VEVENT\nUID:w\nDTSTAMP:20080101T000000Z\nDTSTART:20081105T100000Z\nRRULE:FREQ=DAILY\n"
+         "SUMMARY:Old\nEND:VEVENT\n"
+         "BEGIN:VEVENT\nUID:w\nDTSTAMP:20080201T000000Z\nDTSTART:20081104T090000Z\nDTEND:soon\n"
+         "RRULE:FREQ=DAILY;COUNT=3\nSUMMARY:New\nEND:VEVENT\n"},
+        {"a single event sent again as a series",
+         "BEGIN:VEVENT\nUID:w\nDTSTART:20081105T100000Z\nSUMMARY:Once\nEND:VEVENT\n"
+         "BEGIN:VEVENT\nUID:w\nSEQUENCE:1\nDTSTART:20081105T100000Z\nRRULE:FREQ=DAILY;COUNT=3\n"
+         "SUMMARY:Thrice\nEND:VEVENT\n"},
+        {"a series long over but for an RDATE in another zone",
+         "BEGIN:VEVENT\nUID:r\nDTSTART;TZID=Europe/Berlin:19990105T233000\nDURATION:PT2H\n"
+         "RRULE:FREQ=DAILY;UNTIL=19990110T000000Z\nRDATE;TZID=Pacific/Auckland:20081106T090000\n"
+         "RDATE;VALUE=PERIOD:20081105T230000Z/20081108T000000Z\nSUMMARY:Again\nEND:VEVENT\n"},
+        {"an EXDATE taking out the only instance of the range",
+         "BEGIN:VEVENT\nUID:x\nDTSTART;TZID=Europe/Berlin:20080105T090000\nRRULE:FREQ=MONTHLY;COUNT=24\n"
+         "EXDATE;TZID=America/New_York:20081105T030000\nSUMMARY:Monthly\nEND:VEVENT\n"
+         "BEGIN:VEVENT\nUID:d\nDTSTART:20070105T090000Z\nRRULE:FREQ=YEARLY\nRRULE:FREQ=MONTHLY;"
+         "BYMONTHDAY=5;COUNT=30\nEXDATE;VALUE=DATE:20081105\nSUMMARY:Two rules\nEND:VEVENT\n"},
+        {"series that end before the range or start after it",
+         "BEGIN:VEVENT\nUID:a\nDTSTART:20070101T090000Z\nRRULE:FREQ=WEEKLY;UNTIL=20081104T085959Z\n"
+         "SUMMARY:Until\nEND:VEVENT\n"
+         "BEGIN:VEVENT\nUID:b\nDTSTART;VALUE=DATE:20081001\nRRULE:FREQ=DAILY;COUNT=35\nSUMMARY:Counted\n"
+         "END:VEVENT\n"
+         "BEGIN:VEVENT\nUID:c\nDTSTART:20081106T000000Z\nRRULE:FREQ=DAILY\nSUMMARY:Later\nEND:VEVENT\n"
+         "BEGIN:VEVENT\nUID:e\nDTSTART:20000101T090000Z\nRRULE:FREQ=DAILY;COUNT=4000\nSUMMARY:Long\n"
+         "END:VEVENT\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* zone : {"Europe/Berlin", "Pacific/Auckland"})
+            expectSameAnswersForCase(c.body, zone, storetest::dayNumber(2008, 11, 5),
+                                     storetest::dayNumber(2008, 11, 6));
+    }
+}
+
+TEST(FastPath, SeriesOutsideEveryAskedRangeStayUnparsed) {
+    const std::string text = storetest::calendarText(
+        "BEGIN:VEVENT\nUID:until\nDTSTART:20070101T090000Z\nRRULE:FREQ=WEEKLY;UNTIL=20080101T000000Z\n"
+        "SUMMARY:Over\nEND:VEVENT\n"
+        "BEGIN:VEVENT\nUID:count\nDTSTART:20080101T090000Z\nRRULE:FREQ=MONTHLY;COUNT=6\nSUMMARY:Over\n"
+        "END:VEVENT\n"
+        "BEGIN:VEVENT\nUID:later\nDTSTART:20090101T090000Z\nRRULE:FREQ=DAILY\nSUMMARY:Later\nEND:VEVENT\n"
+        "BEGIN:VEVENT\nUID:open\nDTSTART:20070101T090000Z\nRRULE:FREQ=DAILY\nSUMMARY:Open\nEND:VEVENT\n"
+        "BEGIN:VEVENT\nUID:rdate\nDTSTART:20070101T090000Z\nRDATE:20081110T090000Z\nSUMMARY:Rdate\n"
+        "END:VEVENT\n");
+    std::ostringstream warnings;
+    auto file = pim::readCalendarText(text, "series.ics", warnings);
+    pim::Calendar calendar({file});
+    const auto device = pim::systemZone("Europe/Berlin");
+    auto waiting = [&] {
+        std::vector<std::string> uids;
+        for (size_t i = 0; i < file->size(); ++i)
+            if (file->isDeferredSeries(i)) uids.emplace_back(file->identity(i).uid);
+        return uids;
+    };
+    ASSERT_EQ(waiting().size(), 5u) << "nothing is parsed before a query";
+    const int64_t november = pim::wallSeconds(2008, 11, 1, 0, 0, 0);
+    EXPECT_EQ(calendar.query(device, november, pim::wallSeconds(2008, 12, 1, 0, 0, 0), true).size(), 31u);
+    EXPECT_EQ(waiting(), (std::vector<std::string>{"until", "count", "later"}));
+    EXPECT_EQ(calendar.query(device, november, november + 86400, false).size(), 0u);
+    EXPECT_EQ(waiting(), (std::vector<std::string>{"until", "count", "later"}));
+    EXPECT_EQ(
+        calendar
+            .query(device, pim::wallSeconds(2009, 1, 1, 0, 0, 0), pim::wallSeconds(2009, 1, 2, 0, 0, 0), true)
+            .size(),
+        2u);
+    EXPECT_EQ(waiting(), (std::vector<std::string>{"until", "count"}));
+}
+
 // UTF-16 code units as bytes, after the byte-order mark.
 std::string utf16(const std::string& utf8, bool bigEndian, bool mark = true) {
     std::string bytes = mark ? (bigEndian ? "\xfe\xff" : "\xff\xfe") : "";
@@ -614,50 +725,72 @@ TEST(FastPath, EventsOutsideEveryAskedRangeStayUnparsed) {
     EXPECT_EQ(deferred(), rest);
 }
 
-// A first look that takes a component for plain must be right: libical then
-// reads it without a problem, starting when the first look said.
+// A first look that lets a component wait must be right: the reader then
+// reads it without a problem, starting when the first look said, and every
+// instance of a series lies within the bounds the first look gave it.
 TEST(FastPath, AnEventTakenForPlainReadsWithoutAProblem) {
-    const std::string base =
+    const std::string plainEvent =
         "BEGIN:VEVENT\r\nUID:u-1\r\nDTSTAMP:20080101T000000Z\r\n"
         "DTSTART;TZID=Europe/Berlin:20081105T093000\r\nDTEND;TZID=Europe/Berlin:20081105T1"
         "03000\r\nDURATION:PT1H\r\nSUMMARY:Plain\\, mostly\r\nX-NOTE:x\r\nSEQUENCE:2\r\n"
         "END:VEVENT\r\n";
-    const std::string alphabet = "\r\n \\;:,=\"-TZ0123456789VDATE+PWHMSX\x80\xc3\xa9\xff";
+    const std::string series =
+        "BEGIN:VEVENT\r\nUID:s-1\r\nDTSTART;TZID=Europe/Berlin:20081105T093000\r\n"
+        "DURATION:PT1H\r\nRRULE:FREQ=WEEKLY;COUNT=12;BYDAY=WE,FR\r\nRRULE:FREQ=MONTHLY;UNTIL=20090301T0"
+        "00000Z\r\nRDATE;TZID=America/New_York:20100105T120000,20100106T120000\r\nRDATE;VALUE=PERIOD:"
+        "20110101T100000Z/PT3H\r\nEXDATE:20081107T083000Z,20081112T083000Z\r\nSUMMARY:Series\r\n"
+        "END:VEVENT\r\n";
+    const std::string alphabet = "\r\n \\;:,=\"-/TZ0123456789VDATE+PWHMSX\x80\xc3\xa9\xff";
+    const auto device = pim::systemZone("Europe/Berlin");
     std::mt19937 random(5545);
-    int plain = 0;
-    for (int round = 0; round < 3000; ++round) {
-        std::string text = base;
-        for (int edit = 1 + int(random() % 3); edit > 0; --edit) {
-            const size_t at = 13 + random() % (text.size() - 25);
-            const char c = alphabet[random() % alphabet.size()];
-            switch (random() % 3) {
-            case 0:
-                text[at] = c;
-                break;
-            case 1:
-                text.insert(at, 1, c);
-                break;
-            default:
-                text.erase(at, 1);
+    for (const std::string& base : {plainEvent, series}) {
+        int waiting = 0;
+        for (int round = 0; round < 3000; ++round) {
+            std::string text = base;
+            for (int edit = 1 + int(random() % 3); edit > 0; --edit) {
+                const size_t at = 13 + random() % (text.size() - 25);
+                const char c = alphabet[random() % alphabet.size()];
+                switch (random() % 3) {
+                case 0:
+                    text[at] = c;
+                    break;
+                case 1:
+                    text.insert(at, 1, c);
+                    break;
+                default:
+                    text.erase(at, 1);
+                }
+            }
+            // The first look sees the text as the reader has it, a CR alone
+            // ending a line, and only whole components.
+            text = pim::calendarText(text);
+            if (!text.ends_with("\nEND:VEVENT\r\n")) continue;
+            const pim::EventFacts facts =
+                pim::eventFacts(text, [](const std::string& tzid) { return pim::systemZone(tzid).get(); });
+            if (!facts.deferrable) continue;
+            ++waiting;
+            FastPath mode(false);
+            std::ostringstream warnings;
+            auto file =
+                pim::readCalendarText("BEGIN:VCALENDAR\r\n" + text + "END:VCALENDAR\r\n", "m.ics", warnings);
+            ASSERT_EQ(warnings.str(), "") << "taken for plain:\n" << text;
+            ASSERT_EQ(file->size(), 1u) << text;
+            const pim::Event& event = *file->event(0);
+            EXPECT_EQ(event.start.wall, facts.writtenStart) << text;
+            EXPECT_EQ(event.recurring(), facts.recurring) << text;
+            if (!facts.recurring) continue;
+            pim::Calendar calendar({file});
+            const int64_t from = pim::wallSeconds(1900, 1, 1, 0, 0, 0),
+                          to = pim::wallSeconds(2100, 1, 1, 0, 0, 0);
+            for (const pim::Occurrence& o : calendar.query(device, from, to, true)) {
+                // Within the day and a half between the device's clock and the series' own.
+                EXPECT_GE(o.start, facts.earliest + 129600) << text;
+                if (facts.latest != pim::EventFacts::kOpenEnded)
+                    EXPECT_LE(o.start, facts.latest - 129600) << text;
             }
         }
-        // The first look sees the text as the reader has it, a CR alone
-        // ending a line, and only whole components.
-        text = pim::calendarText(text);
-        if (!text.ends_with("\nEND:VEVENT\r\n")) continue;
-        const pim::EventFacts facts =
-            pim::eventFacts(text, [](const std::string& tzid) { return pim::systemZone(tzid) != nullptr; });
-        if (!facts.plain) continue;
-        ++plain;
-        FastPath mode(false);
-        std::ostringstream warnings;
-        auto file =
-            pim::readCalendarText("BEGIN:VCALENDAR\r\n" + text + "END:VCALENDAR\r\n", "m.ics", warnings);
-        ASSERT_EQ(warnings.str(), "") << "taken for plain:\n" << text;
-        ASSERT_EQ(file->size(), 1u) << text;
-        EXPECT_EQ(file->event(0)->start.wall, facts.writtenStart) << text;
+        EXPECT_GT(waiting, 100) << "too few mutations kept the event waiting to show anything";
     }
-    EXPECT_GT(plain, 100) << "too few mutations kept the event plain to show anything";
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 
 #include <libical/ical.h>
 
+#include "store/recurrence/calendar_days.h"
 #include "store/recurrence/rule_expander.h"
 
 namespace {
@@ -410,6 +411,19 @@ TEST(RecurrenceRule, EachRulePart) {
          {"20081105T090000", "20081106T090000", "20081107T090000"},
          true},
     });
+}
+
+// Stepping a date from day to day gives what working each date out from its
+// day number gives, across month ends, leap days and leap centuries.
+TEST(RecurrenceRule, StepsFromDayToDayAsTheCalendarCounts) {
+    const int64_t first = pim::daysFromCivil(1599, 12, 1), last = pim::daysFromCivil(2401, 3, 1);
+    pim::CivilDate date = pim::civilFromDays(first);
+    for (int64_t day = first; day < last; ++day) {
+        const pim::CivilDate next = pim::recurrence::dayAfter(date), expected = pim::civilFromDays(day + 1);
+        ASSERT_TRUE(next.year == expected.year && next.month == expected.month && next.day == expected.day)
+            << "after " << date.year << "-" << date.month << "-" << date.day;
+        date = next;
+    }
 }
 
 // Beginning at a later time gives the same instances as stepping there,

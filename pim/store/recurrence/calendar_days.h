@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 
+#include "store/civil_time.h"
+
 namespace pim::recurrence {
 
 inline int64_t floorMod(int64_t a, int64_t b) {
@@ -17,6 +19,14 @@ inline int weekdayOf(int64_t day) { return static_cast<int>(floorMod(day + 3, 7)
 bool isLeapYear(int64_t year);
 int daysInMonth(int64_t year, int month);
 inline int daysInYear(int64_t year) { return isLeapYear(year) ? 366 : 365; }
+
+// The civil date of the day after date: what civilFromDays gives one day
+// on, without working the date out from the day number again.
+inline CivilDate dayAfter(CivilDate date) {
+    if (date.day < daysInMonth(date.year, date.month)) return {date.year, date.month, date.day + 1};
+    if (date.month < 12) return {date.year, date.month + 1, 1};
+    return {date.year + 1, 1, 1};
+}
 
 // The first day of the week holding day, for weeks that begin on weekStart.
 inline int64_t weekBegin(int64_t day, int weekStart) { return day - floorMod(weekdayOf(day) - weekStart, 7); }

@@ -191,9 +191,10 @@ void PeriodSets::daysOfSpan(int64_t first, int64_t last, int64_t scopeYear,
         }
         std::sort(nth.begin(), nth.end());
     }
-    for (int64_t day = first; day <= last; ++day) {
+    CivilDate date = civilFromDays(first);
+    for (int64_t day = first; day <= last; ++day, date = dayAfter(date)) {
         const bool selected = !nth.empty() && std::binary_search(nth.begin(), nth.end(), day);
-        if (parts_.dayPasses(day, civilFromDays(day), selected)) days.push_back(day);
+        if (parts_.dayPasses(day, date, selected)) days.push_back(day);
     }
 }
 

@@ -6,7 +6,6 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
-#include <tuple>
 #include <unistd.h>
 #include <utility>
 
@@ -25,8 +24,8 @@ struct Zone {
         : name(std::move(zoneName)), rules(std::move(zoneRules)) {}
     std::string name;
     std::unique_ptr<icu::TimeZone> rules;
-    // The last offsets (raw, daylight) asked for, by the UTC time asked.
-    LastAnswer<int64_t, std::pair<int32_t, int32_t>> lastOffsets;
+    // The last local time asked for, by the UTC time asked.
+    LastAnswer<int64_t, LocalTime> lastLocal;
 };
 
 std::mutex& zoneMutex() {
@@ -104,24 +103,20 @@ LocalTime breakDown(int64_t wallMilliseconds) {
 LocalTime utcFields(int64_t utcMilliseconds) { return breakDown(utcMilliseconds); }
 
 LocalTime utcToLocal(int64_t utcMilliseconds) {
+    std::lock_guard lock(zoneMutex());
+    // The clock is read again and again at the same moment (a frozen device
+    // clock, every line of a log); the zone's answer is kept for it, and goes
+    // with the zone when the zone is replaced.
+    Zone& current = zone();
+    if (const LocalTime* kept = current.lastLocal.find(utcMilliseconds)) return *kept;
     int32_t raw = 0, dst = 0;
-    {
-        std::lock_guard lock(zoneMutex());
-        // The clock is read again and again at the same moment (a frozen
-        // device clock, every line of a log); the zone's answer is kept for it.
-        Zone& current = zone();
-        if (const auto* kept = current.lastOffsets.find(utcMilliseconds)) {
-            std::tie(raw, dst) = *kept;
-        } else {
-            UErrorCode status = U_ZERO_ERROR;
-            current.rules->getOffset(static_cast<UDate>(utcMilliseconds), false, raw, dst, status);
-            if (U_FAILURE(status)) raw = dst = 0;
-            current.lastOffsets.keep(utcMilliseconds, {raw, dst});
-        }
-    }
+    UErrorCode status = U_ZERO_ERROR;
+    current.rules->getOffset(static_cast<UDate>(utcMilliseconds), false, raw, dst, status);
+    if (U_FAILURE(status)) raw = dst = 0;
     LocalTime result = breakDown(utcMilliseconds + raw + dst);
     result.daylight = dst != 0;
     result.offsetSeconds = (raw + dst) / 1000;
+    current.lastLocal.keep(utcMilliseconds, result);
     return result;
 }
 

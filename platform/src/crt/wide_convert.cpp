@@ -55,6 +55,13 @@ size_t wcstombs(char* dest, const WCHAR* src, size_t count) {
     size_t length = 0;
     while (src[length])
         ++length;
+    // On a single-byte page a text of known characters is one byte each,
+    // written in place. Where that stops early, the bytes it wrote are the
+    // ones the ways below write first.
+    if ((!dest || length <= count) && nls::encodeSingleBytes(CP_ACP, src, length, dest)) {
+        if (dest && length < count) dest[length] = '\0';
+        return length;
+    }
     std::string bytes;
     bool defaulted = false;
     if (nls::encode(CP_ACP, src, length, nullptr, &bytes, &defaulted) && !defaulted &&

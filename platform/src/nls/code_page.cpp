@@ -5,6 +5,10 @@
 #include <unicode/utf16.h>
 #include <winnls.h>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -35,6 +39,9 @@ public:
         return block[unit & 0xFF];
     }
     uint32_t& toUnicode(unsigned char byte) { return toUnicode_[byte]; }
+    // Every character below 0x80 is the byte of its own value (learnt with
+    // the tables), as on nearly every ANSI page.
+    bool asciiSame = false;
 
 private:
     std::unique_ptr<uint32_t[]> fromUnicode_[256];
@@ -51,6 +58,8 @@ std::mutex& converterMutex() {
     static auto* mutex = new std::mutex;
     return *mutex;
 }
+
+void learnAscii(Converter* converter);
 
 // One converter per page, kept open; every use holds the mutex, as an ICU
 // converter keeps state between calls.
@@ -70,7 +79,10 @@ Converter* converterFor(UINT codePage) {
             entry.converter = nullptr;
         }
         if (entry.converter) entry.singleByte = ucnv_getMaxCharSize(entry.converter) == 1;
-        if (entry.singleByte) entry.tables = std::make_unique<SingleByteTables>();
+        if (entry.singleByte) {
+            entry.tables = std::make_unique<SingleByteTables>();
+            learnAscii(&entry);
+        }
         found = converters->emplace(codePage, std::move(entry)).first;
     }
     if (!found->second.converter) return nullptr;
@@ -210,6 +222,41 @@ uint32_t learnDecoding(Converter* converter, unsigned char byte) {
     return SingleByteTables::kKnown | unit[0] | (invalid ? SingleByteTables::kInvalid : 0);
 }
 
+void learnAscii(Converter* converter) {
+    char16_t ascii[0x80];
+    for (char16_t c = 0; c < 0x80; ++c)
+        ascii[c] = c;
+    std::string bytes;
+    bool defaulted = false;
+    if (!encodeWithIcu(converter, ascii, 0x80, "?", &bytes, &defaulted) || defaulted || bytes.size() != 0x80)
+        return;
+    for (char16_t c = 0; c < 0x80; ++c)
+        if (static_cast<unsigned char>(bytes[c]) != c) return;
+    SingleByteTables& tables = *converter->tables;
+    for (char16_t c = 0; c < 0x80; ++c)
+        tables.fromUnicode(c) = SingleByteTables::kKnown | c;
+    tables.asciiSame = true;
+}
+
+// How many characters text starts with that are below 0x80, each written to
+// out (when not null) as its byte; sixteen at a time where SSE2 is there.
+size_t copyAscii(const char16_t* text, size_t length, char* out) {
+    size_t i = 0;
+#ifdef __SSE2__
+    const __m128i nonAscii = _mm_set1_epi16(int16_t(0xFF80));
+    for (; i + 16 <= length; i += 16) {
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i + 8));
+        const __m128i outside = _mm_and_si128(_mm_or_si128(low, high), nonAscii);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(outside, _mm_setzero_si128())) != 0xFFFF) break;
+        if (out) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(low, high));
+    }
+#endif
+    for (; i < length && text[i] < 0x80; ++i)
+        if (out) out[i] = char(text[i]);
+    return i;
+}
+
 // False, with out undefined, for a text the tables do not cover (surrogates,
 // a character ICU writes as more or less than one byte).
 bool encodeThroughTables(Converter* converter, const char16_t* text, size_t length,
@@ -272,6 +319,30 @@ bool encode(UINT codePage, const char16_t* text, size_t length, const char* defa
     *usedDefault = false;
     out->clear();
     return encodeWithIcu(converter, text, length, fallback, out, usedDefault);
+}
+
+bool encodeSingleBytes(UINT codePage, const char16_t* text, size_t length, char* out) {
+    codePage = resolveCodePage(codePage);
+    if (codePage == CP_UTF8) return false;
+    std::lock_guard lock(converterMutex());
+    Converter* converter = converterFor(codePage);
+    if (!converter || !converter->tables) return false;
+    SingleByteTables& tables = *converter->tables;
+    const bool asciiSame = tables.asciiSame;
+    for (size_t i = 0; i < length; ++i) {
+        if (asciiSame) {
+            // A run of ASCII, as most of a text is, copied byte for byte.
+            i += copyAscii(text + i, length - i, out ? out + i : nullptr);
+            if (i == length) break;
+        }
+        const char16_t unit = text[i];
+        if (U16_IS_SURROGATE(unit)) return false;
+        uint32_t& entry = tables.fromUnicode(unit);
+        if (entry == SingleByteTables::kUnknown) entry = learnEncoding(converter, unit);
+        if (!(entry & SingleByteTables::kKnown)) return false;
+        if (out) out[i] = char(entry & 0xFF);
+    }
+    return true;
 }
 
 bool decode(UINT codePage, const char* bytes, size_t length, std::u16string* out, bool* invalid) {

@@ -3,9 +3,9 @@
 #include <winnls.h>
 
 #include <cstring>
-#include <map>
 #include <mutex>
-#include <tuple>
+#include <string_view>
+#include <unordered_map>
 
 #include "fault/fault.h"
 #include "nls/locale_texts.h"
@@ -32,39 +32,77 @@ bool fromFileTimeEpoch(const SYSTEMTIME& date) { return date.wYear >= 1601; }
 // texts' address stands for the locale; the picture is kept whole.
 class FormattedTexts {
 public:
-    using Key =
-        std::tuple<Formatter, const wce::nls::LocaleTexts*, DWORD, uint64_t, uint64_t, bool, std::u16string>;
-    static Key keyOf(Formatter format, const wce::nls::LocaleTexts* texts, DWORD flags,
-                     const SYSTEMTIME& when, LPCWSTR picture) {
-        uint64_t fields[2] = {};
-        static_assert(sizeof(SYSTEMTIME) == sizeof fields);
-        std::memcpy(fields, &when, sizeof when);
-        return {format,
-                texts,
-                flags,
-                fields[0],
-                fields[1],
-                picture != nullptr,
-                picture ? std::u16string(picture) : std::u16string()};
+    // What a text is made from; a look-up only views the caller's picture.
+    template <class Picture> struct Made {
+        Formatter format;
+        const wce::nls::LocaleTexts* texts;
+        DWORD flags;
+        uint64_t fields[2];
+        bool hasPicture;
+        Picture picture;
+    };
+    using Key = Made<std::u16string>;
+    using Probe = Made<std::u16string_view>;
+
+    static Probe probeOf(Formatter format, const wce::nls::LocaleTexts* texts, DWORD flags,
+                         const SYSTEMTIME& when, LPCWSTR picture) {
+        Probe probe{format,
+                    texts,
+                    flags,
+                    {},
+                    picture != nullptr,
+                    picture ? std::u16string_view(picture) : std::u16string_view()};
+        static_assert(sizeof(SYSTEMTIME) == sizeof probe.fields);
+        std::memcpy(probe.fields, &when, sizeof when);
+        return probe;
     }
-    bool find(const Key& key, std::u16string* text) {
+    // The text's length and terminator copied to data as copyResult does;
+    // false when it was never made.
+    bool copy(const Probe& probe, LPWSTR data, int size, int* result) {
         std::lock_guard lock(mutex_);
-        auto found = texts_.find(key);
+        auto found = texts_.find(probe);
         if (found == texts_.end()) return false;
-        *text = found->second;
+        *result = wce::nls::copyResult(found->second, data, size);
         return true;
     }
-    void keep(Key key, const std::u16string& text) {
+    void keep(const Probe& probe, const std::u16string& text) {
         std::lock_guard lock(mutex_);
         // A bound on what is kept: a program that formats every minute of a
         // year starts over now and then.
         if (texts_.size() >= 4096) texts_.clear();
-        texts_.emplace(std::move(key), text);
+        texts_.emplace(Key{probe.format,
+                           probe.texts,
+                           probe.flags,
+                           {probe.fields[0], probe.fields[1]},
+                           probe.hasPicture,
+                           std::u16string(probe.picture)},
+                       text);
     }
 
 private:
+    struct Hash {
+        using is_transparent = void;
+        template <class Picture> size_t operator()(const Made<Picture>& made) const {
+            uint64_t mixed = reinterpret_cast<uintptr_t>(made.format) ^
+                             reinterpret_cast<uintptr_t>(made.texts) * 0x9E3779B97F4A7C15ull;
+            for (uint64_t part :
+                 {uint64_t(made.flags) << 1 | made.hasPicture, made.fields[0], made.fields[1]})
+                mixed = (mixed ^ part) * 0x9E3779B97F4A7C15ull;
+            if (!made.picture.empty())
+                mixed ^= std::hash<std::u16string_view>{}(std::u16string_view(made.picture));
+            return size_t(mixed ^ mixed >> 29);
+        }
+    };
+    struct Same {
+        using is_transparent = void;
+        template <class A, class B> bool operator()(const Made<A>& a, const Made<B>& b) const {
+            return a.format == b.format && a.texts == b.texts && a.flags == b.flags &&
+                   a.fields[0] == b.fields[0] && a.fields[1] == b.fields[1] && a.hasPicture == b.hasPicture &&
+                   std::u16string_view(a.picture) == std::u16string_view(b.picture);
+        }
+    };
     std::mutex mutex_;
-    std::map<Key, std::u16string> texts_;
+    std::unordered_map<Key, std::u16string, Hash, Same> texts_;
 };
 
 FormattedTexts& formattedTexts() {
@@ -91,15 +129,16 @@ int formatFor(LCID locale, DWORD flags, const SYSTEMTIME* when, LPCWSTR picture,
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
+    const FormattedTexts::Probe probe = FormattedTexts::probeOf(format, texts, flags, *when, picture);
+    int copied = 0;
+    if (formattedTexts().copy(probe, data, size, &copied)) return copied;
     std::u16string text;
-    FormattedTexts::Key key = FormattedTexts::keyOf(format, texts, flags, *when, picture);
-    if (formattedTexts().find(key, &text)) return wce::nls::copyResult(text, data, size);
     DWORD error = 0;
     if (!format(*texts, flags, *when, picture, &text, &error)) {
         SetLastError(error);
         return 0;
     }
-    formattedTexts().keep(std::move(key), text);
+    formattedTexts().keep(probe, text);
     return wce::nls::copyResult(text, data, size);
 }
 

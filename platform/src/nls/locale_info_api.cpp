@@ -18,8 +18,10 @@ extern "C" int WINAPI GetLocaleInfoW(LCID locale, LCTYPE type, LPWSTR data, int 
         return 0;
     }
     // The device has no user overrides, so asking without them changes nothing.
+    const LCTYPE asked = type & ~LCTYPE(LOCALE_NOUSEROVERRIDE);
+    if (const std::u16string* kept = texts->keptInfo(asked)) return wce::nls::copyResult(*kept, data, size);
     std::u16string text;
-    if (!texts->info(type & ~LCTYPE(LOCALE_NOUSEROVERRIDE), &text)) {
+    if (!texts->info(asked, &text)) {
         SetLastError(ERROR_INVALID_FLAGS);
         return 0;
     }

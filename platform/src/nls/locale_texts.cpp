@@ -207,32 +207,45 @@ std::mutex& cacheMutex() {
 
 } // namespace
 
+const std::u16string* LocaleTexts::keptInfo(LCTYPE type) const {
+    if (type >= LOCALE_SMONTHNAME1 && type <= LOCALE_SMONTHNAME12) return &months[type - LOCALE_SMONTHNAME1];
+    if (type >= LOCALE_SABBREVMONTHNAME1 && type < LOCALE_SABBREVMONTHNAME1 + 12)
+        return &abbrevMonths[type - LOCALE_SABBREVMONTHNAME1];
+    if (type >= LOCALE_SDAYNAME1 && type < LOCALE_SDAYNAME1 + 7) return &days[type - LOCALE_SDAYNAME1];
+    if (type >= LOCALE_SABBREVDAYNAME1 && type < LOCALE_SABBREVDAYNAME1 + 7)
+        return &abbrevDays[type - LOCALE_SABBREVDAYNAME1];
+    switch (type) {
+    case LOCALE_SLANGUAGE:
+        return &languageName;
+    case LOCALE_SENGLANGUAGE:
+        return &englishLanguageName;
+    case LOCALE_S1159:
+        return &am;
+    case LOCALE_S2359:
+        return &pm;
+    case LOCALE_STIME:
+        return &timeSeparator;
+    case LOCALE_SDATE:
+        return &dateSeparator;
+    case LOCALE_SSHORTDATE:
+        return &shortDate;
+    case LOCALE_SLONGDATE:
+        return &longDate;
+    case LOCALE_STIMEFORMAT:
+        return &timeFormat;
+    default:
+        return nullptr;
+    }
+}
+
 bool LocaleTexts::info(LCTYPE type, std::u16string* out) const {
-    if (type >= LOCALE_SMONTHNAME1 && type <= LOCALE_SMONTHNAME12) {
-        *out = months[type - LOCALE_SMONTHNAME1];
-        return true;
-    }
-    if (type >= LOCALE_SABBREVMONTHNAME1 && type < LOCALE_SABBREVMONTHNAME1 + 12) {
-        *out = abbrevMonths[type - LOCALE_SABBREVMONTHNAME1];
-        return true;
-    }
-    if (type >= LOCALE_SDAYNAME1 && type < LOCALE_SDAYNAME1 + 7) {
-        *out = days[type - LOCALE_SDAYNAME1];
-        return true;
-    }
-    if (type >= LOCALE_SABBREVDAYNAME1 && type < LOCALE_SABBREVDAYNAME1 + 7) {
-        *out = abbrevDays[type - LOCALE_SABBREVDAYNAME1];
+    if (const std::u16string* kept = keptInfo(type)) {
+        *out = *kept;
         return true;
     }
     switch (type) {
     case LOCALE_ILANGUAGE:
         *out = number(lcid & 0xFFFF, "%04x");
-        return true;
-    case LOCALE_SLANGUAGE:
-        *out = languageName;
-        return true;
-    case LOCALE_SENGLANGUAGE:
-        *out = englishLanguageName;
         return true;
     case LOCALE_SNAME:
         *out = std::u16string(tag.begin(), tag.end());
@@ -242,27 +255,6 @@ bool LocaleTexts::info(LCTYPE type, std::u16string* out) const {
         return true;
     case LOCALE_ITIME:
         *out = timeFormat.find(u'H') != std::u16string::npos ? u"1" : u"0";
-        return true;
-    case LOCALE_S1159:
-        *out = am;
-        return true;
-    case LOCALE_S2359:
-        *out = pm;
-        return true;
-    case LOCALE_STIME:
-        *out = timeSeparator;
-        return true;
-    case LOCALE_SDATE:
-        *out = dateSeparator;
-        return true;
-    case LOCALE_SSHORTDATE:
-        *out = shortDate;
-        return true;
-    case LOCALE_SLONGDATE:
-        *out = longDate;
-        return true;
-    case LOCALE_STIMEFORMAT:
-        *out = timeFormat;
         return true;
     case LOCALE_IFIRSTDAYOFWEEK:
         *out = number(unsigned(firstDayOfWeek), "%u");

@@ -31,6 +31,8 @@ struct LocaleTexts {
     // The text of one LCTYPE (LOCALE_NOUSEROVERRIDE already removed); false
     // for a type this platform does not know.
     bool info(LCTYPE type, std::u16string* out) const;
+    // The same for a type whose text is one of the members above, else null.
+    const std::u16string* keptInfo(LCTYPE type) const;
 };
 
 // LOCALE_USER_DEFAULT, LOCALE_SYSTEM_DEFAULT, 0 and kCustomLocale mean the

@@ -3,8 +3,11 @@
 
 #include <winbase.h>
 
+#include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "core/last_answer.h"
 #include "fault/fault.h"
@@ -21,7 +24,9 @@ bool splitDate(DATE date, SplitDate* out) {
     // time stored as 12:00:00.5 up, as the recorded conversions do; the
     // fraction alone comes out a hair below the half second.
     const double seconds = std::fabs(date) * 86400.0 - std::fabs(whole) * 86400.0;
-    auto second = int64_t(std::floor(seconds + 0.5));
+    // Never negative (the whole part is the date cut towards zero), so the
+    // conversion's truncation is the floor.
+    auto second = int64_t(seconds + 0.5);
     if (second >= 86400) {
         // Rounding reached the next midnight: the next calendar day is one
         // more whole day on both sides of zero.
@@ -33,17 +38,27 @@ bool splitDate(DATE date, SplitDate* out) {
     return true;
 }
 
-SYSTEMTIME toSystemTime(const SplitDate& split) {
-    const int64_t days = civil::kOleEpoch + split.day;
+uint64_t dayFields(int64_t day) {
+    const int64_t days = civil::kOleEpoch + day;
     const civil::Date date = civil::civilFromDays(days);
-    SYSTEMTIME time{};
-    time.wYear = WORD(date.year);
-    time.wMonth = WORD(date.month);
-    time.wDay = WORD(date.day);
-    time.wDayOfWeek = WORD(civil::dayOfWeek(days));
-    time.wHour = WORD(split.second / 3600);
-    time.wMinute = WORD(split.second / 60 % 60);
-    time.wSecond = WORD(split.second % 60);
+    return uint64_t(WORD(date.year)) | uint64_t(date.month) << 16 | uint64_t(civil::dayOfWeek(days)) << 32 |
+           uint64_t(date.day) << 48;
+}
+
+uint64_t timeOfDayFields(uint32_t second) {
+    return uint64_t(second / 3600) | uint64_t(second / 60 % 60) << 16 | uint64_t(second % 60) << 32;
+}
+
+void storeFields(uint64_t dayHalf, uint64_t timeHalf, SYSTEMTIME* time) {
+    static_assert(sizeof(SYSTEMTIME) == 16 && offsetof(SYSTEMTIME, wHour) == 8 &&
+                  std::endian::native == std::endian::little);
+    std::memcpy(time, &dayHalf, 8);
+    std::memcpy(reinterpret_cast<char*>(time) + 8, &timeHalf, 8);
+}
+
+SYSTEMTIME toSystemTime(const SplitDate& split) {
+    SYSTEMTIME time;
+    storeFields(dayFields(split.day), timeOfDayFields(split.second), &time);
     return time;
 }
 
@@ -91,18 +106,39 @@ INT WINAPI VariantTimeToSystemTime(DATE date, LPSYSTEMTIME time) {
         return FALSE;
     }
     if (!time) return FALSE;
-    // Callers ask for one date's fields several times in a row (its year,
-    // month and day, one call each): the last answer is kept per thread.
-    thread_local wce::LastAnswer<uint64_t, SYSTEMTIME> last;
+    // Callers ask for a date's fields several times in a row (its year,
+    // month and day, one call each), and for many times of one day: the last
+    // answer, and the last day's fields, are kept per thread. Both are kept
+    // as the two 8-byte halves of the SYSTEMTIME they make, and copied as
+    // such: a 16-byte copy of fields just written a few bytes at a time
+    // waits for those writes to reach the cache.
+    struct Halves {
+        uint64_t day, timeOfDay;
+    };
+    struct Kept {
+        wce::LastAnswer<uint64_t, Halves> answer;
+        wce::LastAnswer<int64_t, uint64_t> day;
+    };
+    thread_local Kept last;
+    Kept& kept = last;
     const uint64_t bits = wce::bitsOf(date);
-    if (const SYSTEMTIME* kept = last.find(bits)) {
-        *time = *kept;
+    if (const Halves* answer = kept.answer.find(bits)) {
+        const uint64_t day = answer->day, timeOfDay = answer->timeOfDay;
+        wce::ole::storeFields(day, timeOfDay, time);
         return TRUE;
     }
     wce::ole::SplitDate split;
     if (!wce::ole::splitDate(date, &split)) return FALSE;
-    *time = wce::ole::toSystemTime(split);
-    last.keep(bits, *time);
+    uint64_t day;
+    if (const uint64_t* fields = kept.day.find(split.day)) {
+        day = *fields;
+    } else {
+        day = wce::ole::dayFields(split.day);
+        kept.day.keep(split.day, day);
+    }
+    const uint64_t timeOfDay = wce::ole::timeOfDayFields(split.second);
+    wce::ole::storeFields(day, timeOfDay, time);
+    kept.answer.keep(bits, Halves{day, timeOfDay});
     return TRUE;
 }
 

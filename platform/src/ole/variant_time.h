@@ -24,5 +24,11 @@ struct SplitDate {
 bool splitDate(DATE date, SplitDate* out);
 // The broken-down time of a split date, with the day of week of that day.
 SYSTEMTIME toSystemTime(const SplitDate& split);
+// Its two halves, each the 8 bytes of the SYSTEMTIME fields it holds: the
+// year, month, day of week and day of a whole day number, and the hour,
+// minute and second (no milliseconds) of a second of the day.
+uint64_t dayFields(int64_t day);
+uint64_t timeOfDayFields(uint32_t second);
+void storeFields(uint64_t dayHalf, uint64_t timeHalf, SYSTEMTIME* time);
 
 } // namespace wce::ole

@@ -1,5 +1,7 @@
 #include <tchar.h>
+#include <winnls.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -64,6 +66,57 @@ TEST(Wcstombs, StopsAtTheCountWithoutATerminator) {
     EXPECT_EQ(wcstombs(buffer, u"a東", 2), 1u) << "a double-byte character is not split";
     EXPECT_EQ(hex(buffer, 3), "61 7F 7F");
     EXPECT_EQ(wcstombs(nullptr, u"a東京", 0), 5u);
+}
+
+// Texts long enough to be converted many characters at a time, with the
+// first character that is not ASCII (held by the page or not) before, on and
+// after such a step, and counts around the text's length: the bytes are
+// those of each character in turn up to the count, and a character the page
+// lacks fails the call once every byte before it has fitted, as for a short
+// text.
+TEST(Wcstombs, LongTextsGiveTheBytesOfEachCharacterInTurn) {
+    for (size_t run : {0, 7, 15, 16, 17, 31, 32, 40}) {
+        for (const char16_t* tail : {u"", u"é", u"éabcdefghijklmnopqrstuvwxyz", u"東", u"x東yz", u"Ā"}) {
+            std::u16string text;
+            for (size_t i = 0; i < run; ++i)
+                text += char16_t(u'a' + i % 26);
+            text += tail;
+            text += u" end of the line\r\n";
+            // The expected bytes, character by character, up to a character
+            // that 1252 lacks.
+            std::string bytes;
+            bool lacking = false;
+            for (char16_t c : text) {
+                char byte = 0;
+                BOOL defaulted = FALSE;
+                ASSERT_EQ(WideCharToMultiByte(1252, 0, &c, 1, &byte, 1, nullptr, &defaulted), 1);
+                if (defaulted) {
+                    lacking = true;
+                    break;
+                }
+                bytes += byte;
+            }
+            const std::string what = wce::narrow(text.c_str());
+            errno = 0;
+            EXPECT_EQ(wcstombs(nullptr, text.c_str(), 0), lacking ? size_t(-1) : bytes.size()) << what;
+            for (size_t count : {text.size() + 8, text.size(), text.size() - 1, run, size_t(1)}) {
+                char buffer[128];
+                std::memset(buffer, 0x7F, sizeof buffer);
+                errno = 0;
+                const size_t got = wcstombs(buffer, text.c_str(), count);
+                const size_t written = std::min(bytes.size(), count);
+                if (lacking && bytes.size() <= count) {
+                    EXPECT_EQ(got, size_t(-1)) << what << ", count " << count;
+                    EXPECT_EQ(errno, EILSEQ) << what << ", count " << count;
+                } else {
+                    EXPECT_EQ(got, written) << what << ", count " << count;
+                }
+                EXPECT_EQ(hex(buffer, written), hex(bytes.data(), written)) << what << ", count " << count;
+                const char after = buffer[written];
+                EXPECT_EQ(after, !lacking && written < count ? '\0' : '\x7F') << what << ", count " << count;
+            }
+        }
+    }
 }
 
 TEST(Wcstombs, ConvertsToTheDeviceCodePage) {

@@ -121,6 +121,34 @@ TEST(VariantTime, NegativeDaysCountBackWhileTheTimeRunsForward) {
     }
 }
 
+// A list asks for its items' dates in turn, over and over: several times of
+// one day, the neighbouring days, the same day before 1899-12-30, and dates
+// far apart. Each answer is the date's own, in whatever order it is asked.
+TEST(VariantTime, DatesAskedInTurnEachGetTheirOwnFields) {
+    const struct {
+        double date;
+        const char* expected;
+    } cases[] = {
+        {39757.375, "2008-11-05 09:00:00.000 dow 3"}, {39757.75, "2008-11-05 18:00:00.000 dow 3"},
+        {39757.0, "2008-11-05 00:00:00.000 dow 3"},   {39758.375, "2008-11-06 09:00:00.000 dow 4"},
+        {39756.375, "2008-11-04 09:00:00.000 dow 2"}, {-1.25, "1899-12-29 06:00:00.000 dow 5"},
+        {1.25, "1899-12-31 06:00:00.000 dow 0"},      {-1.75, "1899-12-29 18:00:00.000 dow 5"},
+        {2958465.5, "9999-12-31 12:00:00.000 dow 5"}, {-657434.0, "0100-01-01 00:00:00.000 dow 5"},
+    };
+    const size_t count = std::size(cases);
+    // Forwards, backwards and by strides, so that each date follows others
+    // of its own day and of other days.
+    for (size_t stride : {1, 3, 7}) {
+        for (size_t step = 0; step < 2 * count; ++step) {
+            const auto& c =
+                cases[stride == 1 && step >= count ? 2 * count - 1 - step : step * stride % count];
+            SYSTEMTIME time;
+            ASSERT_TRUE(VariantTimeToSystemTime(c.date, &time)) << c.date;
+            EXPECT_EQ(show(time), c.expected) << c.date << ", stride " << stride << ", step " << step;
+        }
+    }
+}
+
 TEST(VariantTime, RefusesValuesThatAreNoDate) {
     SYSTEMTIME time{};
     for (double date : {double(NAN), double(INFINITY), -double(INFINITY), 2958465.9999999, 1e300}) {
