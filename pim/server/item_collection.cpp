@@ -28,7 +28,7 @@ HRESULT ItemCollection::Sort(BSTR property, VARIANT_BOOL descending) {
     else
         return E_INVALIDARG;
     descending_ = descending != VARIANT_FALSE;
-    if (filled_) order(false);
+    if (filled_) order();
     return S_OK;
 }
 
@@ -84,20 +84,27 @@ HRESULT ItemCollection::Item(int index, IDispatch** item) {
     if (!item) return E_POINTER;
     *item = nullptr;
     if (STORE_METHOD_FAULT("IPOutlookItemCollection.Item")) return E_FAIL;
-    fill();
+    if (!filled_) fill();
     if (index < 1) return DISP_E_BADINDEX;
-    std::unique_lock streamLock(streamMutex_, std::defer_lock);
-    if (stream_) streamLock.lock();
-    const Occurrence* found = itemAt(static_cast<size_t>(index));
+    if (!stream_) {
+        if (static_cast<size_t>(index) > items_.size()) return DISP_E_BADINDEX;
+        *item = handOut(items_[static_cast<size_t>(index) - 1]);
+        return S_OK;
+    }
+    // The streamed item is read into the appointment before another thread
+    // may move the stream on.
+    std::lock_guard streamLock(streamMutex_);
+    const Occurrence* found = streamedAt(static_cast<size_t>(index));
     if (!found) return DISP_E_BADINDEX;
-    const Occurrence& occurrence = *found;
-    Appointment* appointment = kept_.exchange(nullptr, std::memory_order_acquire);
-    if (appointment)
-        appointment->reuse(occurrence);
-    else
-        appointment = new Appointment(this, occurrence);
-    *item = appointment;
+    *item = handOut(*found);
     return S_OK;
+}
+
+Appointment* ItemCollection::handOut(const Occurrence& occurrence) {
+    Appointment* appointment = kept_.exchange(nullptr, std::memory_order_acquire);
+    if (!appointment) return new Appointment(this, occurrence);
+    appointment->reuse(occurrence);
+    return appointment;
 }
 
 void ItemCollection::keep(Appointment* released) {
@@ -149,7 +156,8 @@ void ItemCollection::fill() {
     }
     filled_ = true;
     // The store hands out occurrences by start already.
-    order(true);
+    ascending_ = Key::Start;
+    order();
 }
 
 size_t ItemCollection::count() {
@@ -169,8 +177,7 @@ size_t ItemCollection::count() {
     return count;
 }
 
-const Occurrence* ItemCollection::itemAt(size_t index) {
-    if (!stream_) return index <= items_.size() ? &items_[index - 1] : nullptr;
+const Occurrence* ItemCollection::streamedAt(size_t index) {
     if (index < streamedIndex_ || (index == streamedIndex_ && streamedIndex_ == 0)) {
         stream_->restart();
         streamedIndex_ = 0;
@@ -187,7 +194,7 @@ const Occurrence* ItemCollection::itemAt(size_t index) {
     return &streamed_;
 }
 
-void ItemCollection::order(bool byStartAlready) {
+void ItemCollection::order() {
     if (stream_ && (byEnd_ || descending_)) {
         // Another order needs the items all at once.
         stream_->restart();
@@ -195,19 +202,24 @@ void ItemCollection::order(bool byStartAlready) {
         for (Occurrence occurrence; stream_->next(occurrence);)
             items_.push_back(occurrence);
         stream_.reset();
-        byStartAlready = true;
+        ascending_ = Key::Start;
     }
     if (stream_) return;
     const bool byEnd = byEnd_;
+    const Key wanted = byEnd ? Key::End : Key::Start;
     auto before = [byEnd](const Occurrence& a, const Occurrence& b) {
         const int64_t left = byEnd ? a.end : a.start;
         const int64_t right = byEnd ? b.end : b.start;
         if (left != right) return left < right;
         return startsBefore(a, b);
     };
-    if (!(byStartAlready && !byEnd) && !std::is_sorted(items_.begin(), items_.end(), before))
+    if (ascending_ != wanted && !std::is_sorted(items_.begin(), items_.end(), before))
         std::stable_sort(items_.begin(), items_.end(), before);
-    if (descending_) std::reverse(items_.begin(), items_.end());
+    ascending_ = wanted;
+    if (descending_) {
+        std::reverse(items_.begin(), items_.end());
+        ascending_ = Key::None;
+    }
 }
 
 } // namespace pim

@@ -40,12 +40,20 @@ private:
     // stream of them rather than held.
     static constexpr size_t kMostHeld = 200'000;
 
+    // The key items_ is known to be in ascending order of, with ties in
+    // the store's order; None when it is not known.
+    enum class Key { None, Start, End };
+
     void fill();
-    void order(bool byStartAlready);
+    // Into the order Sort asked for.
+    void order();
     // How many items the collection holds; a stream is counted through.
     size_t count();
-    // The item at a place from 1, or null past the last.
-    const Occurrence* itemAt(size_t index);
+    // The streamed item at a place from 1, or null past the last; under
+    // streamMutex_.
+    const Occurrence* streamedAt(size_t index);
+    // The kept appointment made the item, or a new one.
+    Appointment* handOut(const Occurrence& occurrence);
 
     std::shared_ptr<const Calendar> calendar_;
     ZonePtr device_;
@@ -55,6 +63,7 @@ private:
     bool descending_ = false;
     bool filled_ = false;
     std::vector<Occurrence> items_;
+    Key ascending_ = Key::None;
     // Instead of items_ for a range of too many: read forwards, items at
     // and before the last read are read again from the start.
     std::unique_ptr<OccurrenceStream> stream_;

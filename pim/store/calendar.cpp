@@ -112,23 +112,18 @@ Calendar::Calendar(std::vector<std::shared_ptr<const CalendarFile>> files, const
     longest_ = std::max(longest_, eventsLongest_);
 }
 
-bool Calendar::readSeries(const WaitingSeries& waiting) const {
-    const Event* event = files_[waiting.file]->event(waiting.index);
-    if (!event) return false;
-    series_.push_back(seriesOf(*event, waiting.order));
-    sortExclusions(series_.back());
-    return true;
+void Calendar::readSeries(WaitingSeries& waiting) const { readWaitingSeries(files_, waiting, series_); }
+
+const Event* Calendar::masterOf(const SingleEntry& entry) const {
+    if (entry.master || entry.waitingMaster == SingleEntry::kNoWaitingMaster) return entry.master;
+    WaitingSeries& waiting = waiting_[entry.waitingMaster];
+    if (!waiting.read) readSeries(waiting);
+    return waiting.event;
 }
 
 const std::vector<Series>& Calendar::series(int64_t from, int64_t to) const {
-    size_t kept = 0;
-    for (const WaitingSeries& waiting : waiting_) {
-        if (waiting.earliest < to && waiting.latest >= from)
-            readSeries(waiting);
-        else
-            waiting_[kept++] = waiting;
-    }
-    waiting_.resize(kept);
+    for (WaitingSeries& waiting : waiting_)
+        if (!waiting.read && waiting.earliest < to && waiting.latest >= from) readSeries(waiting);
     return series_;
 }
 
@@ -144,7 +139,7 @@ const std::vector<Single>& Calendar::singles() const {
     for (const SingleEntry& entry : listed) {
         const Event* event = eventOf(entry);
         if (!event) continue;
-        (event->isOverride ? overrides : singles_).push_back({event, entry.master, entry.order});
+        (event->isOverride ? overrides : singles_).push_back({event, masterOf(entry), entry.order});
     }
     singles_.insert(singles_.end(), overrides.begin(), overrides.end());
     singlesListed_ = true;

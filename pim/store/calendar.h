@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "store/ics_reader.h"
@@ -55,15 +56,23 @@ struct SingleEntry {
     uint32_t file;
     uint32_t index; // in its file
     const Event* master;
+    // An override's series that had not been read when the calendar was
+    // made: its place among them (see Calendar::masterOf).
+    uint32_t waitingMaster = kNoWaitingMaster;
+    static constexpr uint32_t kNoWaitingMaster = UINT32_MAX;
 };
 
-// A series its file has not read yet (see CalendarFile::isDeferredSeries).
+// A series its file had not read when the calendar was made (see
+// CalendarFile::isDeferredSeries), and the overrides of its instances.
 struct WaitingSeries {
     uint32_t order;
     uint32_t file;
     uint32_t index;
     int64_t earliest;
     int64_t latest;
+    std::vector<std::pair<uint32_t, uint32_t>> overrides; // file, index
+    bool read = false;
+    const Event* event = nullptr; // once read, if it could be
 };
 
 class Calendar {
@@ -87,6 +96,9 @@ public:
     const std::vector<SingleEntry>& singleEntries() const { return entries_; }
     // Null if the event cannot be read after all.
     const Event* eventOf(const SingleEntry& entry) const { return files_[entry.file]->event(entry.index); }
+    // The series an override belongs to, read if it was waiting; null for
+    // other events.
+    const Event* masterOf(const SingleEntry& entry) const;
     // An upper bound of any occurrence's length in seconds.
     int64_t longestSeconds() const { return longest_; }
 
@@ -112,9 +124,9 @@ private:
     // the files are not previous's.
     bool takeOver(const Calendar& previous);
 
-    // Reads the waiting series and lists it; false if it cannot be read
-    // after all.
-    bool readSeries(const WaitingSeries& waiting) const;
+    // Reads the waiting series and lists it with what its overrides leave
+    // out of it.
+    void readSeries(WaitingSeries& waiting) const;
 
     std::vector<std::shared_ptr<const CalendarFile>> files_;
     std::vector<SingleEntry> entries_;

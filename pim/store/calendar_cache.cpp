@@ -39,18 +39,17 @@ std::shared_ptr<const CalendarFile> parse(const FileStamp& stamp, std::string* p
         previous = std::move(cached->second.parsed);
         files.erase(cached);
     }
-    std::string text;
-    FileStamp opened;
-    *problem = readCalendarFile(stamp.path, &text, &opened);
-    if (!problem->empty()) return nullptr;
-    ++parses;
+    const std::unique_ptr<CalendarFileSource> source = CalendarFileSource::open(stamp.path, problem);
+    if (!source) return nullptr;
     std::ostringstream warnings;
-    auto parsed = readCalendarText(std::move(text), stamp.path, warnings, previous.get());
+    auto parsed = readCalendar(*source, stamp.path, warnings, previous.get(), problem);
     previous.reset();
+    if (!parsed) return nullptr;
+    ++parses;
     if (!warnings.str().empty()) std::cerr << warnings.str() << std::flush;
     // Known by what was read: if the file changed between the listing and
     // the open, the next listing differs and the file is read again.
-    files[stamp.path] = CachedFile{opened, parsed};
+    files[stamp.path] = CachedFile{source->stamp(), parsed};
     return parsed;
 }
 

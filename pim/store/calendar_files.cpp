@@ -162,39 +162,59 @@ FileListing listCalendarFiles(const std::string& path) {
     return listing;
 }
 
-std::string readCalendarFile(const std::string& path, std::string* text, FileStamp* stamp) {
+std::unique_ptr<CalendarFileSource> CalendarFileSource::open(const std::string& path, std::string* problem) {
     // Not blocking: a FIFO put in the file's place since it was listed must
     // not hold the open up; it is refused below like any other non-file.
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (descriptor < 0) return path + ": cannot be read: " + std::strerror(errno);
-    std::string problem;
+    if (descriptor < 0) {
+        *problem = path + ": cannot be read: " + std::strerror(errno);
+        return nullptr;
+    }
     struct stat info {};
     if (::fstat(descriptor, &info) != 0) {
-        problem = path + ": cannot be read: " + std::strerror(errno);
+        *problem = path + ": cannot be read: " + std::strerror(errno);
     } else if (!S_ISREG(info.st_mode)) {
-        problem = path + ": not a regular file";
+        *problem = path + ": not a regular file";
     } else {
-        *stamp = stampOf(path, info);
-        // What grows after the open is left for the next reload, which sees
-        // the new size. One byte more is asked for, so that a file whose
-        // size says nothing of what reading it gives (as under /proc) still
-        // reports its read error.
-        const size_t size = size_t(info.st_size);
-        text->resize(size + 1);
-        size_t got = 0;
-        while (got < text->size()) {
-            const ssize_t read = ::read(descriptor, text->data() + got, text->size() - got);
-            if (read < 0 && errno == EINTR) continue;
-            if (read < 0) {
-                problem = path + ": cannot be read: " + std::strerror(errno);
-                break;
-            }
-            if (read == 0) break;
-            got += size_t(read);
-        }
-        text->resize(std::min(got, size));
+        problem->clear();
+        return std::unique_ptr<CalendarFileSource>(new CalendarFileSource(descriptor, stampOf(path, info)));
     }
     ::close(descriptor);
+    return nullptr;
+}
+
+CalendarFileSource::~CalendarFileSource() { ::close(descriptor_); }
+
+std::string CalendarFileSource::read(uint64_t offset, char* out, size_t room, size_t* got) {
+    // What grows after the open is left for the next reload, which sees the
+    // new size. One byte more is asked for, so that a file whose size says
+    // nothing of what reading it gives (as under /proc) still reports its
+    // read error.
+    const uint64_t size = this->size();
+    *got = 0;
+    if (offset > size) return {};
+    room = size_t(std::min<uint64_t>(room, size - offset + 1));
+    for (;;) {
+        const ssize_t read = ::pread(descriptor_, out, room, off_t(offset));
+        if (read < 0 && errno == EINTR) continue;
+        if (read < 0) return stamp_.path + ": cannot be read: " + std::strerror(errno);
+        *got = size_t(std::min<uint64_t>(uint64_t(read), size - offset));
+        return {};
+    }
+}
+
+std::string readCalendarFile(const std::string& path, std::string* text, FileStamp* stamp) {
+    std::string problem;
+    const std::unique_ptr<CalendarFileSource> file = CalendarFileSource::open(path, &problem);
+    if (!file) return problem;
+    *stamp = file->stamp();
+    text->resize(size_t(file->size()) + 1);
+    size_t got = 0;
+    for (size_t more = 1; more > 0 && got < text->size(); got += more) {
+        problem = file->read(got, text->data() + got, text->size() - got, &more);
+        if (!problem.empty()) break;
+    }
+    text->resize(std::min(got, size_t(file->size())));
     return problem;
 }
 

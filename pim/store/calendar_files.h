@@ -9,8 +9,11 @@
 // under a calendar's name is refused, naming it.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "store/byte_source.h"
 
 namespace pim {
 
@@ -40,9 +43,30 @@ struct FileListing {
 
 FileListing listCalendarFiles(const std::string& path);
 
-// Reads a regular file whole, but no further than the size it had when it
-// was opened; stamp is what the open file was. Empty text on success, else
-// what went wrong, naming the file.
+// A regular file open for reading a piece at a time, but no further than
+// the size it had when it was opened; closed when it goes.
+class CalendarFileSource : public ByteSource {
+public:
+    // Null, with what went wrong (naming the file), if it cannot be opened.
+    static std::unique_ptr<CalendarFileSource> open(const std::string& path, std::string* problem);
+    ~CalendarFileSource() override;
+    CalendarFileSource(const CalendarFileSource&) = delete;
+    CalendarFileSource& operator=(const CalendarFileSource&) = delete;
+
+    std::string read(uint64_t offset, char* out, size_t room, size_t* got) override;
+    uint64_t size() const override { return uint64_t(stamp_.size); }
+    // What the open file was.
+    const FileStamp& stamp() const { return stamp_; }
+
+private:
+    CalendarFileSource(int descriptor, FileStamp stamp) : descriptor_(descriptor), stamp_(std::move(stamp)) {}
+
+    int descriptor_;
+    FileStamp stamp_;
+};
+
+// Reads a regular file whole, as above; stamp is what the open file was.
+// Empty text on success, else what went wrong, naming the file.
 std::string readCalendarFile(const std::string& path, std::string* text, FileStamp* stamp);
 
 } // namespace pim

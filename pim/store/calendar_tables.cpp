@@ -53,13 +53,10 @@ std::vector<bool> supersededVersions(const std::vector<std::shared_ptr<const Cal
         const CalendarFile::Identity identity = file.identity(index);
         if (identity.uid.empty()) continue;
         VersionKey key{identity.uid};
-        if (!file.isDeferred(index)) {
-            const Event& event = *file.event(index);
-            key.isOverride = event.isOverride;
-            key.anchored = event.isOverride && event.recurrenceId.anchored();
-            key.recurrence = !event.isOverride ? 0
-                             : key.anchored    ? event.recurrenceId.utc()
-                                               : event.recurrenceId.wall;
+        if (const TimePoint* recurrenceId = identity.recurrenceId) {
+            key.isOverride = true;
+            key.anchored = recurrenceId->anchored();
+            key.recurrence = key.anchored ? recurrenceId->utc() : recurrenceId->wall;
         }
         const Best candidate{at, identity.sequence, identity.stamp};
         auto [slot, added] = newest.emplace(key, candidate);
@@ -115,6 +112,30 @@ Series seriesOf(const Event& event, uint32_t order) {
     return series;
 }
 
+void exclude(Series& series, const TimePoint& recurrenceId, const Event* override) {
+    const Event& master = *series.event;
+    series.excludedKeys.push_back(pointKey(master, recurrenceId));
+    if (override && override->thisAndFuture)
+        series.ranges.push_back({pointKey(master, recurrenceId), frameWall(master, recurrenceId),
+                                 frameWall(master, override->start) - frameWall(master, recurrenceId),
+                                 override});
+}
+
+void readWaitingSeries(const std::vector<std::shared_ptr<const CalendarFile>>& files, WaitingSeries& waiting,
+                       std::vector<Series>& series) {
+    waiting.read = true;
+    waiting.event = files[waiting.file]->event(waiting.index);
+    if (!waiting.event) return;
+    Series read = seriesOf(*waiting.event, waiting.order);
+    for (const auto& [file, index] : waiting.overrides) {
+        const CalendarFile& owner = *files[file];
+        exclude(read, *owner.identity(index).recurrenceId,
+                owner.isDeferred(index) ? nullptr : owner.event(index));
+    }
+    sortExclusions(read);
+    series.push_back(std::move(read));
+}
+
 void sortExclusions(Series& series) {
     std::sort(series.excludedKeys.begin(), series.excludedKeys.end());
     std::sort(series.excludedDays.begin(), series.excludedDays.end());
@@ -140,8 +161,12 @@ CalendarTables assembleTables(const std::vector<std::shared_ptr<const CalendarFi
         if (file.isDeferredSeries(place.index)) {
             const std::string_view uid = file.identity(place.index).uid;
             if (!uid.empty()) masters.emplace(uid, Master{true, tables.waiting.size()});
-            tables.waiting.push_back(
-                {place.order, place.file, place.index, file.earliest(place.index), file.latest(place.index)});
+            tables.waiting.push_back({place.order,
+                                      place.file,
+                                      place.index,
+                                      file.earliest(place.index),
+                                      file.latest(place.index),
+                                      {}});
             continue;
         }
         if (file.isDeferred(place.index)) continue;
@@ -151,53 +176,44 @@ CalendarTables assembleTables(const std::vector<std::shared_ptr<const CalendarFi
         if (!event.uid.empty()) masters.emplace(event.uid, Master{false, tables.series.size()});
         tables.series.push_back(seriesOf(event, place.order));
     }
-    std::vector<bool> read(tables.waiting.size(), false);
     for (size_t at = 0; at < places.size(); ++at) {
-        if (superseded[at]) continue;
         const EventPlace& place = places[at];
         const CalendarFile& file = *files[place.file];
+        if (superseded[at] || file.isDeferredSeries(place.index)) continue;
         SingleEntry entry{file.writtenStart(place.index), place.order, place.file, place.index, nullptr};
-        if (file.isDeferred(place.index)) {
-            if (!file.isDeferredSeries(place.index)) tables.entries.push_back(entry);
+        const CalendarFile::Identity identity = file.identity(place.index);
+        // Only an override that waits, or one of every later instance, needs
+        // its event here.
+        const Event* event = file.isDeferred(place.index) ? nullptr : file.event(place.index);
+        if (!identity.recurrenceId) {
+            if (!event || !event->recurring()) tables.entries.push_back(entry);
             continue;
         }
-        const Event& event = *file.event(place.index);
-        if (!event.isOverride) {
-            if (!event.recurring()) tables.entries.push_back(entry);
-            continue;
-        }
-        tables.entries.push_back(entry);
-        auto master = masters.find(event.uid);
+        SingleEntry& added = tables.entries.emplace_back(entry);
+        auto master = masters.find(identity.uid);
         if (master == masters.end()) continue;
-        // An override's series is read with it: the instance it replaces,
-        // and what it lends the override, are the series'.
         if (master->second.waits) {
-            const WaitingSeries& waiting = tables.waiting[master->second.at];
-            read[master->second.at] = true;
-            const Event* series = files[waiting.file]->event(waiting.index);
-            if (!series) {
+            WaitingSeries& waiting = tables.waiting[master->second.at];
+            waiting.overrides.emplace_back(place.file, place.index);
+            added.waitingMaster = uint32_t(master->second.at);
+            if (!event || !event->thisAndFuture) continue;
+            // It moves the series' later instances: the series is read with
+            // it.
+            readWaitingSeries(files, waiting, tables.series);
+            if (!waiting.event) {
                 masters.erase(master);
                 continue;
             }
-            master->second = Master{false, tables.series.size()};
-            tables.series.push_back(seriesOf(*series, waiting.order));
+            master->second = Master{false, tables.series.size() - 1};
+            continue;
         }
         Series& series = tables.series[master->second.at];
-        series.excludedKeys.push_back(pointKey(*series.event, event.recurrenceId));
-        if (event.thisAndFuture)
-            series.ranges.push_back(
-                {pointKey(*series.event, event.recurrenceId), frameWall(*series.event, event.recurrenceId),
-                 frameWall(*series.event, event.start) - frameWall(*series.event, event.recurrenceId),
-                 &event});
-        tables.entries.back().master = series.event;
+        exclude(series, *identity.recurrenceId, event);
+        added.master = series.event;
     }
     std::sort(tables.entries.begin(), tables.entries.end(), entryBefore);
     for (Series& series : tables.series)
         sortExclusions(series);
-    size_t kept = 0;
-    for (size_t at = 0; at < tables.waiting.size(); ++at)
-        if (!read[at]) tables.waiting[kept++] = tables.waiting[at];
-    tables.waiting.resize(kept);
     return tables;
 }
 

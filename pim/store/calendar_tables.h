@@ -46,8 +46,15 @@ inline bool entryBefore(const SingleEntry& a, const SingleEntry& b) {
 // The series of the event, with the instances its EXDATEs leave out (see
 // sortExclusions).
 Series seriesOf(const Event& event, uint32_t order);
+// The instance an override replaces is the series' no longer; one of
+// every later instance (given as its event) moves them too.
+void exclude(Series& series, const TimePoint& recurrenceId, const Event* override);
 // What the series leaves out, put in the order Series keeps it in.
 void sortExclusions(Series& series);
+// Reads the waiting series and adds it to series with what its overrides
+// leave out of it, unless it cannot be read after all.
+void readWaitingSeries(const std::vector<std::shared_ptr<const CalendarFile>>& files, WaitingSeries& waiting,
+                       std::vector<Series>& series);
 
 // An upper bound of the length of any occurrence of the event.
 int64_t lengthOf(const Event& event);

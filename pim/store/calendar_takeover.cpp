@@ -51,6 +51,7 @@ bool Calendar::takeOver(const Calendar& previous) {
         oldBase[file + 1] = oldBase[file] + uint32_t(was[file]->size());
         newBase[file + 1] = newBase[file] + uint32_t(files_[file]->size());
     }
+    const auto indexOf = [&](uint32_t file, uint32_t order) { return order - newBase[file] - 1; };
     // By old order, the new order of each event taken over (0 for none).
     // A component is taken over once, and only in the order of the old
     // file: one written twice, or moved before one it came after, counts as
@@ -100,7 +101,7 @@ bool Calendar::takeOver(const Calendar& previous) {
             was[file]->eachUid([&](size_t at, std::string_view uid) {
                 uint32_t& order = moved[oldBase[file] + at + 1];
                 if (!order || !changed.contains(uid)) return;
-                remade.push_back({order, file, order - newBase[file] - 1});
+                remade.push_back({order, file, indexOf(file, order)});
                 order = 0;
             });
         }
@@ -124,24 +125,41 @@ bool Calendar::takeOver(const Calendar& previous) {
     }
     series_.insert(series_.end(), std::make_move_iterator(tables.series.begin()),
                    std::make_move_iterator(tables.series.end()));
+    // The overrides that wait for a series know it by its place among
+    // those that wait.
+    std::vector<uint32_t> waitingAt(previous.waiting_.size(), SingleEntry::kNoWaitingMaster);
     waiting_.reserve(previous.waiting_.size() + tables.waiting.size());
-    for (const WaitingSeries& old : previous.waiting_)
-        if (const uint32_t order = moved[old.order])
-            waiting_.push_back({order, old.file, order - newBase[old.file] - 1, old.earliest, old.latest});
-    waiting_.insert(waiting_.end(), tables.waiting.begin(), tables.waiting.end());
+    for (size_t at = 0; at < previous.waiting_.size(); ++at) {
+        const WaitingSeries& old = previous.waiting_[at];
+        const uint32_t order = moved[old.order];
+        if (!order) continue;
+        waitingAt[at] = uint32_t(waiting_.size());
+        WaitingSeries& kept = waiting_.emplace_back(old);
+        kept.order = order;
+        kept.index = indexOf(old.file, order);
+        for (auto& [file, index] : kept.overrides)
+            index = indexOf(file, moved[oldBase[file] + index + 1]);
+    }
+    const uint32_t waitingBase = uint32_t(waiting_.size());
+    waiting_.insert(waiting_.end(), std::make_move_iterator(tables.waiting.begin()),
+                    std::make_move_iterator(tables.waiting.end()));
+    for (SingleEntry& entry : tables.entries)
+        if (entry.waitingMaster != SingleEntry::kNoWaitingMaster) entry.waitingMaster += waitingBase;
     entries_.reserve(previous.entries_.size() + tables.entries.size());
     auto nextEntry = tables.entries.begin();
     for (const SingleEntry& old : previous.entries_) {
         const uint32_t order = moved[old.order];
         if (!order) {
             const CalendarFile& file = *was[old.file];
-            if (!file.isDeferred(old.index))
-                goneLongest = std::max(goneLongest, lengthOf(*file.event(old.index)));
+            if (const Event* event = file.isDeferred(old.index) ? nullptr : file.event(old.index))
+                goneLongest = std::max(goneLongest, lengthOf(*event));
             continue;
         }
         SingleEntry entry = old;
         entry.order = order;
-        entry.index = order - newBase[old.file] - 1;
+        entry.index = indexOf(old.file, order);
+        if (entry.waitingMaster != SingleEntry::kNoWaitingMaster)
+            entry.waitingMaster = waitingAt[entry.waitingMaster];
         for (; nextEntry != tables.entries.end() && entryBefore(*nextEntry, entry); ++nextEntry)
             entries_.push_back(*nextEntry);
         entries_.push_back(entry);
@@ -154,8 +172,8 @@ bool Calendar::takeOver(const Calendar& previous) {
         for (const Series& series : series_)
             eventsLongest_ = std::max(eventsLongest_, lengthOf(*series.event));
         for (const SingleEntry& entry : entries_)
-            if (!files_[entry.file]->isDeferred(entry.index))
-                eventsLongest_ = std::max(eventsLongest_, lengthOf(*eventOf(entry)));
+            if (const Event* event = files_[entry.file]->isDeferred(entry.index) ? nullptr : eventOf(entry))
+                eventsLongest_ = std::max(eventsLongest_, lengthOf(*event));
     }
 
     std::vector<bool> remadeOrders(newBase.back() + 1, false);

@@ -7,48 +7,75 @@
 
 namespace pim {
 
-namespace {
+std::string calendarText(std::string bytes) {
+    std::string text;
+    TextDecoder().decode(bytes, true, &text);
+    return text;
+}
 
-// After the mark; the platform's conversion makes an unpaired surrogate
-// U+FFFD. An odd last byte is dropped.
-std::string fromUtf16(const std::string& bytes, bool bigEndian) {
+void TextDecoder::decode(std::string_view bytes, bool last, std::string* text) {
+    if (mode_ == Mode::Unknown) {
+        const size_t taken = std::min(bytes.size(), 3 - waiting_.size());
+        waiting_.append(bytes.substr(0, taken));
+        bytes.remove_prefix(taken);
+        if (waiting_.size() < 3 && !last) return;
+        mode_ = Mode::Utf8;
+        size_t mark = 0;
+        if (waiting_.starts_with("\xff\xfe"))
+            mode_ = Mode::Utf16Little, mark = 2;
+        else if (waiting_.starts_with("\xfe\xff"))
+            mode_ = Mode::Utf16Big, mark = 2;
+        else if (waiting_.starts_with("\xef\xbb\xbf"))
+            mark = 3;
+        const std::string start = waiting_.substr(mark);
+        waiting_.clear();
+        decodeKnown(start, last && bytes.empty(), text);
+    }
+    decodeKnown(bytes, last, text);
+}
+
+void TextDecoder::decodeKnown(std::string_view bytes, bool last, std::string* text) {
+    if (mode_ == Mode::Utf8) return addLines(bytes, last, text);
+    // The platform's conversion makes an unpaired surrogate U+FFFD; the
+    // first half of a pair waits for its second, an odd last byte is
+    // dropped.
+    waiting_.append(bytes);
+    const bool bigEndian = mode_ == Mode::Utf16Big;
     std::u16string units;
-    units.reserve(bytes.size() / 2);
-    for (size_t at = 2; at + 1 < bytes.size(); at += 2) {
-        const auto first = uint8_t(bytes[at]), second = uint8_t(bytes[at + 1]);
+    units.reserve(waiting_.size() / 2);
+    for (size_t at = 0; at + 1 < waiting_.size(); at += 2) {
+        const auto first = uint8_t(waiting_[at]), second = uint8_t(waiting_[at + 1]);
         units += char16_t(bigEndian ? first << 8 | second : second << 8 | first);
     }
-    return wce::narrow(reinterpret_cast<const WCHAR*>(units.data()), units.size());
+    if (!last && !units.empty() && units.back() >= 0xd800 && units.back() < 0xdc00) units.pop_back();
+    waiting_.erase(0, last ? waiting_.size() : units.size() * 2);
+    addLines(wce::narrow(reinterpret_cast<const WCHAR*>(units.data()), units.size()), last, text);
 }
 
-// Whether a CR ends a line on its own somewhere.
-bool hasLoneCarriageReturn(const std::string& text) {
-    for (const char* at = text.data();
-         const void* found = std::memchr(at, '\r', text.data() + text.size() - at);) {
-        const char* cr = static_cast<const char*>(found);
-        if (cr + 1 == text.data() + text.size() || cr[1] != '\n') return true;
-        at = cr + 1;
+void TextDecoder::addLines(std::string_view utf8, bool last, std::string* text) {
+    if (carriageReturn_ && !utf8.empty()) {
+        if (utf8.front() != '\n') text->push_back('\n');
+        carriageReturn_ = false;
     }
-    return false;
-}
-
-} // namespace
-
-std::string calendarText(std::string bytes) {
-    if (bytes.size() >= 2 && uint8_t(bytes[0]) == 0xff && uint8_t(bytes[1]) == 0xfe)
-        bytes = fromUtf16(bytes, false);
-    else if (bytes.size() >= 2 && uint8_t(bytes[0]) == 0xfe && uint8_t(bytes[1]) == 0xff)
-        bytes = fromUtf16(bytes, true);
-    else if (bytes.compare(0, 3, "\xef\xbb\xbf") == 0)
-        bytes.erase(0, 3);
-    if (!hasLoneCarriageReturn(bytes)) return bytes;
-    std::string text;
-    text.reserve(bytes.size() + bytes.size() / 32);
-    for (size_t at = 0; at < bytes.size(); ++at) {
-        text += bytes[at];
-        if (bytes[at] == '\r' && (at + 1 == bytes.size() || bytes[at + 1] != '\n')) text += '\n';
+    // A piece without a CR alone goes whole.
+    size_t lone = 0;
+    for (size_t at = 0; at + 1 < utf8.size(); ++at)
+        lone += utf8[at] == '\r' && utf8[at + 1] != '\n';
+    if (lone == 0) {
+        text->append(utf8);
+    } else {
+        text->reserve(text->size() + utf8.size() + lone);
+        for (size_t at = 0; at + 1 < utf8.size(); ++at) {
+            text->push_back(utf8[at]);
+            if (utf8[at] == '\r' && utf8[at + 1] != '\n') text->push_back('\n');
+        }
+        text->push_back(utf8.back());
     }
-    return text;
+    if (!utf8.empty() && utf8.back() == '\r') carriageReturn_ = true;
+    if (last && carriageReturn_) {
+        text->push_back('\n');
+        carriageReturn_ = false;
+    }
 }
 
 } // namespace pim

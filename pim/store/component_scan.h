@@ -4,9 +4,12 @@
 // and VTIMEZONE are passed over.
 #pragma once
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "store/byte_source.h"
+#include "store/calendar_text.h"
 #include "store/file_warnings.h"
 #include "store/property_line.h"
 
@@ -22,15 +25,45 @@ struct ComponentText {
     int line = 0;          // of the BEGIN line
 };
 
-struct ComponentList {
-    std::vector<ComponentText> events;
-    std::vector<ComponentText> zones;
-    bool calendarSeen = false; // a BEGIN:VCALENDAR line
-};
+// Reads a calendar's bytes a piece at a time (see TextDecoder) and cuts their
+// text into components as each one ends, so that no more of the text is held
+// than the piece and the component it ends in. Warns of the components it
+// cannot cut out whole (unterminated, or nested too deep) and leaves them out.
+class ComponentScanner {
+public:
+    static constexpr size_t kPieceSize = size_t(1) << 20;
 
-// Warns of the components it cannot cut out whole (unterminated, or nested
-// too deep) and leaves them out.
-ComponentList splitComponents(std::string_view text, FileWarnings& warnings);
+    // Called for each VEVENT and VTIMEZONE as it ends, in the order of the
+    // text; the component's text is valid only during the call.
+    using Found = std::function<void(bool zone, const ComponentText& component)>;
+
+    ComponentScanner(FileWarnings& warnings, Found found);
+    // Reads source to its end; empty, or what went wrong reading it (then
+    // what was found up to there has been handed on).
+    std::string scan(ByteSource& source, size_t pieceSize = kPieceSize);
+
+    bool calendarSeen() const { return calendarSeen_; }
+
+private:
+    void add(std::string_view bytes, bool last);
+    void cut(size_t begin, size_t end);
+    void unterminated();
+
+    FileWarnings& warnings_;
+    Found found_;
+    TextDecoder decoder_;
+    std::string text_;          // from the open component's start, or the unfinished line's
+    size_t scanned_ = 0;        // where the next line begins in text_
+    int line_ = 0;              // of the file's, cut so far
+    bool calendarSeen_ = false; // a BEGIN:VCALENDAR line
+    // The component open, if any.
+    bool open_ = false;
+    bool zone_ = false;
+    ComponentText current_;
+    size_t openedAt_ = 0; // in text_
+    int depth_ = 0;
+    bool tooDeep_ = false;
+};
 
 // Calls line(text, row) for each content line of a component's text, with
 // folded lines joined and line ends removed, row counting the text's lines

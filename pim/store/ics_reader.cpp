@@ -5,7 +5,6 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "store/calendar_text.h"
 #include "store/civil_time.h"
 #include "store/component_scan.h"
 #include "store/content_lines.h"
@@ -112,8 +111,10 @@ struct CalendarFile::Reader {
 CalendarFile::Identity CalendarFile::identity(size_t index) const {
     std::lock_guard lock(mutex_);
     const Entry& entry = entries_[index];
-    if (!entry.event) return {entry.uid, entry.sequence, entry.stamp};
-    return {entry.event->uid, entry.event->sequence, entry.event->stamp};
+    if (!entry.event)
+        return {entry.uid, entry.sequence, entry.stamp, entry.isOverride ? &entry.recurrenceId : nullptr};
+    const Event& event = *entry.event;
+    return {event.uid, event.sequence, event.stamp, event.isOverride ? &event.recurrenceId : nullptr};
 }
 
 const Event* CalendarFile::event(size_t index) const {
@@ -143,24 +144,40 @@ uint64_t textHash(std::string_view text) { return std::hash<std::string_view>()(
 
 } // namespace
 
-std::shared_ptr<const CalendarFile> readCalendarText(std::string text, const std::string& fileName,
-                                                     std::ostream& out, const CalendarFile* previous) {
-    auto file = std::make_shared<CalendarFile>();
-    file->fileName_ = fileName;
-    file->text_ = calendarText(std::move(text));
-    file->reader_ = std::make_shared<CalendarFile::Reader>(*file);
-    CalendarFile::Reader& reader = *file->reader_;
-    FileWarnings warnings(fileName, out);
-    ComponentList components = splitComponents(file->text_, warnings);
-    if (!components.calendarSeen) warnings.aboutFile("no VCALENDAR in this file");
+// One reading of a file's events, in zones known before the first of them.
+struct CalendarFile::Loading {
+    std::shared_ptr<CalendarFile> file = std::make_shared<CalendarFile>();
+    CalendarFile::Reader& reader;
+    const CalendarFile* previous;
     const bool defer = fastPath();
-    uint64_t zonesHash = components.zones.size();
+    uint64_t size;
+    FileWarnings zoneWarnings;
+    FileWarnings warnings;
+    bool eventsBegun = false;
+    std::unique_lock<std::mutex> previousLock;
+    std::unordered_map<uint64_t, size_t> previousEvents;
+
+    // size: of the file's bytes.
+    Loading(const std::string& fileName, const CalendarFile* previousVersion, uint64_t bytes)
+        : reader(*(file->reader_ = std::make_shared<CalendarFile::Reader>(*file))), previous(previousVersion),
+          size(bytes), zoneWarnings(fileName), warnings(fileName) {
+        file->fileName_ = fileName;
+    }
+
+    // Before the first event, with the file's zones (each a copy of its
+    // text, and its line).
+    void readZones(const std::vector<std::pair<std::string, int>>& zones);
+    void addEvent(const ComponentText& block);
+};
+
+void CalendarFile::Loading::readZones(const std::vector<std::pair<std::string, int>>& zones) {
+    eventsBegun = true;
+    uint64_t zonesHash = zones.size();
     if (defer)
-        for (const ComponentText& block : components.zones)
-            zonesHash = zonesHash * 1000003 ^ textHash(block.text);
+        for (const auto& [text, line] : zones)
+            zonesHash = zonesHash * 1000003 ^ textHash(text);
     // The old version's events were read in these very zones, so what was
     // made of them holds in the new version as well.
-    std::unique_lock<std::mutex> previousLock;
     if (defer && previous && previous->zonesHash_ == zonesHash && previous->reader_) {
         previousLock = std::unique_lock(previous->mutex_);
         file->zones_ = previous->zones_;
@@ -169,99 +186,145 @@ std::shared_ptr<const CalendarFile> readCalendarText(std::string text, const std
         file->previous_ = previous;
     } else {
         previous = nullptr;
-        const size_t before = warnings.count();
-        for (const ComponentText& block : components.zones)
-            reader.addZone(block, warnings);
-        if (defer && warnings.count() == before) file->zonesHash_ = zonesHash;
+        for (const auto& [text, line] : zones)
+            reader.addZone(ComponentText{text, line}, zoneWarnings);
+        if (defer && zoneWarnings.count() == 0) file->zonesHash_ = zonesHash;
     }
-    std::unordered_map<uint64_t, size_t> previousEvents;
     if (previous) {
         previousEvents.reserve(previous->entries_.size());
         for (size_t index = 0; index < previous->entries_.size(); ++index)
             if (previous->entries_[index].textLength)
                 previousEvents.emplace(previous->entries_[index].textHash, index);
     }
+    // Room for the kept lines once, as they cannot be more than the text
+    // (of UTF-16, half as much again), so that the entries' UIDs stay where
+    // they point; only the pages written to are taken from the system. The
+    // entries likewise, as a file holds fewer events than this.
+    if (defer) file->kept_.reserve(size_t(size + size / 2 + 2));
+    file->entries_.reserve(previous ? previous->entries_.size() + 16 : size_t(size / 256));
+}
+
+void CalendarFile::Loading::addEvent(const ComponentText& block) {
     const ZoneLookup zoneNamed = [&](const std::string& tzid) { return reader.zoneNamed(tzid); };
-    file->entries_.reserve(components.events.size());
-    // Room for the kept lines once, as they cannot be more than the text, so
-    // that the entries' UIDs stay where they point; only the pages written
-    // to are taken from the system.
-    if (defer) file->kept_.reserve(file->text_.size());
-    for (const ComponentText& block : components.events) {
-        CalendarFile::Entry entry;
-        entry.line = block.line;
-        if (defer) {
-            entry.textHash = textHash(block.text);
-            entry.textLength = block.text.size();
-            auto found = previousEvents.find(entry.textHash);
-            if (found != previousEvents.end() &&
-                previous->entries_[found->second].textLength == block.text.size()) {
-                const CalendarFile::Entry& was = previous->entries_[found->second];
-                if (was.length) {
-                    // Deferred when it was read: its kept lines again, parsed
-                    // or not since.
-                    const size_t keptAt = file->kept_.size();
-                    file->kept_.append(previous->kept_, was.offset, was.length);
-                    entry.deferred = true;
-                    entry.writtenStart = was.writtenStart;
-                    entry.offset = keptAt;
-                    entry.length = was.length;
-                    if (!was.uid.empty())
-                        entry.uid = std::string_view(file->kept_)
-                                        .substr(keptAt + size_t(was.uid.data() -
-                                                                (previous->kept_.data() + was.offset)),
-                                                was.uid.size());
-                    entry.sequence = was.sequence;
-                    entry.stamp = was.stamp;
-                    entry.longest = was.longest;
-                    entry.recurring = was.recurring;
-                    entry.earliest = was.earliest;
-                    entry.latest = was.latest;
-                    file->longest_ = std::max(file->longest_, was.longest);
-                } else {
-                    entry.writtenStart = was.event->start.wall;
-                }
-                // The same event, parsed or not.
-                entry.event = was.event;
-                entry.previousIndex = uint32_t(found->second);
-                file->entries_.push_back(entry);
-                continue;
-            }
-            const size_t keptAt = file->kept_.size();
-            const EventFacts facts = eventFacts(block.text, zoneNamed, &file->kept_);
-            if (facts.deferrable) {
+    CalendarFile::Entry entry;
+    entry.line = block.line;
+    if (defer) {
+        entry.textHash = textHash(block.text);
+        entry.textLength = block.text.size();
+        auto found = previousEvents.find(entry.textHash);
+        if (found != previousEvents.end() &&
+            previous->entries_[found->second].textLength == block.text.size()) {
+            const CalendarFile::Entry& was = previous->entries_[found->second];
+            if (was.length) {
+                // Deferred when it was read: its kept lines again, parsed
+                // or not since.
+                const size_t keptAt = file->kept_.size();
+                file->kept_.append(previous->kept_, was.offset, was.length);
                 entry.deferred = true;
-                entry.writtenStart = facts.writtenStart;
+                entry.writtenStart = was.writtenStart;
                 entry.offset = keptAt;
-                entry.length = file->kept_.size() - keptAt;
-                entry.uid = facts.uid;
-                entry.sequence = facts.sequence;
-                entry.stamp = facts.stamp;
-                entry.longest = facts.longest;
-                entry.recurring = facts.recurring;
-                entry.earliest = facts.earliest;
-                entry.latest = facts.latest;
-                file->longest_ = std::max(file->longest_, facts.longest);
-                file->entries_.push_back(entry);
-                continue;
+                entry.length = was.length;
+                if (!was.uid.empty())
+                    entry.uid =
+                        std::string_view(file->kept_)
+                            .substr(keptAt + size_t(was.uid.data() - (previous->kept_.data() + was.offset)),
+                                    was.uid.size());
+                entry.sequence = was.sequence;
+                entry.stamp = was.stamp;
+                entry.longest = was.longest;
+                entry.recurring = was.recurring;
+                entry.earliest = was.earliest;
+                entry.latest = was.latest;
+                entry.isOverride = was.isOverride;
+                entry.recurrenceId = was.recurrenceId;
+                file->longest_ = std::max(file->longest_, was.longest);
+            } else {
+                entry.writtenStart = was.event->start.wall;
             }
+            // The same event, parsed or not.
+            entry.event = was.event;
+            entry.previousIndex = uint32_t(found->second);
+            file->entries_.push_back(entry);
+            return;
         }
-        Event event;
-        const size_t before = warnings.count();
-        if (!reader.readEvent(block.text, block.line, event, warnings)) continue;
-        if (warnings.count() != before) entry.textLength = 0;
-        entry.writtenStart = event.start.wall;
-        entry.event = std::make_shared<const Event>(std::move(event));
-        file->entries_.push_back(entry);
+        const size_t keptAt = file->kept_.size();
+        const EventFacts facts = eventFacts(block.text, zoneNamed, &file->kept_);
+        if (facts.deferrable) {
+            entry.deferred = true;
+            entry.writtenStart = facts.writtenStart;
+            entry.offset = keptAt;
+            entry.length = file->kept_.size() - keptAt;
+            entry.uid = facts.uid;
+            entry.sequence = facts.sequence;
+            entry.stamp = facts.stamp;
+            entry.longest = facts.longest;
+            entry.recurring = facts.recurring;
+            entry.earliest = facts.earliest;
+            entry.latest = facts.latest;
+            entry.isOverride = facts.isOverride;
+            entry.recurrenceId = facts.recurrenceId;
+            file->longest_ = std::max(file->longest_, facts.longest);
+            file->entries_.push_back(entry);
+            return;
+        }
     }
+    Event event;
+    const size_t before = warnings.count();
+    if (!reader.readEvent(block.text, block.line, event, warnings)) return;
+    if (warnings.count() != before) entry.textLength = 0;
+    entry.writtenStart = event.start.wall;
+    entry.event = std::make_shared<const Event>(std::move(event));
+    file->entries_.push_back(entry);
+}
+
+std::shared_ptr<const CalendarFile> readCalendar(ByteSource& source, const std::string& fileName,
+                                                 std::ostream& out, const CalendarFile* previous,
+                                                 std::string* problem) {
+    // Zones are read before the first event, which may need them. One that
+    // comes after an event is read with the others, and the events are read
+    // again from the start of the file.
+    std::vector<std::pair<std::string, int>> zones;
+    auto loading = std::make_unique<CalendarFile::Loading>(fileName, previous, source.size());
+    bool zoneAfterEvents = false;
+    FileWarnings cutting(fileName);
+    ComponentScanner scanner(cutting, [&](bool zone, const ComponentText& block) {
+        if (zone) {
+            zones.emplace_back(block.text, block.line);
+            zoneAfterEvents = zoneAfterEvents || loading->eventsBegun;
+        } else if (!zoneAfterEvents) {
+            if (!loading->eventsBegun) loading->readZones(zones);
+            loading->addEvent(block);
+        }
+    });
+    *problem = scanner.scan(source);
+    if (problem->empty() && zoneAfterEvents) {
+        loading = std::make_unique<CalendarFile::Loading>(fileName, previous, source.size());
+        loading->readZones(zones);
+        FileWarnings again(fileName);
+        *problem = ComponentScanner(again, [&](bool zone, const ComponentText& block) {
+                       if (!zone) loading->addEvent(block);
+                   }).scan(source);
+    }
+    if (!problem->empty()) return nullptr;
+    if (!loading->eventsBegun) loading->readZones(zones);
+    FileWarnings warnings(fileName, out);
+    warnings.add(cutting);
+    if (!scanner.calendarSeen()) warnings.aboutFile("no VCALENDAR in this file");
+    warnings.add(loading->zoneWarnings);
+    warnings.add(loading->warnings);
     warnings.finish();
-    // What the deferred events need of the text is in kept_. (Assigning an
-    // empty string would keep the text's buffer.)
-    std::string().swap(file->text_);
+    std::shared_ptr<CalendarFile> file = std::move(loading->file);
     // The reader stays for the events that wait and for the zones the next
     // version of the file takes over.
-    if (!defer) file->reader_.reset();
+    if (!loading->defer) file->reader_.reset();
     return file;
+}
+
+std::shared_ptr<const CalendarFile> readCalendarText(std::string text, const std::string& fileName,
+                                                     std::ostream& out, const CalendarFile* previous) {
+    TextSource source(text);
+    std::string problem;
+    return readCalendar(source, fileName, out, previous, &problem);
 }
 
 } // namespace pim

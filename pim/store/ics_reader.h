@@ -9,7 +9,7 @@
 // recurring (see event_facts.h), is kept as the lines of it the store reads
 // and the times its instances can lie between, and parsed only when a query
 // first reaches it; it stays parsed.
-// The file's text itself is let go once it has been read.
+// The file is read a piece at a time, and its text let go as it is read.
 //
 // A new version of a file is read with the old one at hand: a component
 // whose text is the same as one of the old version's, and which read without
@@ -29,9 +29,17 @@
 
 namespace pim {
 
+class ByteSource;
 class CalendarFile;
 
+// Reads the file a piece at a time, so that its text is never held whole.
 // previous: the version of the same file read before, if any (see above).
+// Null, with what went wrong, if the source cannot be read to its end; the
+// warnings then stay unsaid.
+std::shared_ptr<const CalendarFile> readCalendar(ByteSource& source, const std::string& fileName,
+                                                 std::ostream& warnings, const CalendarFile* previous,
+                                                 std::string* problem);
+// The same, of a file's bytes already in memory.
 std::shared_ptr<const CalendarFile> readCalendarText(std::string text, const std::string& fileName,
                                                      std::ostream& warnings,
                                                      const CalendarFile* previous = nullptr);
@@ -55,6 +63,8 @@ public:
         bool recurring = false; // a deferred series, with its bounds
         int64_t earliest = 0;
         int64_t latest = 0;
+        bool isOverride = false; // a deferred override, with its instance
+        TimePoint recurrenceId;
         // What the next version of the file matches the component by; set
         // only for one that read without a warning.
         uint64_t textHash = 0;
@@ -69,6 +79,8 @@ public:
         std::string_view uid;
         int64_t sequence = 0;
         int64_t stamp = 0;
+        // The instance an override replaces; null for any other event.
+        const TimePoint* recurrenceId = nullptr;
     };
 
     // The file's events in the order they are written, but for those that
@@ -111,13 +123,14 @@ public:
     void shareParsed(const CalendarFile& previous) const;
 
     struct Reader;
+    struct Loading;
 
 private:
-    friend std::shared_ptr<const CalendarFile> readCalendarText(std::string text, const std::string& fileName,
-                                                                std::ostream& warnings,
-                                                                const CalendarFile* previous);
+    friend std::shared_ptr<const CalendarFile> readCalendar(ByteSource& source, const std::string& fileName,
+                                                            std::ostream& warnings,
+                                                            const CalendarFile* previous,
+                                                            std::string* problem);
 
-    std::string text_; // the file's, while it is read
     // The lines the store reads of each deferred event (see eventFacts).
     std::string kept_;
     std::string fileName_;

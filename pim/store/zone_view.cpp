@@ -67,7 +67,8 @@ void ZoneView::collectSingles(const std::vector<SingleEntry>& entries, int64_t f
     for (auto it = first; it != entries.end() && it->writtenStart < last; ++it) {
         const Event* event = calendar_.eventOf(*it);
         if (!event) continue;
-        Occurrence occurrence = occurrenceOf(*event, event->start.wall, *device_, nullptr, it->master);
+        Occurrence occurrence =
+            occurrenceOf(*event, event->start.wall, *device_, nullptr, calendar_.masterOf(*it));
         if (occurrence.start < from || occurrence.start >= to) continue;
         occurrence.order = it->order;
         out.push_back(occurrence);

@@ -24,11 +24,16 @@ public:
     ~GrowableArray() { empty(); }
 
     bool append(const T& value) {
-        if (count == capacity) {
-            uint32_t grown = capacity == 0 ? 1 : count * 2;
-            if (grown > kMaxElements || !reserve(grown)) return false;
-        }
+        if (!makeRoom()) return false;
         new (data + count) T(value);
+        ++count;
+        return true;
+    }
+    // The same, taking over the value's storage; a value that is dropped
+    // is left as it was.
+    bool append(T&& value) {
+        if (!makeRoom()) return false;
+        new (data + count) T(std::move(value));
         ++count;
         return true;
     }
@@ -51,6 +56,12 @@ public:
     uint32_t capacity = 0;
 
 private:
+    bool makeRoom() {
+        if (count < capacity) return true;
+        uint32_t grown = capacity == 0 ? 1 : count * 2;
+        return grown <= kMaxElements && reserve(grown);
+    }
+
     bool reserve(uint32_t newCapacity) {
         T* storage = static_cast<T*>(malloc(sizeof(T) * size_t(newCapacity)));
         if (!storage) return false;

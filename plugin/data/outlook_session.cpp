@@ -1,6 +1,7 @@
 #include "outlook_session.h"
 
 #include <stdio.h>
+#include <utility>
 
 #include "com_reference.h"
 #include "system_string.h"
@@ -86,6 +87,8 @@ void OutlookSession::clearEntries() { appointments.empty(); }
 
 bool OutlookSession::appendEntry(const AppointmentEntry& entry) { return appointments.append(entry); }
 
+bool OutlookSession::appendEntry(AppointmentEntry&& entry) { return appointments.append(std::move(entry)); }
+
 void OutlookSession::loadStartDays(const DateValue& from, const DateValue& to, IntArray* startDays) {
     if (!loggedOn) return;
     rangeQuery(from, to, [startDays](IAppointment* appointment) {
@@ -120,7 +123,7 @@ void OutlookSession::loadDayList(const DateValue& from, const DateValue& to, boo
         if (log) log->writeLine(subject.c_str());
 
         entry.isToday = isToday;
-        appendEntry(entry);
+        appendEntry(std::move(entry));
     });
 }
 

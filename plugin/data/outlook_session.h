@@ -34,6 +34,7 @@ public:
 
     void clearEntries();
     bool appendEntry(const AppointmentEntry& entry);
+    bool appendEntry(AppointmentEntry&& entry);
 
     // Start-day and day-list loading over the range query.
     void loadStartDays(const DateValue& from, const DateValue& to, IntArray* startDays);

@@ -52,8 +52,9 @@ bool writeFormatted(DiagnosticLog* log, const WCHAR* label, const WCHAR* number)
     SystemString stamp;
     if (!endsOnOutOfMemory([&] { stamp = DateValue::now().text(); })) return false;
 
-    WCHAR* line = static_cast<WCHAR*>(malloc(kLineCharacters * sizeof(WCHAR)));
-    if (!line) return false;
+    // Both buffers live for this line only; the item logs hundreds of lines
+    // a reload, so they are not taken from the heap.
+    WCHAR line[kLineCharacters];
     // "%s: %s\r\n" or "%s: %s - %d\r\n", cut to the buffer if a label is very
     // long; the line end is always kept.
     size_t length = 0;
@@ -70,14 +71,13 @@ bool writeFormatted(DiagnosticLog* log, const WCHAR* label, const WCHAR* number)
     line[length] = 0;
 
     size_t n = wcslen(line);
-    char* bytes = static_cast<char*>(malloc(2 * n + 1));
+    // Room for a double-byte code page: 2n + 1 bytes.
+    char bytes[2 * kLineCharacters + 1];
     bool written = false;
-    if (bytes && toAnsi(line, n, bytes)) {
+    if (toAnsi(line, n, bytes)) {
         DWORD count = 0;
         written = WriteFile(log->handle, bytes, DWORD(strlen(bytes)), &count, nullptr) != FALSE;
     }
-    free(bytes);
-    free(line);
     return written;
 }
 

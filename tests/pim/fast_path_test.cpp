@@ -130,8 +130,8 @@ TEST(FastPath, TheBenchmarksMixesGiveTheSameAnswersBothWays) {
         const Answers answers = expectSameAnswers(text, "Europe/Berlin", queriesAround(2008, 11, 5, false));
         EXPECT_EQ(answers.warnings, "");
         EXPECT_GT(answers.rows[0].size(), 100u);
-        // Every event with nothing wrong, single or series, waits until a
-        // query reaches it; overrides are read with the file.
+        // Every event with nothing wrong, single, series or override, waits
+        // until a query reaches it.
         std::ostringstream warnings;
         auto file = pim::readCalendarText(text, "exported.ics", warnings);
         size_t deferred = 0, deferredSeries = 0;
@@ -139,17 +139,20 @@ TEST(FastPath, TheBenchmarksMixesGiveTheSameAnswersBothWays) {
             deferred += file->isDeferred(i);
             deferredSeries += file->isDeferredSeries(i);
         }
-        size_t singles = 0, series = 0;
+        size_t singles = 0, series = 0, overrides = 0;
         for (size_t at = text.find("BEGIN:VEVENT"); at != std::string::npos;
              at = text.find("BEGIN:VEVENT", at + 1)) {
             const std::string event = text.substr(at, text.find("END:VEVENT", at) - at);
-            if (event.find("\nRECURRENCE-ID") != std::string::npos) continue;
-            (event.find("\nRRULE") == std::string::npos ? singles : series) += 1;
+            if (event.find("\nRECURRENCE-ID") != std::string::npos)
+                ++overrides;
+            else
+                (event.find("\nRRULE") == std::string::npos ? singles : series) += 1;
         }
-        EXPECT_EQ(deferred, singles + series);
+        EXPECT_EQ(deferred, singles + series + overrides);
         EXPECT_EQ(deferredSeries, series);
         EXPECT_GT(singles, file->size() / 2);
         EXPECT_GT(series, file->size() / 5);
+        EXPECT_GT(overrides, file->size() / 20);
     }
     expectSameAnswers(::generatedCalendar(2000), "America/New_York", queriesAround(2008, 11, 5, false));
 }
@@ -270,10 +273,20 @@ TEST(FastPath, AChangedFileGivesWhatAFirstReadOfItGives) {
         before.insert(component(before, "", 20).first, std::string("BEGIN:VEVENT\r\nUID:tie-") + tie +
                                                            "\r\nDTSTART:20081105T090000Z\r\nSUMMARY:Tie " +
                                                            tie + "\r\nEND:VEVENT\r\n");
-    // A series no version is asked about, which waits until the last is.
+    // Series no version is asked about, which wait until the last is; the
+    // second's override takes its subject and length from it.
     before.insert(component(before, "", 30).first,
                   "BEGIN:VEVENT\r\nUID:waiting\r\nDTSTART:20070618T080000Z\r\nRRULE:FREQ=DAILY;COUNT=5\r\n"
                   "SUMMARY:Waiting\r\nEND:VEVENT\r\n");
+    before.insert(component(before, "", 580).first,
+                  "BEGIN:VEVENT\r\nUID:lending\r\nDTSTART:20070611T100000Z\r\nDTEND:20070611T113000Z\r\n"
+                  "RRULE:FREQ=DAILY;COUNT=10\r\nSUMMARY:Lending\r\nEND:VEVENT\r\n"
+                  "BEGIN:VEVENT\r\nUID:lending\r\nRECURRENCE-ID:20070613T100000Z\r\n"
+                  "DTSTART:20070613T150000Z\r\nEND:VEVENT\r\n");
+    int events = 0;
+    for (size_t at = before.find("BEGIN:VEVENT"); at != std::string::npos;
+         at = before.find("BEGIN:VEVENT", at + 1))
+        ++events;
     const auto cut = [](std::string text, int nth) {
         const auto [begin, end] = component(text, "", nth);
         return text.erase(begin, end - begin);
@@ -340,8 +353,11 @@ TEST(FastPath, AChangedFileGivesWhatAFirstReadOfItGives) {
         {"an event added", {copied(before, 200, 20, "added-")}},
         {"two events swapped", {swapped(before, 100)}},
         {"the first event moved to the end", {movedTo(before, 0, -1)}},
-        {"the last event moved to the start", {movedTo(before, 602, 0)}},
+        {"the last event moved to the start", {movedTo(before, events - 1, 0)}},
         {"a series that waits", {renamed(before, "UID:waiting", 0)}},
+        {"a series that waits removed", {cut(before, 30)}},
+        {"an override lent its subject",
+         {replaced(before, "DTSTART:20070613T150000Z", "DTSTART:20070613T160000Z")}},
         {"an override", {renamed(before, "RECURRENCE-ID", 3)}},
         {"a series with overrides", {renamed(before, "RRULE", 2)}},
         {"the rule of a series with overrides", {ruleChanged}},
@@ -513,6 +529,17 @@ TEST(FastPath, SeriesThatWaitGiveTheSameAnswersBothWays) {
          "BEGIN:VEVENT\nUID:w\nDTSTART;TZID=Europe/Berlin:20081103T090000\nDTEND:soon\n"
          "RRULE:FREQ=WEEKLY;COUNT=6\nSUMMARY:Weekly\nEND:VEVENT\n" +
              overrideOf},
+        {"an override with a broken line of a waiting series",
+         std::string(weekly) +
+             "BEGIN:VEVENT\nUID:w\nRECURRENCE-ID;TZID=Europe/Berlin:20081117T090000\nDTEND:soon\n"
+             "DTSTART;TZID=Europe/Berlin:20081118T170000\nSUMMARY:Broken\nEND:VEVENT\n"},
+        {"an override sent again, the newer one broken",
+         std::string(weekly) + overrideOf +
+             "BEGIN:VEVENT\nUID:w\nSEQUENCE:3\nRECURRENCE-ID:20081110T080000Z\nDTEND:soon\n"
+             "DTSTART;TZID=Europe/Berlin:20081112T170000\nSUMMARY:Newer\nEND:VEVENT\n"},
+        {"an override moved far from its series, which lends it subject and length",
+         std::string(weekly) + "BEGIN:VEVENT\nUID:w\nRECURRENCE-ID;TZID=Europe/Berlin:20081110T090000\n"
+                               "DTSTART;TZID=Europe/Berlin:20090305T170000\nEND:VEVENT\n"},
         {"a waiting series newer than a broken version",
          "BEGIN:VEVENT\nUID:w\nSEQUENCE:1\nDTSTART:20081104T090000Z\nDTEND:soon\nRRULE:FREQ=DAILY\n"
          "SUMMARY:Old\nEND:VEVENT\n"
@@ -547,9 +574,13 @@ TEST(FastPath, SeriesThatWaitGiveTheSameAnswersBothWays) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const char* zone : {"Europe/Berlin", "Pacific/Auckland"})
+        for (const char* zone : {"Europe/Berlin", "Pacific/Auckland"}) {
             expectSameAnswersForCase(c.body, zone, storetest::dayNumber(2008, 11, 5),
                                      storetest::dayNumber(2008, 11, 6));
+            // Asked first about a day no instance of a series reaches.
+            expectSameAnswersForCase(c.body, zone, storetest::dayNumber(2009, 3, 5),
+                                     storetest::dayNumber(2009, 3, 6));
+        }
     }
 }
 
@@ -562,7 +593,8 @@ TEST(FastPath, SeriesOutsideEveryAskedRangeStayUnparsed) {
         "BEGIN:VEVENT\nUID:later\nDTSTART:20090101T090000Z\nRRULE:FREQ=DAILY\nSUMMARY:Later\nEND:VEVENT\n"
         "BEGIN:VEVENT\nUID:open\nDTSTART:20070101T090000Z\nRRULE:FREQ=DAILY\nSUMMARY:Open\nEND:VEVENT\n"
         "BEGIN:VEVENT\nUID:rdate\nDTSTART:20070101T090000Z\nRDATE:20081110T090000Z\nSUMMARY:Rdate\n"
-        "END:VEVENT\n");
+        "END:VEVENT\n"
+        "BEGIN:VEVENT\nUID:until\nRECURRENCE-ID:20070108T090000Z\nDTSTART:20061220T090000Z\nEND:VEVENT\n");
     std::ostringstream warnings;
     auto file = pim::readCalendarText(text, "series.ics", warnings);
     pim::Calendar calendar({file});
@@ -585,6 +617,12 @@ TEST(FastPath, SeriesOutsideEveryAskedRangeStayUnparsed) {
             .size(),
         2u);
     EXPECT_EQ(waiting(), (std::vector<std::string>{"until", "count"}));
+    // The override is handed out with what its series lends it.
+    const auto moved = calendar.query(device, pim::wallSeconds(2006, 12, 20, 0, 0, 0),
+                                      pim::wallSeconds(2006, 12, 21, 0, 0, 0), true);
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(*moved[0].subject, u"Over");
+    EXPECT_EQ(waiting(), (std::vector<std::string>{"count"}));
 }
 
 // UTF-16 code units as bytes, after the byte-order mark.
@@ -743,7 +781,10 @@ TEST(FastPath, AnEventTakenForPlainReadsWithoutAProblem) {
     const std::string alphabet = "\r\n \\;:,=\"-/TZ0123456789VDATE+PWHMSX\x80\xc3\xa9\xff";
     const auto device = pim::systemZone("Europe/Berlin");
     std::mt19937 random(5545);
-    for (const std::string& base : {plainEvent, series}) {
+    const std::string override =
+        "BEGIN:VEVENT\r\nUID:s-1\r\nRECURRENCE-ID;TZID=America/New_York:20081105T033000\r\n"
+        "DTSTART;TZID=Europe/Berlin:20081106T093000\r\nSEQUENCE:4\r\nEND:VEVENT\r\n";
+    for (const std::string& base : {plainEvent, series, override}) {
         int waiting = 0;
         for (int round = 0; round < 3000; ++round) {
             std::string text = base;
@@ -778,6 +819,12 @@ TEST(FastPath, AnEventTakenForPlainReadsWithoutAProblem) {
             const pim::Event& event = *file->event(0);
             EXPECT_EQ(event.start.wall, facts.writtenStart) << text;
             EXPECT_EQ(event.recurring(), facts.recurring) << text;
+            ASSERT_EQ(event.isOverride, facts.isOverride) << text;
+            if (event.isOverride) {
+                EXPECT_EQ(event.recurrenceId.wall, facts.recurrenceId.wall) << text;
+                EXPECT_EQ(event.recurrenceId.anchor, facts.recurrenceId.anchor) << text;
+                EXPECT_FALSE(event.thisAndFuture) << text;
+            }
             if (!facts.recurring) continue;
             pim::Calendar calendar({file});
             const int64_t from = pim::wallSeconds(1900, 1, 1, 0, 0, 0),

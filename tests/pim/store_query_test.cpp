@@ -342,6 +342,19 @@ TEST_F(StoreQuery, SortsByStartOrEndEitherWay) {
         EXPECT_EQ(matches->Sort(const_cast<BSTR>(u"[Subject]"), VARIANT_FALSE), E_INVALIDARG);
         release(matches);
     }
+    // One collection sorted again and again: each order holds whatever came before it.
+    IPOutlookItemCollection* matches = restricted(u"[Start] >= \"2008-11-05\"");
+    ASSERT_NE(matches, nullptr);
+    for (size_t index : {0, 0, 2, 0, 1, 1, 0, 3, 2, 3, 1, 2, 0}) {
+        const Case& c = cases[index];
+        EXPECT_EQ(matches->Sort(const_cast<BSTR>(c.property), c.descending), S_OK);
+        std::vector<std::string> subjects;
+        for (const Found& found : items(matches))
+            subjects.push_back(found.subject);
+        EXPECT_EQ(subjects, c.subjects)
+            << "again: " << wce::narrow(c.property) << " descending " << c.descending;
+    }
+    release(matches);
 }
 
 TEST_F(StoreQuery, WithoutRecurrencesASeriesIsOneItem) {
