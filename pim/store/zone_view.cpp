@@ -37,6 +37,10 @@ void append(std::vector<Occurrence>& items, std::vector<Occurrence>&& more) {
         items.insert(items.end(), more.begin(), more.end());
 }
 
+std::shared_ptr<const std::vector<Occurrence>> shared(std::vector<Occurrence>&& items) {
+    return std::make_shared<const std::vector<Occurrence>>(std::move(items));
+}
+
 // Ties of start keep the order in which they were found: a series' own
 // instances in the order of its frame.
 void order(std::vector<Occurrence>& items) { std::stable_sort(items.begin(), items.end(), startsBefore); }
@@ -137,26 +141,25 @@ std::optional<std::vector<Occurrence>> ZoneView::compute(int64_t from, int64_t t
 void ZoneView::takeOver(const ZoneView& previous, const std::vector<uint32_t>& moved,
                         const std::vector<bool>& fresh) {
     for (const Segment& segment : previous.segments_) {
-        Segment kept{segment.from, segment.to, {}};
-        kept.items.reserve(segment.items.size());
-        for (Occurrence item : segment.items) {
+        std::vector<Occurrence> kept;
+        kept.reserve(segment.items->size());
+        for (Occurrence item : *segment.items) {
             item.order = moved[item.order];
-            if (item.order) kept.items.push_back(item);
+            if (item.order) kept.push_back(item);
         }
         // Events moved in the file change the order of ties.
-        const bool sorted = std::is_sorted(kept.items.begin(), kept.items.end(), startsBefore);
+        const bool sorted = std::is_sorted(kept.begin(), kept.end(), startsBefore);
         std::vector<Occurrence> added;
         collectSingles(segment.from, segment.to, added, &fresh);
         collectInstances(segment.from, segment.to, kNoLimit, added, &fresh);
         order(added);
-        const size_t middle = kept.items.size();
-        kept.items.insert(kept.items.end(), added.begin(), added.end());
+        const size_t middle = kept.size();
+        kept.insert(kept.end(), added.begin(), added.end());
         if (sorted)
-            std::inplace_merge(kept.items.begin(), kept.items.begin() + ptrdiff_t(middle), kept.items.end(),
-                               startsBefore);
+            std::inplace_merge(kept.begin(), kept.begin() + ptrdiff_t(middle), kept.end(), startsBefore);
         else
-            order(kept.items);
-        segments_.push_back(std::move(kept));
+            order(kept);
+        segments_.push_back({segment.from, segment.to, shared(std::move(kept))});
     }
 }
 
@@ -166,39 +169,46 @@ const ZoneView::Segment* ZoneView::cover(int64_t from, int64_t to, size_t most) 
                                   [](const Segment& segment, int64_t value) { return segment.to < value; });
     if (first != segments_.end() && first->from <= from && first->to >= to) return &*first;
     auto last = first;
-    Segment joined{from, to, {}};
+    int64_t joinedFrom = from;
+    std::vector<Occurrence> joined;
     int64_t at = from;
     for (; last != segments_.end() && last->from <= to; ++last) {
         if (last->from > at) {
             std::optional<std::vector<Occurrence>> gap = collect(at, last->from, most);
             if (!gap) return nullptr;
-            append(joined.items, std::move(*gap));
+            append(joined, std::move(*gap));
         }
-        joined.from = std::min(joined.from, last->from);
-        joined.items.insert(joined.items.end(), last->items.begin(), last->items.end());
+        joinedFrom = std::min(joinedFrom, last->from);
+        joined.insert(joined.end(), last->items->begin(), last->items->end());
         at = std::max(at, last->to);
     }
     if (at < to) {
         std::optional<std::vector<Occurrence>> gap = collect(at, to, most);
         if (!gap) return nullptr;
-        append(joined.items, std::move(*gap));
+        append(joined, std::move(*gap));
     }
-    joined.to = std::max(to, at);
     auto slot = segments_.erase(first, last);
-    return &*segments_.insert(slot, std::move(joined));
+    return &*segments_.insert(slot, {joinedFrom, std::max(to, at), shared(std::move(joined))});
 }
 
 std::optional<std::vector<Occurrence>> ZoneView::query(int64_t from, int64_t to, bool expand, size_t most) {
     if (from >= to) return std::vector<Occurrence>();
     if (!expand) return compute(from, to, false);
+    std::optional<OccurrenceList> found = list(from, to, most);
+    if (!found) return std::nullopt;
+    return std::vector<Occurrence>(found->begin(), found->end());
+}
+
+std::optional<OccurrenceList> ZoneView::list(int64_t from, int64_t to, size_t most) {
+    if (from >= to) return OccurrenceList();
     const Segment* found = cover(from, to, most);
     if (!found) return std::nullopt;
-    const Segment& segment = *found;
-    auto begin = std::lower_bound(segment.items.begin(), segment.items.end(), from,
+    const std::vector<Occurrence>& items = *found->items;
+    auto begin = std::lower_bound(items.begin(), items.end(), from,
                                   [](const Occurrence& item, int64_t value) { return item.start < value; });
-    auto end = std::lower_bound(begin, segment.items.end(), to,
+    auto end = std::lower_bound(begin, items.end(), to,
                                 [](const Occurrence& item, int64_t value) { return item.start < value; });
-    return std::vector<Occurrence>(begin, end);
+    return OccurrenceList(found->items, size_t(begin - items.begin()), size_t(end - begin));
 }
 
 } // namespace pim
