@@ -165,6 +165,17 @@ std::optional<std::vector<Occurrence>> Calendar::queryAtMost(const ZonePtr& devi
     return view(device).query(from, to, true, most);
 }
 
+std::optional<OccurrenceList> Calendar::listAtMost(const ZonePtr& device, int64_t from, int64_t to,
+                                                   size_t most) const {
+    std::lock_guard lock(viewMutex_);
+    if (!fastPath()) {
+        std::optional<std::vector<Occurrence>> computed = view(device).compute(from, to, true, most);
+        if (!computed) return std::nullopt;
+        return OccurrenceList(std::move(*computed));
+    }
+    return view(device).list(from, to, most);
+}
+
 std::vector<Occurrence> Calendar::queryUnkept(const ZonePtr& device, int64_t from, int64_t to) const {
     std::lock_guard lock(viewMutex_);
     return *view(device).compute(from, to, true);

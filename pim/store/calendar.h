@@ -11,6 +11,7 @@
 
 #include "store/ics_reader.h"
 #include "store/occurrence.h"
+#include "store/occurrence_list.h"
 
 namespace pim {
 
@@ -112,6 +113,9 @@ public:
     // then nothing, and nothing of it is kept in the index.
     std::optional<std::vector<Occurrence>> queryAtMost(const ZonePtr& device, int64_t from, int64_t to,
                                                        size_t most) const;
+    // The same, sharing the index's list rather than copying it.
+    std::optional<OccurrenceList> listAtMost(const ZonePtr& device, int64_t from, int64_t to,
+                                             size_t most) const;
     // The same, expanded, worked out afresh and not kept in the index.
     std::vector<Occurrence> queryUnkept(const ZonePtr& device, int64_t from, int64_t to) const;
 

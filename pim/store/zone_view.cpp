@@ -38,6 +38,10 @@ void append(std::vector<Occurrence>& items, std::vector<Occurrence>&& more) {
         items.insert(items.end(), more.begin(), more.end());
 }
 
+std::shared_ptr<const std::vector<Occurrence>> shared(std::vector<Occurrence>&& items) {
+    return std::make_shared<const std::vector<Occurrence>>(std::move(items));
+}
+
 // The wall times of their own frames within which the instances of series
 // that start in [from, to) of the device's lie.
 std::pair<int64_t, int64_t> frameWindow(int64_t from, int64_t to) {
@@ -142,7 +146,6 @@ void ZoneView::takeOver(const ZoneView& previous, const std::vector<uint32_t>& m
                         const std::vector<SingleEntry>& entries, const std::vector<bool>& remade) {
     segments_.reserve(previous.segments_.size());
     for (const Segment& segment : previous.segments_) {
-        Segment kept{segment.from, segment.to, {}};
         std::vector<Occurrence> added;
         collectSingles(entries, segment.from, segment.to, added);
         // The series that wait cannot reach a range the old index holds, or
@@ -151,19 +154,27 @@ void ZoneView::takeOver(const ZoneView& previous, const std::vector<uint32_t>& m
         if (frameFrom < frameTo)
             for (const Series& series : calendar_.series(frameFrom, frameTo))
                 if (remade[series.order]) collectInstances(series, segment.from, segment.to, kNoLimit, added);
+        const std::vector<Occurrence>& items = *segment.items;
+        // A segment the change leaves as it was is the very same list.
+        if (added.empty() && std::all_of(items.begin(), items.end(), [&](const Occurrence& item) {
+                return moved[item.order] == item.order;
+            })) {
+            segments_.push_back(segment);
+            continue;
+        }
         order(added);
-        kept.items.reserve(segment.items.size() + added.size());
-        for (Occurrence item : segment.items) {
+        std::vector<Occurrence> kept;
+        kept.reserve(items.size() + added.size());
+        for (Occurrence item : items) {
             item.order = moved[item.order];
-            if (item.order) kept.items.push_back(item);
+            if (item.order) kept.push_back(item);
         }
         // The orders kept are renumbered in the order they had, so what is
         // kept is still sorted.
-        const size_t middle = kept.items.size();
-        kept.items.insert(kept.items.end(), added.begin(), added.end());
-        std::inplace_merge(kept.items.begin(), kept.items.begin() + ptrdiff_t(middle), kept.items.end(),
-                           startsBefore);
-        segments_.push_back(std::move(kept));
+        const size_t middle = kept.size();
+        kept.insert(kept.end(), added.begin(), added.end());
+        std::inplace_merge(kept.begin(), kept.begin() + ptrdiff_t(middle), kept.end(), startsBefore);
+        segments_.push_back({segment.from, segment.to, shared(std::move(kept))});
     }
 }
 
@@ -173,39 +184,46 @@ const ZoneView::Segment* ZoneView::cover(int64_t from, int64_t to, size_t most) 
                                   [](const Segment& segment, int64_t value) { return segment.to < value; });
     if (first != segments_.end() && first->from <= from && first->to >= to) return &*first;
     auto last = first;
-    Segment joined{from, to, {}};
+    int64_t joinedFrom = from;
+    std::vector<Occurrence> joined;
     int64_t at = from;
     for (; last != segments_.end() && last->from <= to; ++last) {
         if (last->from > at) {
             std::optional<std::vector<Occurrence>> gap = collect(at, last->from, most);
             if (!gap) return nullptr;
-            append(joined.items, std::move(*gap));
+            append(joined, std::move(*gap));
         }
-        joined.from = std::min(joined.from, last->from);
-        joined.items.insert(joined.items.end(), last->items.begin(), last->items.end());
+        joinedFrom = std::min(joinedFrom, last->from);
+        joined.insert(joined.end(), last->items->begin(), last->items->end());
         at = std::max(at, last->to);
     }
     if (at < to) {
         std::optional<std::vector<Occurrence>> gap = collect(at, to, most);
         if (!gap) return nullptr;
-        append(joined.items, std::move(*gap));
+        append(joined, std::move(*gap));
     }
-    joined.to = std::max(to, at);
     auto slot = segments_.erase(first, last);
-    return &*segments_.insert(slot, std::move(joined));
+    return &*segments_.insert(slot, {joinedFrom, std::max(to, at), shared(std::move(joined))});
 }
 
 std::optional<std::vector<Occurrence>> ZoneView::query(int64_t from, int64_t to, bool expand, size_t most) {
     if (from >= to) return std::vector<Occurrence>();
     if (!expand) return compute(from, to, false);
+    std::optional<OccurrenceList> found = list(from, to, most);
+    if (!found) return std::nullopt;
+    return std::vector<Occurrence>(found->begin(), found->end());
+}
+
+std::optional<OccurrenceList> ZoneView::list(int64_t from, int64_t to, size_t most) {
+    if (from >= to) return OccurrenceList();
     const Segment* found = cover(from, to, most);
     if (!found) return std::nullopt;
-    const Segment& segment = *found;
-    auto begin = std::lower_bound(segment.items.begin(), segment.items.end(), from,
+    const std::vector<Occurrence>& items = *found->items;
+    auto begin = std::lower_bound(items.begin(), items.end(), from,
                                   [](const Occurrence& item, int64_t value) { return item.start < value; });
-    auto end = std::lower_bound(begin, segment.items.end(), to,
+    auto end = std::lower_bound(begin, items.end(), to,
                                 [](const Occurrence& item, int64_t value) { return item.start < value; });
-    return std::vector<Occurrence>(begin, end);
+    return OccurrenceList(found->items, size_t(begin - items.begin()), size_t(end - begin));
 }
 
 } // namespace pim

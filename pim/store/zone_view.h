@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "store/calendar.h"
+#include "store/occurrence_list.h"
 
 namespace pim {
 
@@ -22,6 +23,8 @@ public:
     // was.
     std::optional<std::vector<Occurrence>> query(int64_t from, int64_t to, bool expand,
                                                  size_t most = kNoLimit);
+    // The same, expanded, as a run of the index itself.
+    std::optional<OccurrenceList> list(int64_t from, int64_t to, size_t most = kNoLimit);
     // The index of the view of the calendar this one's replaces: moved
     // gives, by order, the order each occurrence's event has here (0 for
     // one to leave out); the occurrences of the entries given (by
@@ -40,7 +43,9 @@ private:
     struct Segment {
         int64_t from = 0;
         int64_t to = 0;
-        std::vector<Occurrence> items; // by start
+        // By start; never changed once the segment is made, as the runs
+        // handed out share it.
+        std::shared_ptr<const std::vector<Occurrence>> items;
     };
     // The occurrences of entries (by writtenStart) starting in [from, to).
     void collectSingles(const std::vector<SingleEntry>& entries, int64_t from, int64_t to,

@@ -123,7 +123,10 @@ INT WINAPI VariantTimeToSystemTime(DATE date, LPSYSTEMTIME time) {
         double dayStart = 0;
         uint64_t dayHalf = 0;
     };
-    thread_local Kept last;
+    // Asked for thousands of times a reload: the record is reached straight
+    // from the thread pointer (libwce is loaded with the program that uses
+    // it, and the record is small), not through a look-up call each time.
+    thread_local Kept last __attribute__((tls_model("initial-exec")));
     Kept& kept = last;
     const uint64_t bits = wce::bitsOf(date);
     if (const Halves* answer = kept.answer.find(bits)) {
