@@ -127,14 +127,15 @@ void ItemCollection::fill() {
         from = std::max(from, restrictionFrom);
         to = std::min(to, restrictionTo);
     }
-    items_.clear();
+    items_ = OccurrenceList();
     stream_.reset();
     if (from < to) {
         const bool expand = includeRecurrences_ && !restrictions_.empty();
-        std::optional<std::vector<Occurrence>> held;
         if (expand && startRangeOnly) {
-            held = calendar_->queryAtMost(device_, from, to, kMostHeld);
-            if (!held) {
+            std::optional<OccurrenceList> held = calendar_->listAtMost(device_, from, to, kMostHeld);
+            if (held) {
+                items_ = std::move(*held);
+            } else {
                 stream_ = std::make_unique<OccurrenceStream>(calendar_, device_, from, to);
                 streamFrom_ = from;
                 streamTo_ = to;
@@ -142,13 +143,12 @@ void ItemCollection::fill() {
                 streamCount_.reset();
             }
         } else {
-            held = calendar_->query(device_, from, to, expand);
+            items_ = OccurrenceList(calendar_->query(device_, from, to, expand));
         }
-        if (held) items_ = std::move(*held);
         // The store answers by start within [from, to), so ranges of start
         // alone are answered already.
         if (!startRangeOnly)
-            std::erase_if(items_, [&](const Occurrence& item) {
+            std::erase_if(items_.own(), [&](const Occurrence& item) {
                 for (const auto& restriction : restrictions_)
                     if (!restriction->matches(item.start, item.end)) return true;
                 return false;
@@ -200,7 +200,7 @@ void ItemCollection::order() {
         stream_->restart();
         streamedIndex_ = 0;
         for (Occurrence occurrence; stream_->next(occurrence);)
-            items_.push_back(occurrence);
+            items_.own().push_back(occurrence);
         stream_.reset();
         ascending_ = Key::Start;
     }
@@ -213,11 +213,14 @@ void ItemCollection::order() {
         if (left != right) return left < right;
         return startsBefore(a, b);
     };
-    if (ascending_ != wanted && !std::is_sorted(items_.begin(), items_.end(), before))
-        std::stable_sort(items_.begin(), items_.end(), before);
+    if (ascending_ != wanted && !std::is_sorted(items_.begin(), items_.end(), before)) {
+        std::vector<Occurrence>& items = items_.own();
+        std::stable_sort(items.begin(), items.end(), before);
+    }
     ascending_ = wanted;
     if (descending_) {
-        std::reverse(items_.begin(), items_.end());
+        std::vector<Occurrence>& items = items_.own();
+        std::reverse(items.begin(), items.end());
         ascending_ = Key::None;
     }
 }

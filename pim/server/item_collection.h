@@ -12,6 +12,7 @@
 
 #include "server/com_object.h"
 #include "store/calendar.h"
+#include "store/occurrence_list.h"
 #include "store/occurrence_stream.h"
 #include "store/restriction.h"
 
@@ -62,7 +63,7 @@ private:
     bool byEnd_ = false;
     bool descending_ = false;
     bool filled_ = false;
-    std::vector<Occurrence> items_;
+    OccurrenceList items_;
     Key ascending_ = Key::None;
     // Instead of items_ for a range of too many: read forwards, items at
     // and before the last read are read again from the start.

@@ -6,10 +6,12 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "store/ics_reader.h"
 #include "store/occurrence.h"
+#include "store/occurrence_list.h"
 
 namespace pim {
 
@@ -55,12 +57,30 @@ struct SingleEntry {
     uint32_t file;
     uint32_t index; // in its file
     const Event* master;
+    // An override's series that had not been read when the calendar was
+    // made: its place among them (see Calendar::masterOf).
+    uint32_t waitingMaster = kNoWaitingMaster;
+    static constexpr uint32_t kNoWaitingMaster = UINT32_MAX;
+};
+
+// A series its file had not read when the calendar was made (see
+// CalendarFile::isDeferredSeries), and the overrides of its instances.
+struct WaitingSeries {
+    uint32_t order;
+    uint32_t file;
+    uint32_t index;
+    int64_t earliest;
+    int64_t latest;
+    std::vector<std::pair<uint32_t, uint32_t>> overrides; // file, index
+    bool read = false;
+    const Event* event = nullptr; // once read, if it could be
 };
 
 class Calendar {
 public:
-    // previous: the calendar these files replace, whose index the new one
-    // takes over where their events are the same (see takeOverViews).
+    // previous: the calendar these files replace, whose tables and index
+    // the new one takes over where their events are the same (see
+    // takeOver).
     explicit Calendar(std::vector<std::shared_ptr<const CalendarFile>> files,
                       const Calendar* previous = nullptr);
     ~Calendar();
@@ -77,6 +97,9 @@ public:
     const std::vector<SingleEntry>& singleEntries() const { return entries_; }
     // Null if the event cannot be read after all.
     const Event* eventOf(const SingleEntry& entry) const { return files_[entry.file]->event(entry.index); }
+    // The series an override belongs to, read if it was waiting; null for
+    // other events.
+    const Event* masterOf(const SingleEntry& entry) const;
     // An upper bound of any occurrence's length in seconds.
     int64_t longestSeconds() const { return longest_; }
 
@@ -90,34 +113,32 @@ public:
     // then nothing, and nothing of it is kept in the index.
     std::optional<std::vector<Occurrence>> queryAtMost(const ZonePtr& device, int64_t from, int64_t to,
                                                        size_t most) const;
+    // The same, sharing the index's list rather than copying it.
+    std::optional<OccurrenceList> listAtMost(const ZonePtr& device, int64_t from, int64_t to,
+                                             size_t most) const;
     // The same, expanded, worked out afresh and not kept in the index.
     std::vector<Occurrence> queryUnkept(const ZonePtr& device, int64_t from, int64_t to) const;
 
 private:
     ZoneView& view(const ZonePtr& device) const;
-    // When each file is previous's or was read after it: previous's index,
-    // less the occurrences of every UID whose components changed, which are
-    // worked out again (what a UID's versions and overrides give depends on
-    // all of them and nothing else).
-    void takeOverViews(const Calendar& previous);
+    // When each file is previous's or was read after it: previous's tables
+    // and index, less what they hold of every UID whose components changed,
+    // which is made again (what a UID's versions and overrides give depends
+    // on all of them and nothing else). False, having done nothing, when
+    // the files are not previous's.
+    bool takeOver(const Calendar& previous);
 
-    // A series its file has not read yet (see CalendarFile::isDeferredSeries).
-    struct WaitingSeries {
-        uint32_t order;
-        uint32_t file;
-        uint32_t index;
-        int64_t earliest;
-        int64_t latest;
-    };
-    // Reads the waiting series and lists it; false if it cannot be read
-    // after all.
-    bool readSeries(const WaitingSeries& waiting) const;
+    // Reads the waiting series and lists it with what its overrides leave
+    // out of it.
+    void readSeries(WaitingSeries& waiting) const;
 
     std::vector<std::shared_ptr<const CalendarFile>> files_;
     std::vector<SingleEntry> entries_;
     mutable std::vector<Series> series_;
     mutable std::vector<WaitingSeries> waiting_;
     int64_t longest_ = 86400;
+    // The part of it that comes from the events read with their file.
+    int64_t eventsLongest_ = 0;
     mutable std::mutex viewMutex_;
     mutable std::map<std::string, std::unique_ptr<ZoneView>> views_;
     mutable std::vector<Single> singles_;

@@ -139,14 +139,18 @@ EventFacts eventFacts(std::string_view component, const ZoneLookup& zoneNamed, s
             return true;
         }
         case PropertyName::RecurrenceId:
-            return ok = false;
+            if (facts.isOverride || !line.onlyParameters({"TZID", "VALUE"})) return ok = false;
+            facts.isOverride = true;
+            return ok = readTimeLine(line, zoneNamed, &facts.recurrenceId).empty() &&
+                        ordinaryWall(facts.recurrenceId.wall);
         default:
             return true;
         }
     });
-    if (!ok || open != 0 || starts != 1 || ends > 1 || durations > 1) {
+    if (!ok || open != 0 || starts != 1 || ends > 1 || durations > 1 ||
+        (facts.isOverride && (!rules.empty() || !rdates.empty()))) {
         if (kept) kept->resize(keptBefore);
-        return facts;
+        return {};
     }
     facts.deferrable = true;
     facts.writtenStart = start->wall;

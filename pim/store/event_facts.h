@@ -1,8 +1,10 @@
 // What a first look at a VEVENT's text tells: whether it can wait (every
 // line well formed and every value the store reads certain to read without a
-// problem, no RECURRENCE-ID; nested components, alarms say, are passed over
-// as the reader passes over them), and if so when it starts, how long it can
-// last and, for a series, between which times its instances lie. Such an
+// problem; nested components, alarms say, are passed over as the reader
+// passes over them), and if so when it starts, how long it can last, for a
+// series between which times its instances lie, and for an override the
+// instance it replaces. An override of every later instance (RANGE) does
+// not wait: it moves the series' instances where they could not be told. Such an
 // event need not be read until a query can reach one of its instances;
 // anything else is read when the file is, so that what is wrong with it is
 // reported then, whether or not a query reaches it.
@@ -30,6 +32,9 @@ struct EventFacts {
     int64_t earliest = 0;
     int64_t latest = 0;
     static constexpr int64_t kOpenEnded = std::numeric_limits<int64_t>::max();
+    // RECURRENCE-ID given (an override is no series): the instance it replaces.
+    bool isOverride = false;
+    TimePoint recurrenceId;
     // What identifies it among versions of the same component (see event.h):
     // UID as written (a deferrable event's has no escapes), SEQUENCE and
     // stamp.

@@ -70,6 +70,10 @@ template <typename Each> std::string forEachListValue(std::string_view list, Eac
 
 } // namespace
 
+std::string readTimeLine(const ContentLine& line, const ZoneLookup& zoneNamed, TimePoint* point) {
+    return timePoint(line.value, line, zoneNamed, point);
+}
+
 std::string readRdateList(const ContentLine& line, const ZoneLookup& zoneNamed, std::vector<ExtraDate>& out) {
     return forEachListValue(line.value, [&](std::string_view value) -> std::string {
         ExtraDate extra;

@@ -28,6 +28,10 @@ using ZoneLookup = std::function<const Zone*(const std::string&)>;
 
 struct ContentLine;
 
+// The time of a DTSTART, DTEND or RECURRENCE-ID line, in the zone its TZID
+// names; empty text, or what is wrong with it.
+std::string readTimeLine(const ContentLine& line, const ZoneLookup& zoneNamed, TimePoint* point);
+
 // The values of an RDATE or EXDATE line (a comma-separated list of times,
 // an RDATE's possibly periods), added to out; empty text, or what is wrong
 // with the first value that does not read, and then out holds those before

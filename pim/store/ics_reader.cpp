@@ -111,12 +111,11 @@ struct CalendarFile::Reader {
 CalendarFile::Identity CalendarFile::identity(size_t index) const {
     std::lock_guard lock(mutex_);
     const Entry& entry = entries_[index];
-    if (!entry.event) {
-        if (!entry.length) return {{}, entry.sequence, entry.stamp};
-        return {std::string_view(*kept_[entry.block]).substr(entry.offset + entry.uidAt, entry.uidLength),
-                entry.sequence, entry.stamp};
-    }
-    return {entry.event->uid, entry.event->sequence, entry.event->stamp};
+    if (!entry.event)
+        return {keptUid(entry), entry.sequence, entry.stamp,
+                entry.isOverride ? &entry.recurrenceId : nullptr};
+    const Event& event = *entry.event;
+    return {event.uid, event.sequence, event.stamp, event.isOverride ? &event.recurrenceId : nullptr};
 }
 
 const Event* CalendarFile::event(size_t index) const {
@@ -294,6 +293,8 @@ void CalendarFile::Loading::addEvent(const ComponentText& block) {
                 entry.recurring = was->recurring;
                 entry.earliest = was->earliest;
                 entry.latest = was->latest;
+                entry.isOverride = was->isOverride;
+                entry.recurrenceId = was->recurrenceId;
                 file->longest_ = std::max(file->longest_, was->longest);
             } else {
                 entry.writtenStart = was->event->start.wall;
@@ -325,6 +326,8 @@ void CalendarFile::Loading::addEvent(const ComponentText& block) {
             entry.recurring = facts.recurring;
             entry.earliest = facts.earliest;
             entry.latest = facts.latest;
+            entry.isOverride = facts.isOverride;
+            entry.recurrenceId = facts.recurrenceId;
             file->longest_ = std::max(file->longest_, facts.longest);
             file->entries_.push_back(entry);
             return;

@@ -67,6 +67,8 @@ public:
         bool recurring = false; // a deferred series, with its bounds
         int64_t earliest = 0;
         int64_t latest = 0;
+        bool isOverride = false; // a deferred override, with its instance
+        TimePoint recurrenceId;
         // What the next version of the file matches the component by; set
         // only for one that read without a warning.
         uint64_t textHash = 0;
@@ -81,6 +83,8 @@ public:
         std::string_view uid;
         int64_t sequence = 0;
         int64_t stamp = 0;
+        // The instance an override replaces; null for any other event.
+        const TimePoint* recurrenceId = nullptr;
     };
 
     // The file's events in the order they are written, but for those that
@@ -100,6 +104,15 @@ public:
     const Event* event(size_t index) const;
     // Known without parsing a deferred event.
     Identity identity(size_t index) const;
+    // Calls visit(index, uid) for each event in turn: the UIDs of a whole
+    // file at the cost of one look-up each.
+    template <class Visit> void eachUid(Visit&& visit) const {
+        std::lock_guard lock(mutex_);
+        for (size_t index = 0; index < entries_.size(); ++index) {
+            const Entry& entry = entries_[index];
+            visit(index, entry.event ? std::string_view(entry.event->uid) : keptUid(entry));
+        }
+    }
     // An upper bound of any occurrence's length of the file's events.
     int64_t longestSeconds() const { return longest_; }
 
@@ -121,6 +134,12 @@ private:
                                                             std::ostream& warnings,
                                                             const CalendarFile* previous,
                                                             std::string* problem);
+
+    // A deferred event's UID, within its kept lines.
+    std::string_view keptUid(const Entry& entry) const {
+        if (!entry.length) return {};
+        return std::string_view(*kept_[entry.block]).substr(entry.offset + entry.uidAt, entry.uidLength);
+    }
 
     // The lines the store reads of each deferred event (see eventFacts), in
     // blocks that the versions of the file read after this one share for

@@ -4,7 +4,9 @@
 // answers and the same warnings, query by query.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
+#include <set>
 #include <sstream>
 #include <tuple>
 
@@ -128,8 +130,8 @@ TEST(FastPath, TheBenchmarksMixesGiveTheSameAnswersBothWays) {
         const Answers answers = expectSameAnswers(text, "Europe/Berlin", queriesAround(2008, 11, 5, false));
         EXPECT_EQ(answers.warnings, "");
         EXPECT_GT(answers.rows[0].size(), 100u);
-        // Every event with nothing wrong, single or series, waits until a
-        // query reaches it; overrides are read with the file.
+        // Every event with nothing wrong, single, series or override, waits
+        // until a query reaches it.
         std::ostringstream warnings;
         auto file = pim::readCalendarText(text, "exported.ics", warnings);
         size_t deferred = 0, deferredSeries = 0;
@@ -137,17 +139,20 @@ TEST(FastPath, TheBenchmarksMixesGiveTheSameAnswersBothWays) {
             deferred += file->isDeferred(i);
             deferredSeries += file->isDeferredSeries(i);
         }
-        size_t singles = 0, series = 0;
+        size_t singles = 0, series = 0, overrides = 0;
         for (size_t at = text.find("BEGIN:VEVENT"); at != std::string::npos;
              at = text.find("BEGIN:VEVENT", at + 1)) {
             const std::string event = text.substr(at, text.find("END:VEVENT", at) - at);
-            if (event.find("\nRECURRENCE-ID") != std::string::npos) continue;
-            (event.find("\nRRULE") == std::string::npos ? singles : series) += 1;
+            if (event.find("\nRECURRENCE-ID") != std::string::npos)
+                ++overrides;
+            else
+                (event.find("\nRRULE") == std::string::npos ? singles : series) += 1;
         }
-        EXPECT_EQ(deferred, singles + series);
+        EXPECT_EQ(deferred, singles + series + overrides);
         EXPECT_EQ(deferredSeries, series);
         EXPECT_GT(singles, file->size() / 2);
         EXPECT_GT(series, file->size() / 5);
+        EXPECT_GT(overrides, file->size() / 20);
     }
     expectSameAnswers(::generatedCalendar(2000), "America/New_York", queriesAround(2008, 11, 5, false));
 }
@@ -177,9 +182,85 @@ std::string renamed(std::string text, const std::string& marker, int nth) {
     return text;
 }
 
+// A folder's files by name, as one version of them has them.
+using Folder = std::map<std::string, std::string>;
+
+// Each version of the folder read after the one before, as the store's
+// cache reads it: a file whose text changed is read with its old version at
+// hand, one that did not is the very same file, and the calendar is made
+// from the one it replaces, which is still asked about while the new files
+// are read (the events parsed meanwhile are shared with the new version).
+// The last must give what a first read of its texts gives, in the ranges
+// asked before and in others, and the files read again the warnings of a
+// first read, with their lines.
+void expectAsFirstRead(const std::vector<Folder>& versions) {
+    const std::vector<Query> queries = queriesAround(2008, 11, 5, false);
+    // The versions replaced are asked the item's ranges and a wider one,
+    // which leaves series that wait for a query, and events not parsed.
+    const std::vector<Query> item(queries.begin(), queries.begin() + 6);
+    const pim::ZonePtr device = pim::systemZone("Europe/Berlin");
+    FastPath mode(true);
+    std::map<std::string, std::shared_ptr<const pim::CalendarFile>> files;
+    std::unique_ptr<pim::Calendar> calendar;
+    std::set<std::string> reread;
+    std::string warnings;
+    for (size_t step = 0; step < versions.size(); ++step) {
+        const Folder& texts = versions[step];
+        const Folder* before = step ? &versions[step - 1] : nullptr;
+        std::map<std::string, std::shared_ptr<const pim::CalendarFile>> read;
+        for (size_t i = 0; i < item.size(); ++i) {
+            if (i == 4 || !calendar) {
+                reread.clear();
+                warnings.clear();
+                for (const auto& [name, text] : texts) {
+                    auto old = files.find(name);
+                    if (before && old != files.end() && before->at(name) == text) {
+                        read[name] = old->second;
+                        continue;
+                    }
+                    std::ostringstream out;
+                    read[name] = pim::readCalendarText(text, name, out,
+                                                       old != files.end() ? old->second.get() : nullptr);
+                    warnings += out.str();
+                    reread.insert(name);
+                }
+            }
+            if (calendar) calendar->query(device, item[i].from, item[i].to, item[i].expand);
+        }
+        std::vector<std::shared_ptr<const pim::CalendarFile>> inOrder;
+        for (const auto& [name, file] : read)
+            inOrder.push_back(file);
+        calendar = std::make_unique<pim::Calendar>(inOrder, calendar.get());
+        files = std::move(read);
+    }
+    files.clear();
+    // Then ranges no version was asked about, which its tables answer.
+    std::vector<Query> asked = queries;
+    for (const Query& query : queriesAround(2007, 6, 20, false))
+        asked.push_back(query);
+    const Answers reused = ask(*calendar, "Europe/Berlin", asked);
+
+    FastPath cold(false);
+    std::string coldWarnings;
+    std::vector<std::shared_ptr<const pim::CalendarFile>> coldFiles;
+    for (const auto& [name, text] : versions.back()) {
+        std::ostringstream out;
+        coldFiles.push_back(pim::readCalendarText(text, name, out));
+        if (reread.count(name)) coldWarnings += out.str();
+    }
+    const Answers first = ask(pim::Calendar(coldFiles), "Europe/Berlin", asked);
+    EXPECT_EQ(warnings, coldWarnings);
+    ASSERT_EQ(reused.rows.size(), first.rows.size());
+    for (size_t i = 0; i < first.rows.size(); ++i) {
+        SCOPED_TRACE("query " + std::to_string(i));
+        EXPECT_EQ(reused.rows[i], first.rows[i]);
+    }
+    EXPECT_GT(first.rows[0].size(), 100u);
+}
+
 // A file read again after it changed takes over what it can of the version
-// read before (the events a query parsed among it): what it gives must be
-// what a first read of the new text gives, warnings and their lines too.
+// read before (its parsed events, its tables, its index): what it gives must
+// be what a first read of the new text gives, warnings and their lines too.
 TEST(FastPath, AChangedFileGivesWhatAFirstReadOfItGives) {
     std::string before = exportedCalendar(600, 5);
     // A broken event near the end, whose warning moves with its line.
@@ -192,6 +273,20 @@ TEST(FastPath, AChangedFileGivesWhatAFirstReadOfItGives) {
         before.insert(component(before, "", 20).first, std::string("BEGIN:VEVENT\r\nUID:tie-") + tie +
                                                            "\r\nDTSTART:20081105T090000Z\r\nSUMMARY:Tie " +
                                                            tie + "\r\nEND:VEVENT\r\n");
+    // Series no version is asked about, which wait until the last is; the
+    // second's override takes its subject and length from it.
+    before.insert(component(before, "", 30).first,
+                  "BEGIN:VEVENT\r\nUID:waiting\r\nDTSTART:20070618T080000Z\r\nRRULE:FREQ=DAILY;COUNT=5\r\n"
+                  "SUMMARY:Waiting\r\nEND:VEVENT\r\n");
+    before.insert(component(before, "", 580).first,
+                  "BEGIN:VEVENT\r\nUID:lending\r\nDTSTART:20070611T100000Z\r\nDTEND:20070611T113000Z\r\n"
+                  "RRULE:FREQ=DAILY;COUNT=10\r\nSUMMARY:Lending\r\nEND:VEVENT\r\n"
+                  "BEGIN:VEVENT\r\nUID:lending\r\nRECURRENCE-ID:20070613T100000Z\r\n"
+                  "DTSTART:20070613T150000Z\r\nEND:VEVENT\r\n");
+    int events = 0;
+    for (size_t at = before.find("BEGIN:VEVENT"); at != std::string::npos;
+         at = before.find("BEGIN:VEVENT", at + 1))
+        ++events;
     const auto cut = [](std::string text, int nth) {
         const auto [begin, end] = component(text, "", nth);
         return text.erase(begin, end - begin);
@@ -208,6 +303,12 @@ TEST(FastPath, AChangedFileGivesWhatAFirstReadOfItGives) {
         text.erase(begin, end - begin);
         return text.insert(component(text, "", nth).second, event);
     };
+    const auto movedTo = [](std::string text, int nth, int to) {
+        const auto [begin, end] = component(text, "", nth);
+        const std::string event = text.substr(begin, end - begin);
+        text.erase(begin, end - begin);
+        return text.insert(to < 0 ? text.rfind("END:VCALENDAR") : component(text, "", to).first, event);
+    };
     // The text of the series the nth override belongs to.
     const auto master = [&](int nth) {
         const auto [begin, end] = component(before, "RECURRENCE-ID", nth);
@@ -221,60 +322,106 @@ TEST(FastPath, AChangedFileGivesWhatAFirstReadOfItGives) {
     const size_t series = master(3);
     const std::string seriesRemoved =
         std::string(before).erase(series, before.find("END:VEVENT\r\n", series) + 12 - series);
+    const std::string ruleChanged = [&] {
+        std::string text = before;
+        const size_t rule = text.find("\r\nRRULE:", series) + 8;
+        return text.insert(rule, "INTERVAL=2;");
+    }();
     const std::string zoneChanged = replaced(before, "TZOFFSETTO:+0100", "TZOFFSETTO:+0130");
     ASSERT_NE(zoneChanged, before);
+    // The 200th event sent again as its newest version, before it in the
+    // file; then the old version made the newest.
+    const std::string resent = [&] {
+        const auto [begin, end] = component(before, "", 200);
+        std::string event = replaced(before.substr(begin, end - begin), "\r\nSEQUENCE:", "\r\nSEQUENCE:9");
+        event = replaced(event, "\r\nSUMMARY:", "\r\nSUMMARY:Newer ");
+        return std::string(before).insert(component(before, "", 150).first, event);
+    }();
+    const std::string oldMadeNewest = [&] {
+        std::string text = resent;
+        const auto [begin, end] = component(text, "", 201);
+        return text.insert(text.find("\r\nSEQUENCE:", begin) + 11, "99");
+    }();
     const struct {
         const char* name;
-        std::string after;
+        std::vector<std::string> versions; // after before
     } changes[] = {
-        {"unchanged", before},
-        {"one event's SUMMARY", renamed(before, "", 300)},
-        {"an event removed", cut(before, 10)},
-        {"an event sent twice", copied(before, 200, 20, "")},
-        {"an event added", copied(before, 200, 20, "added-")},
-        {"two events swapped", swapped(before, 100)},
-        {"an override", renamed(before, "RECURRENCE-ID", 3)},
-        {"a series with overrides", renamed(before, "RRULE", 2)},
-        {"an override removed",
-         [&] {
+        {"unchanged", {before}},
+        {"one event's SUMMARY", {renamed(before, "", 300)}},
+        {"an event removed", {cut(before, 10)}},
+        {"an event sent twice", {copied(before, 200, 20, "")}},
+        {"an event added", {copied(before, 200, 20, "added-")}},
+        {"two events swapped", {swapped(before, 100)}},
+        {"the first event moved to the end", {movedTo(before, 0, -1)}},
+        {"the last event moved to the start", {movedTo(before, events - 1, 0)}},
+        {"a series that waits", {renamed(before, "UID:waiting", 0)}},
+        {"a series that waits removed", {cut(before, 30)}},
+        {"an override lent its subject",
+         {replaced(before, "DTSTART:20070613T150000Z", "DTSTART:20070613T160000Z")}},
+        {"an override", {renamed(before, "RECURRENCE-ID", 3)}},
+        {"a series with overrides", {renamed(before, "RRULE", 2)}},
+        {"the rule of a series with overrides", {ruleChanged}},
+        {"an override removed", {[&] {
              const auto [begin, end] = component(before, "RECURRENCE-ID", 3);
              return std::string(before).erase(begin, end - begin);
-         }()},
-        {"a series removed, its overrides kept", seriesRemoved},
-        {"two events at one time swapped", swapped(before, 20)},
-        {"a broken line", replaced(renamed(before, "", 400), "Moved: ", "Moved: \r\nDTEND:later\r\nX: ")},
-        {"a zone", zoneChanged},
+         }()}},
+        {"a series removed, its overrides kept", {seriesRemoved}},
+        {"a series removed, then put back", {seriesRemoved, before}},
+        {"two events at one time swapped", {swapped(before, 20)}},
+        {"a broken line", {replaced(renamed(before, "", 400), "Moved: ", "Moved: \r\nDTEND:later\r\nX: ")}},
+        {"a zone", {zoneChanged}},
+        {"a newer version sent", {resent}},
+        {"the newer version removed", {resent, before}},
+        {"the older version made the newest", {resent, oldMadeNewest}},
+        {"two events at once", {renamed(renamed(before, "", 300), "RECURRENCE-ID", 5)}},
+        {"changed twice in a row", {renamed(before, "", 300), cut(renamed(before, "", 300), 10)}},
     };
-    const std::vector<Query> queries = queriesAround(2008, 11, 5, false);
     for (const auto& change : changes) {
         SCOPED_TRACE(change.name);
-        FastPath mode(true);
-        std::ostringstream first, again;
-        auto previous = pim::readCalendarText(before, "seeded.ics", first);
-        EXPECT_NE(first.str(), "");
-        auto previousCalendar = std::make_unique<pim::Calendar>(std::vector{previous});
-        const pim::ZonePtr device = pim::systemZone("Europe/Berlin");
-        // The old version is still asked about while the new one is read:
-        // the events parsed meanwhile are shared with the new version.
-        std::shared_ptr<const pim::CalendarFile> file;
-        for (size_t i = 0; i < queries.size(); ++i) {
-            if (i == 5) file = pim::readCalendarText(change.after, "seeded.ics", again, previous.get());
-            previousCalendar->query(device, queries[i].from, queries[i].to, queries[i].expand);
-        }
-        auto calendar = std::make_unique<pim::Calendar>(std::vector{file}, previousCalendar.get());
-        previousCalendar.reset();
-        previous.reset();
-        Answers reused = ask(*calendar, "Europe/Berlin", queries);
-        reused.warnings = again.str();
-        const Answers cold = answer(change.after, false, "Europe/Berlin", queries);
-        EXPECT_EQ(reused.warnings, cold.warnings);
-        EXPECT_NE(cold.warnings, "");
-        ASSERT_EQ(reused.rows.size(), cold.rows.size());
-        for (size_t i = 0; i < cold.rows.size(); ++i) {
-            SCOPED_TRACE("query " + std::to_string(i));
-            EXPECT_EQ(reused.rows[i], cold.rows[i]);
-        }
-        EXPECT_GT(cold.rows[0].size(), 100u);
+        std::vector<Folder> versions{{{"seeded.ics", before}}};
+        for (const std::string& text : change.versions)
+            versions.push_back({{"seeded.ics", text}});
+        expectAsFirstRead(versions);
+    }
+}
+
+// The same in a folder, a UID's series in one file and its overrides in
+// another: what a UID gives depends on every file.
+TEST(FastPath, AChangedFileOfAFolderGivesWhatAFirstReadOfItGives) {
+    const std::string exported = exportedCalendar(600, 5);
+    const size_t firstEvent = exported.find("BEGIN:VEVENT");
+    const std::string head = exported.substr(0, firstEvent), tail = "END:VCALENDAR\r\n";
+    std::string series = exported, overrides;
+    for (auto [begin, end] = component(series, "RECURRENCE-ID", 0); begin != end;
+         std::tie(begin, end) = component(series, "RECURRENCE-ID", 0)) {
+        overrides += series.substr(begin, end - begin);
+        series.erase(begin, end - begin);
+        if (series.find("RECURRENCE-ID") == std::string::npos) break;
+    }
+    ASSERT_GT(overrides.size(), 1000u);
+    overrides = head + overrides + tail;
+    // A newer version, in a file of its own, of an event of the first.
+    const std::string newer = [&] {
+        const auto [begin, end] = component(series, "", 200);
+        std::string event = replaced(series.substr(begin, end - begin), "\r\nSEQUENCE:", "\r\nSEQUENCE:9");
+        return head + replaced(event, "\r\nSUMMARY:", "\r\nSUMMARY:Newer ") + tail;
+    }();
+    const Folder before{{"a.ics", series}, {"b.ics", overrides}};
+    const struct {
+        const char* name;
+        Folder after;
+    } changes[] = {
+        {"a series whose overrides are in the other file",
+         {{"a.ics", renamed(series, "RRULE", 2)}, {"b.ics", overrides}}},
+        {"an override of a series in the other file",
+         {{"a.ics", series}, {"b.ics", renamed(overrides, "", 3)}}},
+        {"both files", {{"a.ics", renamed(series, "", 300)}, {"b.ics", renamed(overrides, "", 1)}}},
+        {"a file added", {{"a.ics", series}, {"b.ics", overrides}, {"c.ics", newer}}},
+        {"a file removed", {{"a.ics", series}}},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        expectAsFirstRead({before, change.after});
     }
 }
 
@@ -382,6 +529,17 @@ TEST(FastPath, SeriesThatWaitGiveTheSameAnswersBothWays) {
          "BEGIN:VEVENT\nUID:w\nDTSTART;TZID=Europe/Berlin:20081103T090000\nDTEND:soon\n"
          "RRULE:FREQ=WEEKLY;COUNT=6\nSUMMARY:Weekly\nEND:VEVENT\n" +
              overrideOf},
+        {"an override with a broken line of a waiting series",
+         std::string(weekly) +
+             "BEGIN:VEVENT\nUID:w\nRECURRENCE-ID;TZID=Europe/Berlin:20081117T090000\nDTEND:soon\n"
+             "DTSTART;TZID=Europe/Berlin:20081118T170000\nSUMMARY:Broken\nEND:VEVENT\n"},
+        {"an override sent again, the newer one broken",
+         std::string(weekly) + overrideOf +
+             "BEGIN:VEVENT\nUID:w\nSEQUENCE:3\nRECURRENCE-ID:20081110T080000Z\nDTEND:soon\n"
+             "DTSTART;TZID=Europe/Berlin:20081112T170000\nSUMMARY:Newer\nEND:VEVENT\n"},
+        {"an override moved far from its series, which lends it subject and length",
+         std::string(weekly) + "BEGIN:VEVENT\nUID:w\nRECURRENCE-ID;TZID=Europe/Berlin:20081110T090000\n"
+                               "DTSTART;TZID=Europe/Berlin:20090305T170000\nEND:VEVENT\n"},
         {"a waiting series newer than a broken version",
          "BEGIN:VEVENT\nUID:w\nSEQUENCE:1\nDTSTART:20081104T090000Z\nDTEND:soon\nRRULE:FREQ=DAILY\n"
          "SUMMARY:Old\nEND:VEVENT\n"
@@ -416,9 +574,13 @@ TEST(FastPath, SeriesThatWaitGiveTheSameAnswersBothWays) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const char* zone : {"Europe/Berlin", "Pacific/Auckland"})
+        for (const char* zone : {"Europe/Berlin", "Pacific/Auckland"}) {
             expectSameAnswersForCase(c.body, zone, storetest::dayNumber(2008, 11, 5),
                                      storetest::dayNumber(2008, 11, 6));
+            // Asked first about a day no instance of a series reaches.
+            expectSameAnswersForCase(c.body, zone, storetest::dayNumber(2009, 3, 5),
+                                     storetest::dayNumber(2009, 3, 6));
+        }
     }
 }
 
@@ -431,7 +593,8 @@ TEST(FastPath, SeriesOutsideEveryAskedRangeStayUnparsed) {
         "BEGIN:VEVENT\nUID:later\nDTSTART:20090101T090000Z\nRRULE:FREQ=DAILY\nSUMMARY:Later\nEND:VEVENT\n"
         "BEGIN:VEVENT\nUID:open\nDTSTART:20070101T090000Z\nRRULE:FREQ=DAILY\nSUMMARY:Open\nEND:VEVENT\n"
         "BEGIN:VEVENT\nUID:rdate\nDTSTART:20070101T090000Z\nRDATE:20081110T090000Z\nSUMMARY:Rdate\n"
-        "END:VEVENT\n");
+        "END:VEVENT\n"
+        "BEGIN:VEVENT\nUID:until\nRECURRENCE-ID:20070108T090000Z\nDTSTART:20061220T090000Z\nEND:VEVENT\n");
     std::ostringstream warnings;
     auto file = pim::readCalendarText(text, "series.ics", warnings);
     pim::Calendar calendar({file});
@@ -454,6 +617,12 @@ TEST(FastPath, SeriesOutsideEveryAskedRangeStayUnparsed) {
             .size(),
         2u);
     EXPECT_EQ(waiting(), (std::vector<std::string>{"until", "count"}));
+    // The override is handed out with what its series lends it.
+    const auto moved = calendar.query(device, pim::wallSeconds(2006, 12, 20, 0, 0, 0),
+                                      pim::wallSeconds(2006, 12, 21, 0, 0, 0), true);
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(*moved[0].subject, u"Over");
+    EXPECT_EQ(waiting(), (std::vector<std::string>{"count"}));
 }
 
 // UTF-16 code units as bytes, after the byte-order mark.
@@ -612,7 +781,10 @@ TEST(FastPath, AnEventTakenForPlainReadsWithoutAProblem) {
     const std::string alphabet = "\r\n \\;:,=\"-/TZ0123456789VDATE+PWHMSX\x80\xc3\xa9\xff";
     const auto device = pim::systemZone("Europe/Berlin");
     std::mt19937 random(5545);
-    for (const std::string& base : {plainEvent, series}) {
+    const std::string override =
+        "BEGIN:VEVENT\r\nUID:s-1\r\nRECURRENCE-ID;TZID=America/New_York:20081105T033000\r\n"
+        "DTSTART;TZID=Europe/Berlin:20081106T093000\r\nSEQUENCE:4\r\nEND:VEVENT\r\n";
+    for (const std::string& base : {plainEvent, series, override}) {
         int waiting = 0;
         for (int round = 0; round < 3000; ++round) {
             std::string text = base;
@@ -647,6 +819,12 @@ TEST(FastPath, AnEventTakenForPlainReadsWithoutAProblem) {
             const pim::Event& event = *file->event(0);
             EXPECT_EQ(event.start.wall, facts.writtenStart) << text;
             EXPECT_EQ(event.recurring(), facts.recurring) << text;
+            ASSERT_EQ(event.isOverride, facts.isOverride) << text;
+            if (event.isOverride) {
+                EXPECT_EQ(event.recurrenceId.wall, facts.recurrenceId.wall) << text;
+                EXPECT_EQ(event.recurrenceId.anchor, facts.recurrenceId.anchor) << text;
+                EXPECT_FALSE(event.thisAndFuture) << text;
+            }
             if (!facts.recurring) continue;
             pim::Calendar calendar({file});
             const int64_t from = pim::wallSeconds(1900, 1, 1, 0, 0, 0),

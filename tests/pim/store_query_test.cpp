@@ -134,6 +134,46 @@ TEST_F(StoreQuery, AHugeRestrictionGivesTheItemsOfItsPartsInTurn) {
     release(whole);
 }
 
+// A collection keeps the occurrences it was given while later, wider
+// queries grow the index and put new lists in place of the one it read from,
+// and a list sorted another way is its own, not the index's.
+TEST_F(StoreQuery, ACollectionKeepsItsItemsWhileLaterQueriesGrowTheIndex) {
+    open("BEGIN:VEVENT\nUID:a\nDTSTART:20081105T100000\nDTEND:20081105T180000\nSUMMARY:Long\nEND:VEVENT\n"
+         "BEGIN:VEVENT\nUID:b\nDTSTART:20081105T120000\nDTEND:20081105T130000\nSUMMARY:Lunch\nEND:VEVENT\n"
+         "BEGIN:VEVENT\nUID:c\nDTSTART:20081120T090000\nSUMMARY:Later\nEND:VEVENT\n"
+         "BEGIN:VEVENT\nUID:d\nDTSTART:20081203T090000\nSUMMARY:December\nEND:VEVENT\n"
+         "BEGIN:VEVENT\nUID:e\nDTSTART:20081015T090000\nSUMMARY:October\nEND:VEVENT\n");
+    auto range = [](double from, double to) { return wce::widen(storetest::restrictionText(from, to)); };
+    auto subjects = [&](IPOutlookItemCollection* collection) {
+        std::vector<std::string> found;
+        for (const Found& item : items(collection))
+            found.push_back(item.subject);
+        return found;
+    };
+    IPOutlookItemCollection* day = restricted(range(dayNumber(2008, 11, 5), dayNumber(2008, 11, 6)));
+    IPOutlookItemCollection* byEnd = restricted(range(dayNumber(2008, 11, 5), dayNumber(2008, 11, 6)));
+    ASSERT_NE(day, nullptr);
+    ASSERT_NE(byEnd, nullptr);
+    EXPECT_EQ(byEnd->Sort(const_cast<BSTR>(u"[End]"), VARIANT_FALSE), S_OK);
+    IPOutlookItemCollection* month = restricted(range(dayNumber(2008, 11, 1), dayNumber(2008, 12, 1)));
+    IPOutlookItemCollection* months = restricted(range(dayNumber(2008, 10, 1), dayNumber(2009, 1, 1)));
+    ASSERT_NE(month, nullptr);
+    ASSERT_NE(months, nullptr);
+    EXPECT_EQ(subjects(months), (std::vector<std::string>{"October", "Long", "Lunch", "Later", "December"}));
+    EXPECT_EQ(subjects(day), (std::vector<std::string>{"Long", "Lunch"}));
+    EXPECT_EQ(subjects(byEnd), (std::vector<std::string>{"Lunch", "Long"}));
+    EXPECT_EQ(subjects(month), (std::vector<std::string>{"Long", "Lunch", "Later"}));
+    release(months);
+    release(month);
+    EXPECT_EQ(subjects(day), (std::vector<std::string>{"Long", "Lunch"}));
+    IPOutlookItemCollection* again = restricted(range(dayNumber(2008, 11, 5), dayNumber(2008, 11, 6)));
+    EXPECT_EQ(subjects(again), (std::vector<std::string>{"Long", "Lunch"}))
+        << "the index's own order is unchanged";
+    release(again);
+    release(byEnd);
+    release(day);
+}
+
 // A released item is handed out again as a later one: items held at the same
 // time must stay apart, a reused one must read its new occurrence, and an item
 // kept after its collection must still read its own.

@@ -193,6 +193,13 @@ void PeriodSets::daysOfSpan(int64_t first, int64_t last, int64_t scopeYear,
     }
     CivilDate date = civilFromDays(first);
     for (int64_t day = first; day <= last; ++day, date = dayAfter(date)) {
+        if (parts_.byMonth && !parts_.months[date.month - 1]) {
+            // No day of the month passes: on to its last.
+            const int rest = daysInMonth(date.year, date.month) - date.day;
+            day += rest;
+            date.day += rest;
+            continue;
+        }
         const bool selected = !nth.empty() && std::binary_search(nth.begin(), nth.end(), day);
         if (parts_.dayPasses(day, date, selected)) days.push_back(day);
     }

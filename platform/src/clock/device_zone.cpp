@@ -2,6 +2,7 @@
 #include <unicode/timezone.h>
 #include <unicode/unistr.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -24,9 +25,11 @@ struct Zone {
         : name(std::move(zoneName)), rules(std::move(zoneRules)) {}
     std::string name;
     std::unique_ptr<icu::TimeZone> rules;
-    // The last local time asked for, by the UTC time asked.
-    LastAnswer<int64_t, LocalTime> lastLocal;
 };
+
+// Counts the zones set, so that what a thread keeps of one zone is not
+// handed out for the next.
+std::atomic<unsigned> zoneGeneration{0};
 
 std::mutex& zoneMutex() {
     static auto* mutex = new std::mutex;
@@ -103,20 +106,31 @@ LocalTime breakDown(int64_t wallMilliseconds) {
 LocalTime utcFields(int64_t utcMilliseconds) { return breakDown(utcMilliseconds); }
 
 LocalTime utcToLocal(int64_t utcMilliseconds) {
-    std::lock_guard lock(zoneMutex());
     // The clock is read again and again at the same moment (a frozen device
-    // clock, every line of a log); the zone's answer is kept for it, and goes
-    // with the zone when the zone is replaced.
-    Zone& current = zone();
-    if (const LocalTime* kept = current.lastLocal.find(utcMilliseconds)) return *kept;
+    // clock, every line of a log); each thread keeps the answer for it, with
+    // the zone's generation read before the zone: an answer kept under a
+    // generation comes from that zone or a later one, which the next
+    // generation then replaces.
+    struct Kept {
+        unsigned generation = 0;
+        LastAnswer<int64_t, LocalTime> local;
+    };
+    thread_local Kept kept __attribute__((tls_model("initial-exec")));
+    const unsigned generation = zoneGeneration.load(std::memory_order_acquire);
+    if (kept.generation == generation)
+        if (const LocalTime* answer = kept.local.find(utcMilliseconds)) return *answer;
     int32_t raw = 0, dst = 0;
-    UErrorCode status = U_ZERO_ERROR;
-    current.rules->getOffset(static_cast<UDate>(utcMilliseconds), false, raw, dst, status);
-    if (U_FAILURE(status)) raw = dst = 0;
+    {
+        std::lock_guard lock(zoneMutex());
+        UErrorCode status = U_ZERO_ERROR;
+        zone().rules->getOffset(static_cast<UDate>(utcMilliseconds), false, raw, dst, status);
+        if (U_FAILURE(status)) raw = dst = 0;
+    }
     LocalTime result = breakDown(utcMilliseconds + raw + dst);
     result.daylight = dst != 0;
     result.offsetSeconds = (raw + dst) / 1000;
-    current.lastLocal.keep(utcMilliseconds, result);
+    kept.generation = generation;
+    kept.local.keep(utcMilliseconds, result);
     return result;
 }
 
@@ -161,6 +175,7 @@ bool setTimeZone(const std::string& name, std::string* error) {
     }
     std::lock_guard lock(clock::zoneMutex());
     clock::zone() = clock::Zone(name, std::move(rules));
+    clock::zoneGeneration.fetch_add(1, std::memory_order_release);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include <emmintrin.h>
 #endif
 
+#include <atomic>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -324,12 +325,21 @@ bool encode(UINT codePage, const char16_t* text, size_t length, const char* defa
 bool encodeSingleBytes(UINT codePage, const char16_t* text, size_t length, char* out) {
     codePage = resolveCodePage(codePage);
     if (codePage == CP_UTF8) return false;
+    // A page last met keeping ASCII as is keeps it for good: a text of
+    // ASCII alone needs neither the lock nor the tables there.
+    static std::atomic<UINT> asciiSamePage{0};
+    size_t i = 0;
+    if (asciiSamePage.load(std::memory_order_relaxed) == codePage) {
+        i = copyAscii(text, length, out);
+        if (i == length) return true;
+    }
     std::lock_guard lock(converterMutex());
     Converter* converter = converterFor(codePage);
     if (!converter || !converter->tables) return false;
     SingleByteTables& tables = *converter->tables;
     const bool asciiSame = tables.asciiSame;
-    for (size_t i = 0; i < length; ++i) {
+    if (asciiSame) asciiSamePage.store(codePage, std::memory_order_relaxed);
+    for (; i < length; ++i) {
         if (asciiSame) {
             // A run of ASCII, as most of a text is, copied byte for byte.
             i += copyAscii(text + i, length - i, out ? out + i : nullptr);

@@ -284,17 +284,17 @@ const LocaleTexts* findLocale(LCID lcid) {
     const bool device =
         lcid == LOCALE_USER_DEFAULT || lcid == LOCALE_SYSTEM_DEFAULT || lcid == 0 || lcid == kCustomLocale;
     // The device's own texts are asked for on every formatted date and time;
-    // they are kept until the device locale is set again.
-    static LastAnswer<unsigned, const LocaleTexts*> deviceTexts;
+    // each thread keeps them until the device locale is set again. Texts are
+    // never freed, and the generation is read before the locale: texts kept
+    // under a generation are those of that locale or of a later one, which
+    // the next generation then replaces.
+    thread_local LastAnswer<unsigned, const LocaleTexts*> deviceTexts
+        __attribute__((tls_model("initial-exec")));
     if (device) {
         const unsigned generation = deviceLocaleGeneration();
-        {
-            std::lock_guard lock(cacheMutex());
-            if (const LocaleTexts* const* kept = deviceTexts.find(generation); kept && *kept) return *kept;
-        }
+        if (const LocaleTexts* const* kept = deviceTexts.find(generation); kept && *kept) return *kept;
         name = deviceLocale();
         const LocaleTexts* texts = findLocaleNamed(name);
-        std::lock_guard lock(cacheMutex());
         deviceTexts.keep(generation, texts);
         return texts;
     } else {

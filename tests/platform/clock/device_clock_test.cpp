@@ -5,6 +5,7 @@
 #include <string>
 
 #include "clock/device_clock.h"
+#include "steady_thread.h"
 #include "wce/host.h"
 
 namespace {
@@ -122,6 +123,24 @@ TEST_F(DeviceClock, BerlinDaylightSavingChanges) {
     EXPECT_EQ(show(systemNow()), "2026-10-25 01:30:00.000 (weekday 0)");
     EXPECT_FALSE(wce::clock::utcToLocal(wce::host::clockNow() * 1000).daylight);
     EXPECT_TRUE(wce::clock::utcToLocal((wce::host::clockNow() - 3600) * 1000).daylight);
+}
+
+// A thread that stays up and reads the frozen clock before and after each
+// change of zone: the same instant, each time in the zone of the moment.
+TEST_F(DeviceClock, AnotherThreadReadsTheClockInTheZoneOfTheMoment) {
+    freeze(2026, 7, 1, 12, 0, 0);
+    SteadyThread other;
+    const auto ask = [&other] {
+        std::string seen;
+        other.run([&] { seen = show(localNow()); });
+        return seen;
+    };
+    EXPECT_EQ(ask(), "2026-07-01 12:00:00.000 (weekday 3)");
+    std::string error;
+    ASSERT_TRUE(wce::host::setTimeZone("Asia/Tokyo", &error)) << error;
+    EXPECT_EQ(ask(), "2026-07-01 19:00:00.000 (weekday 3)");
+    ASSERT_TRUE(wce::host::setTimeZone("America/New_York", &error)) << error;
+    EXPECT_EQ(ask(), "2026-07-01 06:00:00.000 (weekday 3)");
 }
 
 TEST_F(DeviceClock, TheZoneIsTheDevicesNotTheMachines) {

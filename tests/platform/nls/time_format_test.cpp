@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "scoped_locale.h"
+#include "steady_thread.h"
 
 namespace {
 
@@ -108,6 +109,30 @@ TEST(GetTimeFormatW, AnswersForTheUserLocaleOfTheMoment) {
         EXPECT_EQ(format(LOCALE_USER_DEFAULT, 0, at("13:45:30"), nullptr), "13:45:30");
     }
     EXPECT_EQ(format(LOCALE_USER_DEFAULT, 0, at("13:45:30"), nullptr), "1:45:30 PM");
+}
+
+// The same on another thread that stays up, asking before, during and after
+// the change: what it worked out for one locale is not handed out for the
+// next either.
+TEST(GetTimeFormatW, AnotherThreadAnswersForTheUserLocaleOfTheMoment) {
+    wce::host::setLocale("en-US", nullptr);
+    SteadyThread other;
+    const auto ask = [&other] {
+        std::string formatted, picture;
+        other.run([&] {
+            formatted = format(LOCALE_USER_DEFAULT, 0, at("13:45:30"), nullptr);
+            WCHAR own[80] = {};
+            GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STIMEFORMAT, own, 80);
+            picture = wce::narrow(own);
+        });
+        return formatted + " (" + picture + ")";
+    };
+    EXPECT_EQ(ask(), "1:45:30 PM (h:mm:ss tt)");
+    {
+        ScopedLocale locale("de-DE");
+        EXPECT_EQ(ask(), "13:45:30 (HH:mm:ss)");
+    }
+    EXPECT_EQ(ask(), "1:45:30 PM (h:mm:ss tt)");
 }
 
 TEST(GetTimeFormatW, RefusesTimesThatDoNotExistAndBadArguments) {

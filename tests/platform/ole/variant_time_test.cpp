@@ -122,23 +122,25 @@ TEST(VariantTime, NegativeDaysCountBackWhileTheTimeRunsForward) {
 }
 
 // A list asks for its items' dates in turn, over and over: several times of
-// one day, the neighbouring days, the same day before 1899-12-30, and dates
-// far apart. Each answer is the date's own, in whatever order it is asked.
+// one day (one of them rounds up to the next midnight), the neighbouring
+// days, the same day before 1899-12-30, and dates far apart. Each answer is
+// the date's own, in whatever order it is asked.
 TEST(VariantTime, DatesAskedInTurnEachGetTheirOwnFields) {
     const struct {
         double date;
         const char* expected;
     } cases[] = {
-        {39757.375, "2008-11-05 09:00:00.000 dow 3"}, {39757.75, "2008-11-05 18:00:00.000 dow 3"},
-        {39757.0, "2008-11-05 00:00:00.000 dow 3"},   {39758.375, "2008-11-06 09:00:00.000 dow 4"},
-        {39756.375, "2008-11-04 09:00:00.000 dow 2"}, {-1.25, "1899-12-29 06:00:00.000 dow 5"},
-        {1.25, "1899-12-31 06:00:00.000 dow 0"},      {-1.75, "1899-12-29 18:00:00.000 dow 5"},
-        {2958465.5, "9999-12-31 12:00:00.000 dow 5"}, {-657434.0, "0100-01-01 00:00:00.000 dow 5"},
+        {39757.375, "2008-11-05 09:00:00.000 dow 3"},  {39757.75, "2008-11-05 18:00:00.000 dow 3"},
+        {39757.0, "2008-11-05 00:00:00.000 dow 3"},    {39757.99999999, "2008-11-06 00:00:00.000 dow 4"},
+        {39757.9999, "2008-11-05 23:59:51.000 dow 3"}, {39758.375, "2008-11-06 09:00:00.000 dow 4"},
+        {39756.375, "2008-11-04 09:00:00.000 dow 2"},  {-1.25, "1899-12-29 06:00:00.000 dow 5"},
+        {1.25, "1899-12-31 06:00:00.000 dow 0"},       {-1.75, "1899-12-29 18:00:00.000 dow 5"},
+        {2958465.5, "9999-12-31 12:00:00.000 dow 5"},  {-657434.0, "0100-01-01 00:00:00.000 dow 5"},
     };
     const size_t count = std::size(cases);
     // Forwards, backwards and by strides, so that each date follows others
     // of its own day and of other days.
-    for (size_t stride : {1, 3, 7}) {
+    for (size_t stride : {1, 5, 7}) {
         for (size_t step = 0; step < 2 * count; ++step) {
             const auto& c =
                 cases[stride == 1 && step >= count ? 2 * count - 1 - step : step * stride % count];
