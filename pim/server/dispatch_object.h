@@ -20,7 +20,9 @@ public:
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
         if (!object) return E_POINTER;
-        if (iid == IID_IUnknown || iid == IID_IDispatch || iid == ownIid_) {
+        // The object's own interface first: the one callers ask for nearly
+        // always.
+        if (iid == ownIid_ || iid == IID_IUnknown || iid == IID_IDispatch) {
             *object = static_cast<Interface*>(this);
             this->AddRef();
             return S_OK;

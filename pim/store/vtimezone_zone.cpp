@@ -170,8 +170,7 @@ public:
     int offsetAt(int64_t utc) const override {
         if (database_ && (utc < reachFrom_ || utc >= reachTo_)) return database_->offsetAt(utc);
         std::lock_guard lock(mutex_);
-        const int year = yearOf(utc);
-        if (year <= firstYear_ || year + 1 >= endYear_) cover(year);
+        if (utc < coveredFrom_ || utc >= coveredTo_) cover(yearOf(utc));
         auto after = std::upper_bound(changes_.begin(), changes_.end(), Change{utc, 0});
         if (after != changes_.begin()) return std::prev(after)->offset;
         return earliest_ ? earliest_->offset : 0;
@@ -236,6 +235,8 @@ private:
         changes_ = std::move(changes);
         firstYear_ = first;
         endYear_ = end;
+        coveredFrom_ = wallSeconds(first + 1, 1, 1, 0, 0, 0);
+        coveredTo_ = wallSeconds(end - 1, 1, 1, 0, 0, 0);
     }
 
     std::vector<Observance> observances_;
@@ -248,6 +249,10 @@ private:
     mutable std::vector<Change> changes_; // by instant
     mutable int firstYear_ = 1 << 30;     // the table covers [firstYear_, endYear_)
     mutable int endYear_ = -(1 << 30);
+    // The instants of the years after firstYear_ and before endYear_ - 1,
+    // whose offsets the table answers without widening.
+    mutable int64_t coveredFrom_ = std::numeric_limits<int64_t>::max();
+    mutable int64_t coveredTo_ = std::numeric_limits<int64_t>::min();
 };
 
 } // namespace
