@@ -51,10 +51,14 @@ public:
         // version of the file when it takes the component over.
         std::shared_ptr<const Event> event;
         int64_t writtenStart = 0; // DTSTART's wall time as written
-        size_t offset = 0;        // of its kept lines, deferred events only
-        size_t length = 0;
-        // A deferred event's identity (see Identity).
-        std::string_view uid;
+        // Its kept lines, deferred events only: where in which block.
+        size_t offset = 0;
+        uint32_t block = 0;
+        uint32_t length = 0;
+        // A deferred event's identity (see Identity); its UID is within its
+        // kept lines.
+        uint32_t uidAt = 0;
+        uint32_t uidLength = 0;
         int64_t sequence = 0;
         int64_t stamp = 0;
         int64_t longest = 0; // the facts', deferred events only
@@ -112,7 +116,7 @@ public:
         std::lock_guard lock(mutex_);
         for (size_t index = 0; index < entries_.size(); ++index) {
             const Entry& entry = entries_[index];
-            visit(index, entry.event ? std::string_view(entry.event->uid) : entry.uid);
+            visit(index, entry.event ? std::string_view(entry.event->uid) : keptUid(entry));
         }
     }
     // An upper bound of any occurrence's length of the file's events.
@@ -137,8 +141,16 @@ private:
                                                             const CalendarFile* previous,
                                                             std::string* problem);
 
-    // The lines the store reads of each deferred event (see eventFacts).
-    std::string kept_;
+    // A deferred event's UID, within its kept lines.
+    std::string_view keptUid(const Entry& entry) const {
+        if (!entry.length) return {};
+        return std::string_view(*kept_[entry.block]).substr(entry.offset + entry.uidAt, entry.uidLength);
+    }
+
+    // The lines the store reads of each deferred event (see eventFacts), in
+    // blocks that the versions of the file read after this one share for
+    // the components they take over.
+    std::vector<std::shared_ptr<const std::string>> kept_;
     std::string fileName_;
     std::vector<ZonePtr> zones_;
     mutable std::vector<Entry> entries_;

@@ -840,4 +840,45 @@ TEST(FastPath, AnEventTakenForPlainReadsWithoutAProblem) {
     }
 }
 
+// A file changed again and again, every event each time but the first and,
+// every second time, the one of that round's number: those keep pointing at
+// the lines the first version, and the one before, read; what no version
+// points at any more goes, and lines held by little are copied together. Each version must
+// still give what a first read of it gives.
+TEST(FastPath, AFileChangedManyTimesGivesWhatAFirstReadOfItGives) {
+    const std::vector<Query> queries = queriesAround(2008, 11, 5, false);
+    const pim::ZonePtr device = pim::systemZone("Europe/Berlin");
+    FastPath mode(true);
+    std::string text = exportedCalendar(600, 7);
+    std::ostringstream first;
+    auto file = pim::readCalendarText(text, "seeded.ics", first);
+    auto calendar = std::make_unique<pim::Calendar>(std::vector{file});
+    for (int round = 1; round <= 5; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        size_t events = 0;
+        for (size_t at = text.find("BEGIN:VEVENT"); at != std::string::npos;
+             at = text.find("BEGIN:VEVENT", at + 1))
+            ++events;
+        for (int nth = int(events) - 1; nth > 0; --nth)
+            if (nth != round || round % 2 == 0) text = renamed(text, "", nth);
+        // The old version is asked about first, so that some of what is
+        // taken over has been parsed.
+        calendar->query(device, queries[0].from, queries[0].to, true);
+        std::ostringstream again;
+        auto next = pim::readCalendarText(text, "seeded.ics", again, file.get());
+        calendar = std::make_unique<pim::Calendar>(std::vector{next}, calendar.get());
+        file = next;
+        Answers reused = ask(*calendar, "Europe/Berlin", queries);
+        reused.warnings = again.str();
+        const Answers cold = answer(text, false, "Europe/Berlin", queries);
+        EXPECT_EQ(reused.warnings, cold.warnings);
+        ASSERT_EQ(reused.rows.size(), cold.rows.size());
+        for (size_t i = 0; i < cold.rows.size(); ++i) {
+            SCOPED_TRACE("query " + std::to_string(i));
+            EXPECT_EQ(reused.rows[i], cold.rows[i]);
+        }
+        EXPECT_GT(cold.rows[0].size(), 100u);
+    }
+}
+
 } // namespace
