@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "store/ics_reader.h"
@@ -62,10 +63,24 @@ struct SingleEntry {
     static constexpr uint32_t kNoWaitingMaster = UINT32_MAX;
 };
 
+// A series its file had not read when the calendar was made (see
+// CalendarFile::isDeferredSeries), and the overrides of its instances.
+struct WaitingSeries {
+    uint32_t order;
+    uint32_t file;
+    uint32_t index;
+    int64_t earliest;
+    int64_t latest;
+    std::vector<std::pair<uint32_t, uint32_t>> overrides; // file, index
+    bool read = false;
+    const Event* event = nullptr; // once read, if it could be
+};
+
 class Calendar {
 public:
-    // previous: the calendar these files replace, whose index the new one
-    // takes over where their events are the same (see takeOverViews).
+    // previous: the calendar these files replace, whose tables and index
+    // the new one takes over where their events are the same (see
+    // takeOver).
     explicit Calendar(std::vector<std::shared_ptr<const CalendarFile>> files,
                       const Calendar* previous = nullptr);
     ~Calendar();
@@ -106,24 +121,13 @@ public:
 
 private:
     ZoneView& view(const ZonePtr& device) const;
-    // When each file is previous's or was read after it: previous's index,
-    // less the occurrences of every UID whose components changed, which are
-    // worked out again (what a UID's versions and overrides give depends on
-    // all of them and nothing else).
-    void takeOverViews(const Calendar& previous);
+    // When each file is previous's or was read after it: previous's tables
+    // and index, less what they hold of every UID whose components changed,
+    // which is made again (what a UID's versions and overrides give depends
+    // on all of them and nothing else). False, having done nothing, when
+    // the files are not previous's.
+    bool takeOver(const Calendar& previous);
 
-    // A series its file had not read when the calendar was made (see
-    // CalendarFile::isDeferredSeries), and the overrides of its instances.
-    struct WaitingSeries {
-        uint32_t order;
-        uint32_t file;
-        uint32_t index;
-        int64_t earliest;
-        int64_t latest;
-        std::vector<std::pair<uint32_t, uint32_t>> overrides; // file, index
-        bool read = false;
-        const Event* event = nullptr; // once read, if it could be
-    };
     // Reads the waiting series and lists it with what its overrides leave
     // out of it.
     void readSeries(WaitingSeries& waiting) const;
@@ -133,6 +137,8 @@ private:
     mutable std::vector<Series> series_;
     mutable std::vector<WaitingSeries> waiting_;
     int64_t longest_ = 86400;
+    // The part of it that comes from the events read with their file.
+    int64_t eventsLongest_ = 0;
     mutable std::mutex viewMutex_;
     mutable std::map<std::string, std::unique_ptr<ZoneView>> views_;
     mutable std::vector<Single> singles_;

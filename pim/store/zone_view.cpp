@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "store/civil_time.h"
 #include "store/fast_path.h"
@@ -41,6 +42,12 @@ std::shared_ptr<const std::vector<Occurrence>> shared(std::vector<Occurrence>&& 
     return std::make_shared<const std::vector<Occurrence>>(std::move(items));
 }
 
+// The wall times of their own frames within which the instances of series
+// that start in [from, to) of the device's lie.
+std::pair<int64_t, int64_t> frameWindow(int64_t from, int64_t to) {
+    return {std::max(from, kEarliest) - kZoneSlack, std::min(to, kLatest) + kZoneSlack};
+}
+
 // Ties of start keep the order in which they were found: a series' own
 // instances in the order of its frame.
 void order(std::vector<Occurrence>& items) { std::stable_sort(items.begin(), items.end(), startsBefore); }
@@ -49,9 +56,8 @@ void order(std::vector<Occurrence>& items) { std::stable_sort(items.begin(), ite
 ZoneView::ZoneView(const Calendar& calendar, ZonePtr device)
     : calendar_(calendar), device_(std::move(device)) {}
 
-void ZoneView::collectSingles(int64_t from, int64_t to, std::vector<Occurrence>& out,
-                              const std::vector<bool>* only) const {
-    const auto& entries = calendar_.singleEntries();
+void ZoneView::collectSingles(const std::vector<SingleEntry>& entries, int64_t from, int64_t to,
+                              std::vector<Occurrence>& out) const {
     auto first = entries.begin();
     int64_t last = std::numeric_limits<int64_t>::max();
     // Worked out afresh, every event is looked at: the reference the start
@@ -63,7 +69,6 @@ void ZoneView::collectSingles(int64_t from, int64_t to, std::vector<Occurrence>&
         last = plusSlack(to);
     }
     for (auto it = first; it != entries.end() && it->writtenStart < last; ++it) {
-        if (only && !(*only)[it->order]) continue;
         const Event* event = calendar_.eventOf(*it);
         if (!event) continue;
         Occurrence occurrence =
@@ -74,49 +79,48 @@ void ZoneView::collectSingles(int64_t from, int64_t to, std::vector<Occurrence>&
     }
 }
 
-bool ZoneView::collectInstances(int64_t from, int64_t to, size_t most, std::vector<Occurrence>& out,
-                                const std::vector<bool>* only) const {
-    const int64_t frameFrom = std::max(from, kEarliest) - kZoneSlack;
-    const int64_t frameTo = std::min(to, kLatest) + kZoneSlack;
+bool ZoneView::collectInstances(const Series& series, int64_t from, int64_t to, size_t most,
+                                std::vector<Occurrence>& out) const {
+    const auto [frameFrom, frameTo] = frameWindow(from, to);
     if (frameFrom >= frameTo) return out.size() <= most;
-    for (const Series& series : calendar_.series(frameFrom, frameTo)) {
-        if (only && !(*only)[series.order]) continue;
-        const Event& event = *series.event;
-        int64_t earliest = event.start.wall;
-        for (const ExtraDate& extra : event.rdates)
-            earliest = std::min(earliest, frameWall(event, extra.start));
-        // The instances before the first range override, then those each
-        // range override moves: each part is expanded where its instances
-        // land in the window once moved, so no more than the window is.
-        const auto& ranges = series.ranges;
-        for (size_t part = 0; part <= ranges.size(); ++part) {
-            const Series::Range* range = part == 0 ? nullptr : &ranges[part - 1];
-            const int64_t shift = range ? range->shift : 0;
-            int64_t begin = frameFrom - shift, end = frameTo - shift;
-            if (range) begin = std::max(begin, range->frame - kFoldSlack);
-            if (part < ranges.size()) end = std::min(end, ranges[part].frame + kFoldSlack);
-            if (begin >= end || earliest >= end) continue;
-            if (out.size() > most) return false;
-            const size_t room = most - out.size();
-            const std::vector<Instance> instances = expandSeries(series, begin, end, room);
-            if (most != kNoLimit && instances.size() > room) return false;
-            for (const Instance& instance : instances) {
-                if (!ranges.empty() && series.rangeOf(seriesKey(event, instance.wall)) != range) continue;
-                Occurrence occurrence = instanceOf(series, instance.wall, *device_, instance.extra);
-                if (occurrence.start < from || occurrence.start >= to) continue;
-                occurrence.order = series.order;
-                out.push_back(occurrence);
-            }
-        }
+    const Event& event = *series.event;
+    int64_t earliest = event.start.wall;
+    for (const ExtraDate& extra : event.rdates)
+        earliest = std::min(earliest, frameWall(event, extra.start));
+    // The instances before the first range override, then those each range
+    // override moves: each part is expanded where its instances land in the
+    // window once moved, so no more than the window is.
+    const auto& ranges = series.ranges;
+    for (size_t part = 0; part <= ranges.size(); ++part) {
+        const Series::Range* range = part == 0 ? nullptr : &ranges[part - 1];
+        const int64_t shift = range ? range->shift : 0;
+        int64_t begin = frameFrom - shift, end = frameTo - shift;
+        if (range) begin = std::max(begin, range->frame - kFoldSlack);
+        if (part < ranges.size()) end = std::min(end, ranges[part].frame + kFoldSlack);
+        if (begin >= end || earliest >= end) continue;
         if (out.size() > most) return false;
+        const size_t room = most - out.size();
+        const std::vector<Instance> instances = expandSeries(series, begin, end, room);
+        if (most != kNoLimit && instances.size() > room) return false;
+        for (const Instance& instance : instances) {
+            if (!ranges.empty() && series.rangeOf(seriesKey(event, instance.wall)) != range) continue;
+            Occurrence occurrence = instanceOf(series, instance.wall, *device_, instance.extra);
+            if (occurrence.start < from || occurrence.start >= to) continue;
+            occurrence.order = series.order;
+            out.push_back(occurrence);
+        }
     }
     return out.size() <= most;
 }
 
 std::optional<std::vector<Occurrence>> ZoneView::collect(int64_t from, int64_t to, size_t most) const {
     std::vector<Occurrence> items;
-    collectSingles(from, to, items);
-    if (!collectInstances(from, to, most, items)) return std::nullopt;
+    collectSingles(calendar_.singleEntries(), from, to, items);
+    const auto [frameFrom, frameTo] = frameWindow(from, to);
+    if (frameFrom < frameTo)
+        for (const Series& series : calendar_.series(frameFrom, frameTo))
+            if (!collectInstances(series, from, to, most, items)) return std::nullopt;
+    if (items.size() > most) return std::nullopt;
     order(items);
     return items;
 }
@@ -126,7 +130,7 @@ std::optional<std::vector<Occurrence>> ZoneView::compute(int64_t from, int64_t t
     if (from >= to) return std::vector<Occurrence>();
     if (expand) return collect(from, to, most);
     std::vector<Occurrence> items;
-    collectSingles(from, to, items);
+    collectSingles(calendar_.singleEntries(), from, to, items);
     // A series' first instance is DTSTART, which its own wall clock has
     // within the slack of the device's.
     for (const Series& series : calendar_.series(minusSlack(from), plusSlack(to))) {
@@ -139,26 +143,37 @@ std::optional<std::vector<Occurrence>> ZoneView::compute(int64_t from, int64_t t
 }
 
 void ZoneView::takeOver(const ZoneView& previous, const std::vector<uint32_t>& moved,
-                        const std::vector<bool>& fresh) {
+                        const std::vector<SingleEntry>& entries, const std::vector<bool>& remade) {
+    segments_.reserve(previous.segments_.size());
     for (const Segment& segment : previous.segments_) {
+        std::vector<Occurrence> added;
+        collectSingles(entries, segment.from, segment.to, added);
+        // The series that wait cannot reach a range the old index holds, or
+        // it would have read them, but for those made again.
+        const auto [frameFrom, frameTo] = frameWindow(segment.from, segment.to);
+        if (frameFrom < frameTo)
+            for (const Series& series : calendar_.series(frameFrom, frameTo))
+                if (remade[series.order]) collectInstances(series, segment.from, segment.to, kNoLimit, added);
+        const std::vector<Occurrence>& items = *segment.items;
+        // A segment the change leaves as it was is the very same list.
+        if (added.empty() && std::all_of(items.begin(), items.end(), [&](const Occurrence& item) {
+                return moved[item.order] == item.order;
+            })) {
+            segments_.push_back(segment);
+            continue;
+        }
+        order(added);
         std::vector<Occurrence> kept;
-        kept.reserve(segment.items->size());
-        for (Occurrence item : *segment.items) {
+        kept.reserve(items.size() + added.size());
+        for (Occurrence item : items) {
             item.order = moved[item.order];
             if (item.order) kept.push_back(item);
         }
-        // Events moved in the file change the order of ties.
-        const bool sorted = std::is_sorted(kept.begin(), kept.end(), startsBefore);
-        std::vector<Occurrence> added;
-        collectSingles(segment.from, segment.to, added, &fresh);
-        collectInstances(segment.from, segment.to, kNoLimit, added, &fresh);
-        order(added);
+        // The orders kept are renumbered in the order they had, so what is
+        // kept is still sorted.
         const size_t middle = kept.size();
         kept.insert(kept.end(), added.begin(), added.end());
-        if (sorted)
-            std::inplace_merge(kept.begin(), kept.begin() + ptrdiff_t(middle), kept.end(), startsBefore);
-        else
-            order(kept);
+        std::inplace_merge(kept.begin(), kept.begin() + ptrdiff_t(middle), kept.end(), startsBefore);
         segments_.push_back({segment.from, segment.to, shared(std::move(kept))});
     }
 }

@@ -27,10 +27,11 @@ public:
     std::optional<OccurrenceList> list(int64_t from, int64_t to, size_t most = kNoLimit);
     // The index of the view of the calendar this one's replaces: moved
     // gives, by order, the order each occurrence's event has here (0 for
-    // one to leave out); the events that fresh marks are worked out for
-    // each range anew.
+    // one to leave out); the occurrences of the entries given (by
+    // writtenStart) and of the series remade marks by order are worked out
+    // for each of its ranges anew.
     void takeOver(const ZoneView& previous, const std::vector<uint32_t>& moved,
-                  const std::vector<bool>& fresh);
+                  const std::vector<SingleEntry>& entries, const std::vector<bool>& remade);
     const ZonePtr& device() const { return device_; }
 
     // Worked out afresh, keeping nothing.
@@ -46,12 +47,13 @@ private:
         // handed out share it.
         std::shared_ptr<const std::vector<Occurrence>> items;
     };
-    // only: the events to look at, by order; all when null.
-    void collectSingles(int64_t from, int64_t to, std::vector<Occurrence>& out,
-                        const std::vector<bool>* only = nullptr) const;
-    // False once out holds more than most.
-    bool collectInstances(int64_t from, int64_t to, size_t most, std::vector<Occurrence>& out,
-                          const std::vector<bool>* only = nullptr) const;
+    // The occurrences of entries (by writtenStart) starting in [from, to).
+    void collectSingles(const std::vector<SingleEntry>& entries, int64_t from, int64_t to,
+                        std::vector<Occurrence>& out) const;
+    // The series' occurrences starting in [from, to); false once out holds
+    // more than most.
+    bool collectInstances(const Series& series, int64_t from, int64_t to, size_t most,
+                          std::vector<Occurrence>& out) const;
     std::optional<std::vector<Occurrence>> collect(int64_t from, int64_t to, size_t most) const;
     const Segment* cover(int64_t from, int64_t to, size_t most);
 

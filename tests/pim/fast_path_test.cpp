@@ -4,7 +4,9 @@
 // answers and the same warnings, query by query.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
+#include <set>
 #include <sstream>
 #include <tuple>
 
@@ -180,9 +182,85 @@ std::string renamed(std::string text, const std::string& marker, int nth) {
     return text;
 }
 
+// A folder's files by name, as one version of them has them.
+using Folder = std::map<std::string, std::string>;
+
+// Each version of the folder read after the one before, as the store's
+// cache reads it: a file whose text changed is read with its old version at
+// hand, one that did not is the very same file, and the calendar is made
+// from the one it replaces, which is still asked about while the new files
+// are read (the events parsed meanwhile are shared with the new version).
+// The last must give what a first read of its texts gives, in the ranges
+// asked before and in others, and the files read again the warnings of a
+// first read, with their lines.
+void expectAsFirstRead(const std::vector<Folder>& versions) {
+    const std::vector<Query> queries = queriesAround(2008, 11, 5, false);
+    // The versions replaced are asked the item's ranges and a wider one,
+    // which leaves series that wait for a query, and events not parsed.
+    const std::vector<Query> item(queries.begin(), queries.begin() + 6);
+    const pim::ZonePtr device = pim::systemZone("Europe/Berlin");
+    FastPath mode(true);
+    std::map<std::string, std::shared_ptr<const pim::CalendarFile>> files;
+    std::unique_ptr<pim::Calendar> calendar;
+    std::set<std::string> reread;
+    std::string warnings;
+    for (size_t step = 0; step < versions.size(); ++step) {
+        const Folder& texts = versions[step];
+        const Folder* before = step ? &versions[step - 1] : nullptr;
+        std::map<std::string, std::shared_ptr<const pim::CalendarFile>> read;
+        for (size_t i = 0; i < item.size(); ++i) {
+            if (i == 4 || !calendar) {
+                reread.clear();
+                warnings.clear();
+                for (const auto& [name, text] : texts) {
+                    auto old = files.find(name);
+                    if (before && old != files.end() && before->at(name) == text) {
+                        read[name] = old->second;
+                        continue;
+                    }
+                    std::ostringstream out;
+                    read[name] = pim::readCalendarText(text, name, out,
+                                                       old != files.end() ? old->second.get() : nullptr);
+                    warnings += out.str();
+                    reread.insert(name);
+                }
+            }
+            if (calendar) calendar->query(device, item[i].from, item[i].to, item[i].expand);
+        }
+        std::vector<std::shared_ptr<const pim::CalendarFile>> inOrder;
+        for (const auto& [name, file] : read)
+            inOrder.push_back(file);
+        calendar = std::make_unique<pim::Calendar>(inOrder, calendar.get());
+        files = std::move(read);
+    }
+    files.clear();
+    // Then ranges no version was asked about, which its tables answer.
+    std::vector<Query> asked = queries;
+    for (const Query& query : queriesAround(2007, 6, 20, false))
+        asked.push_back(query);
+    const Answers reused = ask(*calendar, "Europe/Berlin", asked);
+
+    FastPath cold(false);
+    std::string coldWarnings;
+    std::vector<std::shared_ptr<const pim::CalendarFile>> coldFiles;
+    for (const auto& [name, text] : versions.back()) {
+        std::ostringstream out;
+        coldFiles.push_back(pim::readCalendarText(text, name, out));
+        if (reread.count(name)) coldWarnings += out.str();
+    }
+    const Answers first = ask(pim::Calendar(coldFiles), "Europe/Berlin", asked);
+    EXPECT_EQ(warnings, coldWarnings);
+    ASSERT_EQ(reused.rows.size(), first.rows.size());
+    for (size_t i = 0; i < first.rows.size(); ++i) {
+        SCOPED_TRACE("query " + std::to_string(i));
+        EXPECT_EQ(reused.rows[i], first.rows[i]);
+    }
+    EXPECT_GT(first.rows[0].size(), 100u);
+}
+
 // A file read again after it changed takes over what it can of the version
-// read before (the events a query parsed among it): what it gives must be
-// what a first read of the new text gives, warnings and their lines too.
+// read before (its parsed events, its tables, its index): what it gives must
+// be what a first read of the new text gives, warnings and their lines too.
 TEST(FastPath, AChangedFileGivesWhatAFirstReadOfItGives) {
     std::string before = exportedCalendar(600, 5);
     // A broken event near the end, whose warning moves with its line.
@@ -195,6 +273,20 @@ TEST(FastPath, AChangedFileGivesWhatAFirstReadOfItGives) {
         before.insert(component(before, "", 20).first, std::string("BEGIN:VEVENT\r\nUID:tie-") + tie +
                                                            "\r\nDTSTART:20081105T090000Z\r\nSUMMARY:Tie " +
                                                            tie + "\r\nEND:VEVENT\r\n");
+    // Series no version is asked about, which wait until the last is; the
+    // second's override takes its subject and length from it.
+    before.insert(component(before, "", 30).first,
+                  "BEGIN:VEVENT\r\nUID:waiting\r\nDTSTART:20070618T080000Z\r\nRRULE:FREQ=DAILY;COUNT=5\r\n"
+                  "SUMMARY:Waiting\r\nEND:VEVENT\r\n");
+    before.insert(component(before, "", 580).first,
+                  "BEGIN:VEVENT\r\nUID:lending\r\nDTSTART:20070611T100000Z\r\nDTEND:20070611T113000Z\r\n"
+                  "RRULE:FREQ=DAILY;COUNT=10\r\nSUMMARY:Lending\r\nEND:VEVENT\r\n"
+                  "BEGIN:VEVENT\r\nUID:lending\r\nRECURRENCE-ID:20070613T100000Z\r\n"
+                  "DTSTART:20070613T150000Z\r\nEND:VEVENT\r\n");
+    int events = 0;
+    for (size_t at = before.find("BEGIN:VEVENT"); at != std::string::npos;
+         at = before.find("BEGIN:VEVENT", at + 1))
+        ++events;
     const auto cut = [](std::string text, int nth) {
         const auto [begin, end] = component(text, "", nth);
         return text.erase(begin, end - begin);
@@ -211,6 +303,12 @@ TEST(FastPath, AChangedFileGivesWhatAFirstReadOfItGives) {
         text.erase(begin, end - begin);
         return text.insert(component(text, "", nth).second, event);
     };
+    const auto movedTo = [](std::string text, int nth, int to) {
+        const auto [begin, end] = component(text, "", nth);
+        const std::string event = text.substr(begin, end - begin);
+        text.erase(begin, end - begin);
+        return text.insert(to < 0 ? text.rfind("END:VCALENDAR") : component(text, "", to).first, event);
+    };
     // The text of the series the nth override belongs to.
     const auto master = [&](int nth) {
         const auto [begin, end] = component(before, "RECURRENCE-ID", nth);
@@ -224,60 +322,106 @@ TEST(FastPath, AChangedFileGivesWhatAFirstReadOfItGives) {
     const size_t series = master(3);
     const std::string seriesRemoved =
         std::string(before).erase(series, before.find("END:VEVENT\r\n", series) + 12 - series);
+    const std::string ruleChanged = [&] {
+        std::string text = before;
+        const size_t rule = text.find("\r\nRRULE:", series) + 8;
+        return text.insert(rule, "INTERVAL=2;");
+    }();
     const std::string zoneChanged = replaced(before, "TZOFFSETTO:+0100", "TZOFFSETTO:+0130");
     ASSERT_NE(zoneChanged, before);
+    // The 200th event sent again as its newest version, before it in the
+    // file; then the old version made the newest.
+    const std::string resent = [&] {
+        const auto [begin, end] = component(before, "", 200);
+        std::string event = replaced(before.substr(begin, end - begin), "\r\nSEQUENCE:", "\r\nSEQUENCE:9");
+        event = replaced(event, "\r\nSUMMARY:", "\r\nSUMMARY:Newer ");
+        return std::string(before).insert(component(before, "", 150).first, event);
+    }();
+    const std::string oldMadeNewest = [&] {
+        std::string text = resent;
+        const auto [begin, end] = component(text, "", 201);
+        return text.insert(text.find("\r\nSEQUENCE:", begin) + 11, "99");
+    }();
     const struct {
         const char* name;
-        std::string after;
+        std::vector<std::string> versions; // after before
     } changes[] = {
-        {"unchanged", before},
-        {"one event's SUMMARY", renamed(before, "", 300)},
-        {"an event removed", cut(before, 10)},
-        {"an event sent twice", copied(before, 200, 20, "")},
-        {"an event added", copied(before, 200, 20, "added-")},
-        {"two events swapped", swapped(before, 100)},
-        {"an override", renamed(before, "RECURRENCE-ID", 3)},
-        {"a series with overrides", renamed(before, "RRULE", 2)},
-        {"an override removed",
-         [&] {
+        {"unchanged", {before}},
+        {"one event's SUMMARY", {renamed(before, "", 300)}},
+        {"an event removed", {cut(before, 10)}},
+        {"an event sent twice", {copied(before, 200, 20, "")}},
+        {"an event added", {copied(before, 200, 20, "added-")}},
+        {"two events swapped", {swapped(before, 100)}},
+        {"the first event moved to the end", {movedTo(before, 0, -1)}},
+        {"the last event moved to the start", {movedTo(before, events - 1, 0)}},
+        {"a series that waits", {renamed(before, "UID:waiting", 0)}},
+        {"a series that waits removed", {cut(before, 30)}},
+        {"an override lent its subject",
+         {replaced(before, "DTSTART:20070613T150000Z", "DTSTART:20070613T160000Z")}},
+        {"an override", {renamed(before, "RECURRENCE-ID", 3)}},
+        {"a series with overrides", {renamed(before, "RRULE", 2)}},
+        {"the rule of a series with overrides", {ruleChanged}},
+        {"an override removed", {[&] {
              const auto [begin, end] = component(before, "RECURRENCE-ID", 3);
              return std::string(before).erase(begin, end - begin);
-         }()},
-        {"a series removed, its overrides kept", seriesRemoved},
-        {"two events at one time swapped", swapped(before, 20)},
-        {"a broken line", replaced(renamed(before, "", 400), "Moved: ", "Moved: \r\nDTEND:later\r\nX: ")},
-        {"a zone", zoneChanged},
+         }()}},
+        {"a series removed, its overrides kept", {seriesRemoved}},
+        {"a series removed, then put back", {seriesRemoved, before}},
+        {"two events at one time swapped", {swapped(before, 20)}},
+        {"a broken line", {replaced(renamed(before, "", 400), "Moved: ", "Moved: \r\nDTEND:later\r\nX: ")}},
+        {"a zone", {zoneChanged}},
+        {"a newer version sent", {resent}},
+        {"the newer version removed", {resent, before}},
+        {"the older version made the newest", {resent, oldMadeNewest}},
+        {"two events at once", {renamed(renamed(before, "", 300), "RECURRENCE-ID", 5)}},
+        {"changed twice in a row", {renamed(before, "", 300), cut(renamed(before, "", 300), 10)}},
     };
-    const std::vector<Query> queries = queriesAround(2008, 11, 5, false);
     for (const auto& change : changes) {
         SCOPED_TRACE(change.name);
-        FastPath mode(true);
-        std::ostringstream first, again;
-        auto previous = pim::readCalendarText(before, "seeded.ics", first);
-        EXPECT_NE(first.str(), "");
-        auto previousCalendar = std::make_unique<pim::Calendar>(std::vector{previous});
-        const pim::ZonePtr device = pim::systemZone("Europe/Berlin");
-        // The old version is still asked about while the new one is read:
-        // the events parsed meanwhile are shared with the new version.
-        std::shared_ptr<const pim::CalendarFile> file;
-        for (size_t i = 0; i < queries.size(); ++i) {
-            if (i == 5) file = pim::readCalendarText(change.after, "seeded.ics", again, previous.get());
-            previousCalendar->query(device, queries[i].from, queries[i].to, queries[i].expand);
-        }
-        auto calendar = std::make_unique<pim::Calendar>(std::vector{file}, previousCalendar.get());
-        previousCalendar.reset();
-        previous.reset();
-        Answers reused = ask(*calendar, "Europe/Berlin", queries);
-        reused.warnings = again.str();
-        const Answers cold = answer(change.after, false, "Europe/Berlin", queries);
-        EXPECT_EQ(reused.warnings, cold.warnings);
-        EXPECT_NE(cold.warnings, "");
-        ASSERT_EQ(reused.rows.size(), cold.rows.size());
-        for (size_t i = 0; i < cold.rows.size(); ++i) {
-            SCOPED_TRACE("query " + std::to_string(i));
-            EXPECT_EQ(reused.rows[i], cold.rows[i]);
-        }
-        EXPECT_GT(cold.rows[0].size(), 100u);
+        std::vector<Folder> versions{{{"seeded.ics", before}}};
+        for (const std::string& text : change.versions)
+            versions.push_back({{"seeded.ics", text}});
+        expectAsFirstRead(versions);
+    }
+}
+
+// The same in a folder, a UID's series in one file and its overrides in
+// another: what a UID gives depends on every file.
+TEST(FastPath, AChangedFileOfAFolderGivesWhatAFirstReadOfItGives) {
+    const std::string exported = exportedCalendar(600, 5);
+    const size_t firstEvent = exported.find("BEGIN:VEVENT");
+    const std::string head = exported.substr(0, firstEvent), tail = "END:VCALENDAR\r\n";
+    std::string series = exported, overrides;
+    for (auto [begin, end] = component(series, "RECURRENCE-ID", 0); begin != end;
+         std::tie(begin, end) = component(series, "RECURRENCE-ID", 0)) {
+        overrides += series.substr(begin, end - begin);
+        series.erase(begin, end - begin);
+        if (series.find("RECURRENCE-ID") == std::string::npos) break;
+    }
+    ASSERT_GT(overrides.size(), 1000u);
+    overrides = head + overrides + tail;
+    // A newer version, in a file of its own, of an event of the first.
+    const std::string newer = [&] {
+        const auto [begin, end] = component(series, "", 200);
+        std::string event = replaced(series.substr(begin, end - begin), "\r\nSEQUENCE:", "\r\nSEQUENCE:9");
+        return head + replaced(event, "\r\nSUMMARY:", "\r\nSUMMARY:Newer ") + tail;
+    }();
+    const Folder before{{"a.ics", series}, {"b.ics", overrides}};
+    const struct {
+        const char* name;
+        Folder after;
+    } changes[] = {
+        {"a series whose overrides are in the other file",
+         {{"a.ics", renamed(series, "RRULE", 2)}, {"b.ics", overrides}}},
+        {"an override of a series in the other file",
+         {{"a.ics", series}, {"b.ics", renamed(overrides, "", 3)}}},
+        {"both files", {{"a.ics", renamed(series, "", 300)}, {"b.ics", renamed(overrides, "", 1)}}},
+        {"a file added", {{"a.ics", series}, {"b.ics", overrides}, {"c.ics", newer}}},
+        {"a file removed", {{"a.ics", series}}},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        expectAsFirstRead({before, change.after});
     }
 }
 
@@ -693,6 +837,47 @@ TEST(FastPath, AnEventTakenForPlainReadsWithoutAProblem) {
             }
         }
         EXPECT_GT(waiting, 100) << "too few mutations kept the event waiting to show anything";
+    }
+}
+
+// A file changed again and again, every event each time but the first and,
+// every second time, the one of that round's number: those keep pointing at
+// the lines the first version, and the one before, read; what no version
+// points at any more goes, and lines held by little are copied together. Each version must
+// still give what a first read of it gives.
+TEST(FastPath, AFileChangedManyTimesGivesWhatAFirstReadOfItGives) {
+    const std::vector<Query> queries = queriesAround(2008, 11, 5, false);
+    const pim::ZonePtr device = pim::systemZone("Europe/Berlin");
+    FastPath mode(true);
+    std::string text = exportedCalendar(600, 7);
+    std::ostringstream first;
+    auto file = pim::readCalendarText(text, "seeded.ics", first);
+    auto calendar = std::make_unique<pim::Calendar>(std::vector{file});
+    for (int round = 1; round <= 5; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        size_t events = 0;
+        for (size_t at = text.find("BEGIN:VEVENT"); at != std::string::npos;
+             at = text.find("BEGIN:VEVENT", at + 1))
+            ++events;
+        for (int nth = int(events) - 1; nth > 0; --nth)
+            if (nth != round || round % 2 == 0) text = renamed(text, "", nth);
+        // The old version is asked about first, so that some of what is
+        // taken over has been parsed.
+        calendar->query(device, queries[0].from, queries[0].to, true);
+        std::ostringstream again;
+        auto next = pim::readCalendarText(text, "seeded.ics", again, file.get());
+        calendar = std::make_unique<pim::Calendar>(std::vector{next}, calendar.get());
+        file = next;
+        Answers reused = ask(*calendar, "Europe/Berlin", queries);
+        reused.warnings = again.str();
+        const Answers cold = answer(text, false, "Europe/Berlin", queries);
+        EXPECT_EQ(reused.warnings, cold.warnings);
+        ASSERT_EQ(reused.rows.size(), cold.rows.size());
+        for (size_t i = 0; i < cold.rows.size(); ++i) {
+            SCOPED_TRACE("query " + std::to_string(i));
+            EXPECT_EQ(reused.rows[i], cold.rows[i]);
+        }
+        EXPECT_GT(cold.rows[0].size(), 100u);
     }
 }
 
