@@ -130,6 +130,9 @@ const Event* CalendarFile::event(size_t index) const {
         std::string_view(*kept_[entry.block]).substr(entry.offset, entry.length), entry.line, parsed, late);
     entry.deferred = false;
     if (!read) return nullptr;
+    // Not among the kept lines (see eventFacts).
+    parsed.sequence = entry.sequence;
+    parsed.stamp = entry.stamp;
     entry.event = std::make_shared<const Event>(std::move(parsed));
     return entry.event.get();
 }
