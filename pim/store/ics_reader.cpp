@@ -115,7 +115,7 @@ CalendarFile::Identity CalendarFile::identity(size_t index) const {
     const Entry& entry = entries_[index];
     if (!entry.event)
         return {keptUid(entry), entry.sequence, entry.stamp,
-                entry.isOverride ? &entry.recurrenceId : nullptr};
+                entry.isOverride ? &recurrences_[entry.recurrence].recurrenceId : nullptr};
     const Event& event = *entry.event;
     return {event.uid, event.sequence, event.stamp, event.isOverride ? &event.recurrenceId : nullptr};
 }
@@ -332,10 +332,11 @@ void CalendarFile::Loading::addEvent(const ComponentText& block) {
                 entry.stamp = was->stamp;
                 entry.longest = was->longest;
                 entry.recurring = was->recurring;
-                entry.earliest = was->earliest;
-                entry.latest = was->latest;
                 entry.isOverride = was->isOverride;
-                entry.recurrenceId = was->recurrenceId;
+                if (was->recurring || was->isOverride) {
+                    entry.recurrence = uint32_t(file->recurrences_.size());
+                    file->recurrences_.push_back(previous->recurrences_[was->recurrence]);
+                }
                 file->longest_ = std::max(file->longest_, was->longest);
             } else {
                 entry.writtenStart = was->event->start.wall;
@@ -365,10 +366,11 @@ void CalendarFile::Loading::addEvent(const ComponentText& block) {
             entry.stamp = facts.stamp;
             entry.longest = facts.longest;
             entry.recurring = facts.recurring;
-            entry.earliest = facts.earliest;
-            entry.latest = facts.latest;
             entry.isOverride = facts.isOverride;
-            entry.recurrenceId = facts.recurrenceId;
+            if (facts.recurring || facts.isOverride) {
+                entry.recurrence = uint32_t(file->recurrences_.size());
+                file->recurrences_.push_back({facts.earliest, facts.latest, facts.recurrenceId});
+            }
             file->longest_ = std::max(file->longest_, facts.longest);
             file->entries_.push_back(entry);
             return;

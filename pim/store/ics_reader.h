@@ -55,26 +55,32 @@ public:
         size_t offset = 0;
         uint32_t block = 0;
         uint32_t length = 0;
-        int line = 0;
-        bool deferred = false;
         // A deferred event's identity (see Identity); its UID is within its
         // kept lines.
         uint32_t uidAt = 0;
         uint32_t uidLength = 0;
         int64_t sequence = 0;
         int64_t stamp = 0;
-        int64_t longest = 0;    // the facts', deferred events only
-        bool recurring = false; // a deferred series, with its bounds
-        int64_t earliest = 0;
-        int64_t latest = 0;
-        bool isOverride = false; // a deferred override, with its instance
-        TimePoint recurrenceId;
+        int64_t longest = 0; // the facts', deferred events only
         // What the next version of the file matches the component by; set
         // only for one that read without a warning.
         uint64_t textHash = 0;
         size_t textLength = 0;
+        int line = 0;
         // The previous version's entry it took over, if any.
         uint32_t previousIndex = kNotCarried;
+        // A deferred series' or override's place in recurrences_.
+        uint32_t recurrence = 0;
+        bool deferred = false;
+        bool recurring = false;  // a deferred series
+        bool isOverride = false; // a deferred override
+    };
+    // What a deferred series or override needs known beyond its entry (see
+    // EventFacts), kept apart as few events are either.
+    struct Recurrence {
+        int64_t earliest = 0; // a series'
+        int64_t latest = 0;
+        TimePoint recurrenceId; // an override's
     };
     static constexpr uint32_t kNotCarried = UINT32_MAX;
 
@@ -96,8 +102,8 @@ public:
     bool isDeferredSeries(size_t index) const {
         return entries_[index].deferred && entries_[index].recurring;
     }
-    int64_t earliest(size_t index) const { return entries_[index].earliest; }
-    int64_t latest(size_t index) const { return entries_[index].latest; }
+    int64_t earliest(size_t index) const { return recurrences_[entries_[index].recurrence].earliest; }
+    int64_t latest(size_t index) const { return recurrences_[entries_[index].recurrence].latest; }
     int64_t writtenStart(size_t index) const { return entries_[index].writtenStart; }
     // Parses the event if it has not been parsed yet; null if it cannot be
     // read after all (then with a warning on standard error).
@@ -148,6 +154,7 @@ private:
     std::string fileName_;
     std::vector<ZonePtr> zones_;
     mutable std::vector<Entry> entries_;
+    std::vector<Recurrence> recurrences_;
     int64_t longest_ = 0;
     // The VTIMEZONEs' texts, hashed in order; set when they read without a
     // warning.
