@@ -1,6 +1,8 @@
 #include "store/ics_reader.h"
 
+#include <algorithm>
 #include <bit>
+#include <cstring>
 #include <iostream>
 #include <map>
 #include <string_view>
@@ -128,6 +130,9 @@ const Event* CalendarFile::event(size_t index) const {
         std::string_view(*kept_[entry.block]).substr(entry.offset, entry.length), entry.line, parsed, late);
     entry.deferred = false;
     if (!read) return nullptr;
+    // Not among the kept lines (see eventFacts).
+    parsed.sequence = entry.sequence;
+    parsed.stamp = entry.stamp;
     entry.event = std::make_shared<const Event>(std::move(parsed));
     return entry.event.get();
 }
@@ -141,7 +146,28 @@ void CalendarFile::shareParsed(const CalendarFile& previous) const {
 
 namespace {
 
-uint64_t textHash(std::string_view text) { return std::hash<std::string_view>()(text); }
+// What components are matched by, in one process: 16 bytes a step, each
+// step's two words multiplied out to 128 bits and folded.
+uint64_t folded(uint64_t a, uint64_t b) {
+    const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
+    return uint64_t(product) ^ uint64_t(product >> 64);
+}
+
+uint64_t textHash(std::string_view text) {
+    const char* at = text.data();
+    size_t left = text.size();
+    const auto word = [](const char* from, size_t size) {
+        uint64_t value = 0;
+        std::memcpy(&value, from, size);
+        return value;
+    };
+    uint64_t hash = 0x9e3779b97f4a7c15u ^ left;
+    for (; left >= 16; at += 16, left -= 16)
+        hash = folded(word(at, 8) ^ 0xa0761d6478bd642fu, word(at + 8, 8) ^ hash);
+    const uint64_t first = left ? word(at, std::min<size_t>(left, 8)) : 0;
+    const uint64_t second = left > 8 ? word(at + 8, left - 8) : 0;
+    return folded(first ^ 0xe7037ed1a0b428dbu ^ hash, second ^ 0x8ebc6af09c88c6e3u ^ text.size());
+}
 
 } // namespace
 
@@ -159,6 +185,11 @@ struct CalendarFile::Loading {
     // The previous version's entries that read without a warning, by the
     // hash of their text: index + 1, 0 for none.
     std::vector<uint32_t> previousEvents;
+    // Whether each of its entries is the first of its hash, which the table
+    // finds; the next one after the last found is tried first, as a file
+    // changes little between two reads.
+    std::vector<bool> firstOfHash;
+    size_t nextPrevious = 0;
     // This version's own block of kept lines, the last of the file's.
     std::shared_ptr<std::string> kept = std::make_shared<std::string>();
 
@@ -176,7 +207,7 @@ struct CalendarFile::Loading {
     // Once the file has been read.
     void finish();
     // The previous version's entry of the same text, if any.
-    const CalendarFile::Entry* previousEntry(uint64_t hash, size_t length) const;
+    const CalendarFile::Entry* previousEntry(uint64_t hash, size_t length);
 };
 
 void CalendarFile::Loading::readZones(const std::vector<std::pair<std::string, int>>& zones) {
@@ -203,14 +234,17 @@ void CalendarFile::Loading::readZones(const std::vector<std::pair<std::string, i
         // Open addressing: the hashes are spread already. Entries of equal
         // hash lie in the order of the file, so the first is found first.
         previousEvents.assign(std::bit_ceil(2 * previous->entries_.size() + 2), 0);
+        firstOfHash.assign(previous->entries_.size(), false);
         const size_t mask = previousEvents.size() - 1;
         for (size_t index = 0; index < previous->entries_.size(); ++index) {
             const CalendarFile::Entry& was = previous->entries_[index];
             if (!was.textLength) continue;
             size_t slot = size_t(was.textHash) & mask;
-            while (previousEvents[slot])
-                slot = (slot + 1) & mask;
+            bool first = true;
+            for (; previousEvents[slot]; slot = (slot + 1) & mask)
+                first = first && previous->entries_[previousEvents[slot] - 1].textHash != was.textHash;
             previousEvents[slot] = uint32_t(index + 1);
+            firstOfHash[index] = first;
         }
         // The components taken over keep their lines where they are.
         file->kept_ = previous->kept_;
@@ -225,14 +259,21 @@ void CalendarFile::Loading::readZones(const std::vector<std::pair<std::string, i
     file->entries_.reserve(previous ? previous->entries_.size() + 16 : size_t(size / 256));
 }
 
-const CalendarFile::Entry* CalendarFile::Loading::previousEntry(uint64_t hash, size_t length) const {
+const CalendarFile::Entry* CalendarFile::Loading::previousEntry(uint64_t hash, size_t length) {
     if (previousEvents.empty()) return nullptr;
-    const size_t mask = previousEvents.size() - 1;
-    for (size_t slot = size_t(hash) & mask; previousEvents[slot]; slot = (slot + 1) & mask) {
-        const CalendarFile::Entry& was = previous->entries_[previousEvents[slot] - 1];
-        if (was.textHash == hash) return was.textLength == length ? &was : nullptr;
+    const CalendarFile::Entry* found = nullptr;
+    if (nextPrevious < firstOfHash.size() && firstOfHash[nextPrevious] &&
+        previous->entries_[nextPrevious].textHash == hash) {
+        found = &previous->entries_[nextPrevious];
+    } else {
+        const size_t mask = previousEvents.size() - 1;
+        for (size_t slot = size_t(hash) & mask; previousEvents[slot] && !found; slot = (slot + 1) & mask)
+            if (previous->entries_[previousEvents[slot] - 1].textHash == hash)
+                found = &previous->entries_[previousEvents[slot] - 1];
+        if (!found) return nullptr;
     }
-    return nullptr;
+    nextPrevious = size_t(found - previous->entries_.data()) + 1;
+    return found->textLength == length ? found : nullptr;
 }
 
 void CalendarFile::Loading::finish() {

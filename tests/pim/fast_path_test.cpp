@@ -881,4 +881,48 @@ TEST(FastPath, AFileChangedManyTimesGivesWhatAFirstReadOfItGives) {
     }
 }
 
+// Versions of one event, the one that counts first, each parsed by a query
+// before their file changes; then a version that counts less is added. The
+// versions are chosen again, and what tells them apart (SEQUENCE, DTSTAMP,
+// LAST-MODIFIED) must be known of the parsed ones as of the others: the new
+// calendar must give what a first read of the new text gives.
+TEST(FastPath, VersionsParsedBeforeTheirFileChangedAreChosenAsAFirstReadChoosesThem) {
+    const auto version = [](const std::string& tells, const std::string& subject) {
+        return "BEGIN:VEVENT\nUID:resent@example.com\n" + tells +
+               "\nDTSTART:20081105T090000Z\nDTEND:20081105T100000Z\nSUMMARY:" + subject + "\nEND:VEVENT\n";
+    };
+    const struct {
+        const char* name;
+        std::string counts, less, least;
+    } cases[] = {
+        {"by SEQUENCE", "SEQUENCE:3", "SEQUENCE:2", "SEQUENCE:1"},
+        {"by DTSTAMP", "DTSTAMP:20081103T000000Z", "DTSTAMP:20081102T000000Z", "DTSTAMP:20081101T000000Z"},
+        {"by LAST-MODIFIED", "DTSTAMP:20080101T000000Z\nLAST-MODIFIED:20081103T000000Z",
+         "DTSTAMP:20080101T000000Z\nLAST-MODIFIED:20081102T000000Z", "DTSTAMP:20080101T000000Z"},
+    };
+    const std::vector<Query> queries = queriesAround(2008, 11, 5, false);
+    const pim::ZonePtr device = pim::systemZone("Europe/Berlin");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FastPath mode(true);
+        const std::string body = version(c.counts, "Counts") + version(c.less, "Less");
+        const std::string before = storetest::calendarText(body);
+        const std::string after = storetest::calendarText(body + version(c.least, "Least"));
+        std::ostringstream first, again;
+        auto previous = pim::readCalendarText(before, "seeded.ics", first);
+        auto previousCalendar = std::make_unique<pim::Calendar>(std::vector{previous});
+        for (const Query& query : queries)
+            previousCalendar->query(device, query.from, query.to, query.expand);
+        for (size_t i = 0; i < previous->size(); ++i)
+            ASSERT_NE(previous->event(i), nullptr);
+        auto file = pim::readCalendarText(after, "seeded.ics", again, previous.get());
+        auto calendar = std::make_unique<pim::Calendar>(std::vector{file}, previousCalendar.get());
+        const Answers reused = ask(*calendar, "Europe/Berlin", queries);
+        const Answers cold = answer(after, false, "Europe/Berlin", queries);
+        ASSERT_EQ(cold.rows[2].size(), 1u);
+        EXPECT_EQ(std::get<2>(cold.rows[2][0]), "Counts");
+        EXPECT_EQ(reused.rows, cold.rows);
+    }
+}
+
 } // namespace
