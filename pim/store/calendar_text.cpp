@@ -53,25 +53,28 @@ void TextDecoder::decodeKnown(std::string_view bytes, bool last, std::string* te
 }
 
 void TextDecoder::addLines(std::string_view utf8, bool last, std::string* text) {
-    if (carriageReturn_ && !utf8.empty()) {
+    if (utf8.empty()) {
+        if (last && carriageReturn_) text->push_back('\n');
+        carriageReturn_ = carriageReturn_ && !last;
+        return;
+    }
+    if (carriageReturn_) {
         if (utf8.front() != '\n') text->push_back('\n');
         carriageReturn_ = false;
     }
-    // A piece without a CR alone goes whole.
-    size_t lone = 0;
-    for (size_t at = 0; at + 1 < utf8.size(); ++at)
-        lone += utf8[at] == '\r' && utf8[at + 1] != '\n';
-    if (lone == 0) {
-        text->append(utf8);
-    } else {
-        text->reserve(text->size() + utf8.size() + lone);
-        for (size_t at = 0; at + 1 < utf8.size(); ++at) {
-            text->push_back(utf8[at]);
-            if (utf8[at] == '\r' && utf8[at + 1] != '\n') text->push_back('\n');
-        }
-        text->push_back(utf8.back());
+    // Copied in runs between the CRs that end a line alone.
+    const char* const end = utf8.data() + utf8.size();
+    const char* copied = utf8.data();
+    for (const char* at = copied; at + 1 < end; ++at) {
+        at = static_cast<const char*>(std::memchr(at, '\r', size_t(end - 1 - at)));
+        if (!at) break;
+        if (at[1] == '\n') continue;
+        text->append(copied, at + 1);
+        text->push_back('\n');
+        copied = at + 1;
     }
-    if (!utf8.empty() && utf8.back() == '\r') carriageReturn_ = true;
+    text->append(copied, end);
+    if (utf8.back() == '\r') carriageReturn_ = true;
     if (last && carriageReturn_) {
         text->push_back('\n');
         carriageReturn_ = false;

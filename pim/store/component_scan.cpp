@@ -70,6 +70,9 @@ void ComponentScanner::cut(size_t begin, size_t end) {
     std::string_view row(text_.data() + begin, end - begin);
     if (!row.empty() && row.back() == '\r') row.remove_suffix(1);
     ++line_;
+    // Only BEGIN and END lines open or close anything.
+    const char first = row.empty() ? '\0' : char(row.front() | 0x20);
+    if (first != 'b' && first != 'e') return;
     const bool opens = row.size() > 6 && sameWord(row.substr(0, 6), "BEGIN:");
     const bool closes = row.size() > 4 && sameWord(row.substr(0, 4), "END:");
     const bool opensEvent = opens && sameWord(row, "BEGIN:VEVENT");

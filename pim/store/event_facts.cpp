@@ -70,7 +70,10 @@ EventFacts eventFacts(std::string_view component, const ZoneLookup& zoneNamed, s
             return ok = text == "BEGIN:VEVENT";
         }
         if (!wrong.empty()) return ok = false;
-        if (line.property != PropertyName::Other) keep(text);
+        // What tells versions apart is in the facts.
+        if (line.property != PropertyName::Other && line.property != PropertyName::Sequence &&
+            line.property != PropertyName::Dtstamp && line.property != PropertyName::LastModified)
+            keep(text);
         switch (line.property) {
         case PropertyName::End:
             // Nested ENDs close their components, so this one is the last line.

@@ -47,8 +47,10 @@ struct EventFacts {
 // it. When kept is given, the lines the store reads of a deferrable event
 // (folds joined, every other property and nested component left out) are
 // added to it, each ending in LF, from its BEGIN line to its END line: the
-// reader reads from them what it would read from the whole text, and they
-// are never longer than the component's text. The facts' uid then points
+// reader reads from them what it would read from the whole text but for
+// SEQUENCE, DTSTAMP and LAST-MODIFIED, whose values the facts hold (the
+// event read from them takes its sequence and stamp from the facts), and
+// they are never longer than the component's text. The facts' uid then points
 // into kept, which must not grow beyond its capacity while the facts are in
 // use. For an event that cannot wait, kept is left as it was.
 EventFacts eventFacts(std::string_view component, const ZoneLookup& zoneNamed, std::string* kept = nullptr);

@@ -1,9 +1,11 @@
 #include "store/ics_reader.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstring>
 #include <iostream>
 #include <map>
 #include <string_view>
-#include <unordered_map>
 
 #include "store/civil_time.h"
 #include "store/component_scan.h"
@@ -112,7 +114,8 @@ CalendarFile::Identity CalendarFile::identity(size_t index) const {
     std::lock_guard lock(mutex_);
     const Entry& entry = entries_[index];
     if (!entry.event)
-        return {entry.uid, entry.sequence, entry.stamp, entry.isOverride ? &entry.recurrenceId : nullptr};
+        return {keptUid(entry), entry.sequence, entry.stamp,
+                entry.isOverride ? &recurrences_[entry.recurrence].recurrenceId : nullptr};
     const Event& event = *entry.event;
     return {event.uid, event.sequence, event.stamp, event.isOverride ? &event.recurrenceId : nullptr};
 }
@@ -123,10 +126,13 @@ const Event* CalendarFile::event(size_t index) const {
     if (entry.event || !entry.deferred) return entry.event.get();
     Event parsed;
     FileWarnings late(fileName_, std::cerr);
-    const bool read = reader_->readEvent(std::string_view(kept_).substr(entry.offset, entry.length),
-                                         entry.line, parsed, late);
+    const bool read = reader_->readEvent(
+        std::string_view(*kept_[entry.block]).substr(entry.offset, entry.length), entry.line, parsed, late);
     entry.deferred = false;
     if (!read) return nullptr;
+    // Not among the kept lines (see eventFacts).
+    parsed.sequence = entry.sequence;
+    parsed.stamp = entry.stamp;
     entry.event = std::make_shared<const Event>(std::move(parsed));
     return entry.event.get();
 }
@@ -140,7 +146,28 @@ void CalendarFile::shareParsed(const CalendarFile& previous) const {
 
 namespace {
 
-uint64_t textHash(std::string_view text) { return std::hash<std::string_view>()(text); }
+// What components are matched by, in one process: 16 bytes a step, each
+// step's two words multiplied out to 128 bits and folded.
+uint64_t folded(uint64_t a, uint64_t b) {
+    const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
+    return uint64_t(product) ^ uint64_t(product >> 64);
+}
+
+uint64_t textHash(std::string_view text) {
+    const char* at = text.data();
+    size_t left = text.size();
+    const auto word = [](const char* from, size_t size) {
+        uint64_t value = 0;
+        std::memcpy(&value, from, size);
+        return value;
+    };
+    uint64_t hash = 0x9e3779b97f4a7c15u ^ left;
+    for (; left >= 16; at += 16, left -= 16)
+        hash = folded(word(at, 8) ^ 0xa0761d6478bd642fu, word(at + 8, 8) ^ hash);
+    const uint64_t first = left ? word(at, std::min<size_t>(left, 8)) : 0;
+    const uint64_t second = left > 8 ? word(at + 8, left - 8) : 0;
+    return folded(first ^ 0xe7037ed1a0b428dbu ^ hash, second ^ 0x8ebc6af09c88c6e3u ^ text.size());
+}
 
 } // namespace
 
@@ -155,7 +182,16 @@ struct CalendarFile::Loading {
     FileWarnings warnings;
     bool eventsBegun = false;
     std::unique_lock<std::mutex> previousLock;
-    std::unordered_map<uint64_t, size_t> previousEvents;
+    // The previous version's entries that read without a warning, by the
+    // hash of their text: index + 1, 0 for none.
+    std::vector<uint32_t> previousEvents;
+    // Whether each of its entries is the first of its hash, which the table
+    // finds; the next one after the last found is tried first, as a file
+    // changes little between two reads.
+    std::vector<bool> firstOfHash;
+    size_t nextPrevious = 0;
+    // This version's own block of kept lines, the last of the file's.
+    std::shared_ptr<std::string> kept = std::make_shared<std::string>();
 
     // size: of the file's bytes.
     Loading(const std::string& fileName, const CalendarFile* previousVersion, uint64_t bytes)
@@ -168,6 +204,10 @@ struct CalendarFile::Loading {
     // text, and its line).
     void readZones(const std::vector<std::pair<std::string, int>>& zones);
     void addEvent(const ComponentText& block);
+    // Once the file has been read.
+    void finish();
+    // The previous version's entry of the same text, if any.
+    const CalendarFile::Entry* previousEntry(uint64_t hash, size_t length);
 };
 
 void CalendarFile::Loading::readZones(const std::vector<std::pair<std::string, int>>& zones) {
@@ -191,17 +231,83 @@ void CalendarFile::Loading::readZones(const std::vector<std::pair<std::string, i
         if (defer && zoneWarnings.count() == 0) file->zonesHash_ = zonesHash;
     }
     if (previous) {
-        previousEvents.reserve(previous->entries_.size());
-        for (size_t index = 0; index < previous->entries_.size(); ++index)
-            if (previous->entries_[index].textLength)
-                previousEvents.emplace(previous->entries_[index].textHash, index);
+        // Open addressing: the hashes are spread already. Entries of equal
+        // hash lie in the order of the file, so the first is found first.
+        previousEvents.assign(std::bit_ceil(2 * previous->entries_.size() + 2), 0);
+        firstOfHash.assign(previous->entries_.size(), false);
+        const size_t mask = previousEvents.size() - 1;
+        for (size_t index = 0; index < previous->entries_.size(); ++index) {
+            const CalendarFile::Entry& was = previous->entries_[index];
+            if (!was.textLength) continue;
+            size_t slot = size_t(was.textHash) & mask;
+            bool first = true;
+            for (; previousEvents[slot]; slot = (slot + 1) & mask)
+                first = first && previous->entries_[previousEvents[slot] - 1].textHash != was.textHash;
+            previousEvents[slot] = uint32_t(index + 1);
+            firstOfHash[index] = first;
+        }
+        // The components taken over keep their lines where they are.
+        file->kept_ = previous->kept_;
+    } else if (defer) {
+        // A first read: room for the kept lines at once, as they cannot be
+        // more than the text (of UTF-16, half as much again); only the pages
+        // written to are taken from the system.
+        kept->reserve(size_t(size + size / 2 + 2));
     }
-    // Room for the kept lines once, as they cannot be more than the text
-    // (of UTF-16, half as much again), so that the entries' UIDs stay where
-    // they point; only the pages written to are taken from the system. The
-    // entries likewise, as a file holds fewer events than this.
-    if (defer) file->kept_.reserve(size_t(size + size / 2 + 2));
+    file->kept_.push_back(kept);
+    // The entries likewise, as a file holds fewer events than this.
     file->entries_.reserve(previous ? previous->entries_.size() + 16 : size_t(size / 256));
+}
+
+const CalendarFile::Entry* CalendarFile::Loading::previousEntry(uint64_t hash, size_t length) {
+    if (previousEvents.empty()) return nullptr;
+    const CalendarFile::Entry* found = nullptr;
+    if (nextPrevious < firstOfHash.size() && firstOfHash[nextPrevious] &&
+        previous->entries_[nextPrevious].textHash == hash) {
+        found = &previous->entries_[nextPrevious];
+    } else {
+        const size_t mask = previousEvents.size() - 1;
+        for (size_t slot = size_t(hash) & mask; previousEvents[slot] && !found; slot = (slot + 1) & mask)
+            if (previous->entries_[previousEvents[slot] - 1].textHash == hash)
+                found = &previous->entries_[previousEvents[slot] - 1];
+        if (!found) return nullptr;
+    }
+    nextPrevious = size_t(found - previous->entries_.data()) + 1;
+    return found->textLength == length ? found : nullptr;
+}
+
+void CalendarFile::Loading::finish() {
+    if (previous) kept->shrink_to_fit();
+    // Blocks no entry points into any more go; those that hold little of
+    // what is still kept are copied together, so that a file changed many
+    // times does not keep every old version's lines.
+    std::vector<size_t> live(file->kept_.size());
+    for (const CalendarFile::Entry& entry : file->entries_)
+        live[entry.block] += entry.length;
+    std::vector<uint32_t> moved(live.size());
+    std::vector<std::shared_ptr<const std::string>> blocks;
+    size_t held = 0, inUse = 0;
+    for (size_t block = 0; block < live.size(); ++block) {
+        moved[block] = uint32_t(blocks.size());
+        if (!live[block]) continue;
+        blocks.push_back(std::move(file->kept_[block]));
+        held += blocks.back()->size();
+        inUse += live[block];
+    }
+    for (CalendarFile::Entry& entry : file->entries_)
+        entry.block = moved[entry.block];
+    file->kept_ = std::move(blocks);
+    if (held <= 2 * inUse + (size_t(1) << 16)) return;
+    auto joined = std::make_shared<std::string>();
+    joined->reserve(inUse);
+    for (CalendarFile::Entry& entry : file->entries_) {
+        if (!entry.length) continue;
+        const size_t offset = joined->size();
+        joined->append(*file->kept_[entry.block], entry.offset, entry.length);
+        entry.block = 0;
+        entry.offset = offset;
+    }
+    file->kept_.assign(1, std::move(joined));
 }
 
 void CalendarFile::Loading::addEvent(const ComponentText& block) {
@@ -211,58 +317,60 @@ void CalendarFile::Loading::addEvent(const ComponentText& block) {
     if (defer) {
         entry.textHash = textHash(block.text);
         entry.textLength = block.text.size();
-        auto found = previousEvents.find(entry.textHash);
-        if (found != previousEvents.end() &&
-            previous->entries_[found->second].textLength == block.text.size()) {
-            const CalendarFile::Entry& was = previous->entries_[found->second];
-            if (was.length) {
-                // Deferred when it was read: its kept lines again, parsed
-                // or not since.
-                const size_t keptAt = file->kept_.size();
-                file->kept_.append(previous->kept_, was.offset, was.length);
+        if (const CalendarFile::Entry* was = previousEntry(entry.textHash, block.text.size())) {
+            if (was->length) {
+                // Deferred when it was read: its kept lines stay where they
+                // are, parsed or not since.
                 entry.deferred = true;
-                entry.writtenStart = was.writtenStart;
-                entry.offset = keptAt;
-                entry.length = was.length;
-                if (!was.uid.empty())
-                    entry.uid =
-                        std::string_view(file->kept_)
-                            .substr(keptAt + size_t(was.uid.data() - (previous->kept_.data() + was.offset)),
-                                    was.uid.size());
-                entry.sequence = was.sequence;
-                entry.stamp = was.stamp;
-                entry.longest = was.longest;
-                entry.recurring = was.recurring;
-                entry.earliest = was.earliest;
-                entry.latest = was.latest;
-                entry.isOverride = was.isOverride;
-                entry.recurrenceId = was.recurrenceId;
-                file->longest_ = std::max(file->longest_, was.longest);
+                entry.writtenStart = was->writtenStart;
+                entry.offset = was->offset;
+                entry.block = was->block;
+                entry.length = was->length;
+                entry.uidAt = was->uidAt;
+                entry.uidLength = was->uidLength;
+                entry.sequence = was->sequence;
+                entry.stamp = was->stamp;
+                entry.longest = was->longest;
+                entry.recurring = was->recurring;
+                entry.isOverride = was->isOverride;
+                if (was->recurring || was->isOverride) {
+                    entry.recurrence = uint32_t(file->recurrences_.size());
+                    file->recurrences_.push_back(previous->recurrences_[was->recurrence]);
+                }
+                file->longest_ = std::max(file->longest_, was->longest);
             } else {
-                entry.writtenStart = was.event->start.wall;
+                entry.writtenStart = was->event->start.wall;
             }
             // The same event, parsed or not.
-            entry.event = was.event;
-            entry.previousIndex = uint32_t(found->second);
+            entry.event = was->event;
+            entry.previousIndex = uint32_t(was - previous->entries_.data());
             file->entries_.push_back(entry);
             return;
         }
-        const size_t keptAt = file->kept_.size();
-        const EventFacts facts = eventFacts(block.text, zoneNamed, &file->kept_);
+        // The facts' UID points into the kept lines, which must not move
+        // while they are added: they are no longer than the text.
+        const size_t keptAt = kept->size();
+        if (kept->capacity() < keptAt + block.text.size() + 1)
+            kept->reserve(std::max(2 * kept->capacity(), keptAt + block.text.size() + 1));
+        const EventFacts facts =
+            block.text.size() < UINT32_MAX ? eventFacts(block.text, zoneNamed, kept.get()) : EventFacts();
         if (facts.deferrable) {
             entry.deferred = true;
             entry.writtenStart = facts.writtenStart;
             entry.offset = keptAt;
-            entry.length = file->kept_.size() - keptAt;
-            entry.uid = facts.uid;
+            entry.block = uint32_t(file->kept_.size() - 1);
+            entry.length = uint32_t(kept->size() - keptAt);
+            entry.uidAt = facts.uid.empty() ? 0 : uint32_t(facts.uid.data() - (kept->data() + keptAt));
+            entry.uidLength = uint32_t(facts.uid.size());
             entry.sequence = facts.sequence;
             entry.stamp = facts.stamp;
             entry.longest = facts.longest;
             entry.recurring = facts.recurring;
-            entry.earliest = facts.earliest;
-            entry.latest = facts.latest;
             entry.isOverride = facts.isOverride;
-            entry.recurrenceId = facts.recurrenceId;
+            if (facts.recurring || facts.isOverride) {
+                entry.recurrence = uint32_t(file->recurrences_.size());
+                file->recurrences_.push_back({facts.earliest, facts.latest, facts.recurrenceId});
+            }
             file->longest_ = std::max(file->longest_, facts.longest);
             file->entries_.push_back(entry);
             return;
@@ -313,6 +421,7 @@ std::shared_ptr<const CalendarFile> readCalendar(ByteSource& source, const std::
     warnings.add(loading->zoneWarnings);
     warnings.add(loading->warnings);
     warnings.finish();
+    loading->finish();
     std::shared_ptr<CalendarFile> file = std::move(loading->file);
     // The reader stays for the events that wait and for the zones the next
     // version of the file takes over.

@@ -51,26 +51,36 @@ public:
         // version of the file when it takes the component over.
         std::shared_ptr<const Event> event;
         int64_t writtenStart = 0; // DTSTART's wall time as written
-        size_t offset = 0;        // of its kept lines, deferred events only
-        size_t length = 0;
-        int line = 0;
-        bool deferred = false;
-        // A deferred event's identity (see Identity).
-        std::string_view uid;
+        // Its kept lines, deferred events only: where in which block.
+        size_t offset = 0;
+        uint32_t block = 0;
+        uint32_t length = 0;
+        // A deferred event's identity (see Identity); its UID is within its
+        // kept lines.
+        uint32_t uidAt = 0;
+        uint32_t uidLength = 0;
         int64_t sequence = 0;
         int64_t stamp = 0;
-        int64_t longest = 0;    // the facts', deferred events only
-        bool recurring = false; // a deferred series, with its bounds
-        int64_t earliest = 0;
-        int64_t latest = 0;
-        bool isOverride = false; // a deferred override, with its instance
-        TimePoint recurrenceId;
+        int64_t longest = 0; // the facts', deferred events only
         // What the next version of the file matches the component by; set
         // only for one that read without a warning.
         uint64_t textHash = 0;
         size_t textLength = 0;
+        int line = 0;
         // The previous version's entry it took over, if any.
         uint32_t previousIndex = kNotCarried;
+        // A deferred series' or override's place in recurrences_.
+        uint32_t recurrence = 0;
+        bool deferred = false;
+        bool recurring = false;  // a deferred series
+        bool isOverride = false; // a deferred override
+    };
+    // What a deferred series or override needs known beyond its entry (see
+    // EventFacts), kept apart as few events are either.
+    struct Recurrence {
+        int64_t earliest = 0; // a series'
+        int64_t latest = 0;
+        TimePoint recurrenceId; // an override's
     };
     static constexpr uint32_t kNotCarried = UINT32_MAX;
 
@@ -92,8 +102,8 @@ public:
     bool isDeferredSeries(size_t index) const {
         return entries_[index].deferred && entries_[index].recurring;
     }
-    int64_t earliest(size_t index) const { return entries_[index].earliest; }
-    int64_t latest(size_t index) const { return entries_[index].latest; }
+    int64_t earliest(size_t index) const { return recurrences_[entries_[index].recurrence].earliest; }
+    int64_t latest(size_t index) const { return recurrences_[entries_[index].recurrence].latest; }
     int64_t writtenStart(size_t index) const { return entries_[index].writtenStart; }
     // Parses the event if it has not been parsed yet; null if it cannot be
     // read after all (then with a warning on standard error).
@@ -122,11 +132,20 @@ private:
                                                             const CalendarFile* previous,
                                                             std::string* problem);
 
-    // The lines the store reads of each deferred event (see eventFacts).
-    std::string kept_;
+    // A deferred event's UID, within its kept lines.
+    std::string_view keptUid(const Entry& entry) const {
+        if (!entry.length) return {};
+        return std::string_view(*kept_[entry.block]).substr(entry.offset + entry.uidAt, entry.uidLength);
+    }
+
+    // The lines the store reads of each deferred event (see eventFacts), in
+    // blocks that the versions of the file read after this one share for
+    // the components they take over.
+    std::vector<std::shared_ptr<const std::string>> kept_;
     std::string fileName_;
     std::vector<ZonePtr> zones_;
     mutable std::vector<Entry> entries_;
+    std::vector<Recurrence> recurrences_;
     int64_t longest_ = 0;
     // The VTIMEZONEs' texts, hashed in order; set when they read without a
     // warning.

@@ -1,10 +1,14 @@
 // Zones of the system's database, through ICU, which also maps Windows zone
 // names to IANA ones.
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <mutex>
 
+#include <unicode/basictz.h>
 #include <unicode/timezone.h>
+#include <unicode/tzrule.h>
+#include <unicode/tztrans.h>
 #include <unicode/unistr.h>
 
 #include "store/zone.h"
@@ -13,21 +17,44 @@
 namespace pim {
 
 namespace {
+// Instants asked one after another mostly lie between the same two
+// change-overs, so the offset is kept with the span between those that
+// holds the last instant asked.
 class IcuZone final : public Zone {
 public:
     IcuZone(std::unique_ptr<icu::TimeZone> zone, std::string name)
-        : zone_(std::move(zone)), name_(std::move(name)) {}
+        : zone_(std::move(zone)), changes_(dynamic_cast<const icu::BasicTimeZone*>(zone_.get())),
+          name_(std::move(name)) {}
     int offsetAt(int64_t utc) const override {
+        const UDate at = static_cast<UDate>(utc) * 1000.0;
+        std::lock_guard lock(mutex_);
+        if (at >= spanFrom_ && at < spanTo_) return spanOffset_;
         int32_t raw = 0, dst = 0;
         UErrorCode status = U_ZERO_ERROR;
-        zone_->getOffset(static_cast<UDate>(utc) * 1000.0, false, raw, dst, status);
-        return U_SUCCESS(status) ? (raw + dst) / 1000 : 0;
+        zone_->getOffset(at, false, raw, dst, status);
+        if (U_FAILURE(status)) return 0;
+        const int offset = (raw + dst) / 1000;
+        if (changes_) {
+            // Before the first change-over and after the last, the offset
+            // holds for ever.
+            icu::TimeZoneTransition before, after;
+            spanFrom_ = changes_->getPreviousTransition(at, true, before) ? before.getTime() : -HUGE_VAL;
+            spanTo_ = changes_->getNextTransition(at, false, after) ? after.getTime() : HUGE_VAL;
+            spanOffset_ = offset;
+        }
+        return offset;
     }
     std::string name() const override { return name_; }
 
 private:
     std::unique_ptr<icu::TimeZone> zone_;
+    const icu::BasicTimeZone* changes_; // null if the zone cannot tell its change-overs
     std::string name_;
+    mutable std::mutex mutex_;
+    // [spanFrom_, spanTo_) in ICU's milliseconds holds no change-over.
+    mutable UDate spanFrom_ = 0;
+    mutable UDate spanTo_ = 0;
+    mutable int spanOffset_ = 0;
 };
 
 ZonePtr lookUp(const std::string& name) {

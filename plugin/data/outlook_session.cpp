@@ -47,40 +47,26 @@ void OutlookSession::closeOutlook() {
     loggedOn = false;
 }
 
-void OutlookSession::rangeQuery(const DateValue& from, const DateValue& to,
-                                const std::function<void(IAppointment*)>& step) {
-    if (!loggedOn) return;
-    ComReference<IFolder> folder;
-    if (FAILED(application->GetDefaultFolder(olFolderCalendar, folder.out())) || !folder) return;
-    ComReference<IPOutlookItemCollection> items;
-    if (FAILED(folder->get_Items(items.out())) || !items) return;
+bool OutlookSession::openRange(const DateValue& from, const DateValue& to, RangeQuery& query) {
+    if (!loggedOn) return false;
+    if (FAILED(application->GetDefaultFolder(olFolderCalendar, query.folder.out())) || !query.folder)
+        return false;
+    if (FAILED(query.folder->get_Items(query.items.out())) || !query.items) return false;
 
     WCHAR restriction[128];
     swprintf(restriction, TEXT("[Start]>= <%f AND [Start]< <%f"), from.dayNumber, to.dayNumber);
     // The object model takes system strings; a bare literal would have no
     // length prefix for the store to read.
-    SystemString sortKey(SysAllocString(TEXT("[Start]")));
-    SystemString restrictionText(SysAllocString(restriction));
-    if (!sortKey.get() || !restrictionText.get()) return;
+    query.sortKey = SystemString(SysAllocString(TEXT("[Start]")));
+    query.restriction = SystemString(SysAllocString(restriction));
+    if (!query.sortKey.get() || !query.restriction.get()) return false;
 
-    items->Sort(sortKey.get(), VARIANT_FALSE);
-    items->put_IncludeRecurrences(1);
-    ComReference<IPOutlookItemCollection> matching;
-    if (FAILED(items->Restrict(restrictionText.get(), matching.out())) || !matching) return;
-    matching->Sort(sortKey.get(), VARIANT_FALSE);
-
-    for (int index = 1;; ++index) {
-        ComReference<IDispatch> item;
-        if (FAILED(matching->Item(index, item.out())) || !item) break;
-        // The collection hands out IDispatch; the appointment's own interface
-        // may sit elsewhere in the object, so it is asked for. An item that is
-        // no appointment is passed over.
-        ComReference<IAppointment> appointment;
-        if (FAILED(item->QueryInterface(IID_IAppointment, reinterpret_cast<void**>(appointment.out()))) ||
-            !appointment)
-            continue;
-        step(appointment.get());
-    }
+    query.items->Sort(query.sortKey.get(), VARIANT_FALSE);
+    query.items->put_IncludeRecurrences(1);
+    if (FAILED(query.items->Restrict(query.restriction.get(), query.matching.out())) || !query.matching)
+        return false;
+    query.matching->Sort(query.sortKey.get(), VARIANT_FALSE);
+    return true;
 }
 
 void OutlookSession::clearEntries() { appointments.empty(); }

@@ -842,4 +842,89 @@ TEST(FastPath, AnEventTakenForPlainReadsWithoutAProblem) {
     }
 }
 
+// A file changed again and again, every event each time but the first and,
+// every second time, the one of that round's number: those keep pointing at
+// the lines the first version, and the one before, read; what no version
+// points at any more goes, and lines held by little are copied together. Each version must
+// still give what a first read of it gives.
+TEST(FastPath, AFileChangedManyTimesGivesWhatAFirstReadOfItGives) {
+    const std::vector<Query> queries = queriesAround(2008, 11, 5, false);
+    const pim::ZonePtr device = pim::systemZone("Europe/Berlin");
+    FastPath mode(true);
+    std::string text = exportedCalendar(600, 7);
+    std::ostringstream first;
+    auto file = pim::readCalendarText(text, "seeded.ics", first);
+    auto calendar = std::make_unique<pim::Calendar>(std::vector{file});
+    for (int round = 1; round <= 5; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        size_t events = 0;
+        for (size_t at = text.find("BEGIN:VEVENT"); at != std::string::npos;
+             at = text.find("BEGIN:VEVENT", at + 1))
+            ++events;
+        for (int nth = int(events) - 1; nth > 0; --nth)
+            if (nth != round || round % 2 == 0) text = renamed(text, "", nth);
+        // The old version is asked about first, so that some of what is
+        // taken over has been parsed.
+        calendar->query(device, queries[0].from, queries[0].to, true);
+        std::ostringstream again;
+        auto next = pim::readCalendarText(text, "seeded.ics", again, file.get());
+        calendar = std::make_unique<pim::Calendar>(std::vector{next}, calendar.get());
+        file = next;
+        Answers reused = ask(*calendar, "Europe/Berlin", queries);
+        reused.warnings = again.str();
+        const Answers cold = answer(text, false, "Europe/Berlin", queries);
+        EXPECT_EQ(reused.warnings, cold.warnings);
+        ASSERT_EQ(reused.rows.size(), cold.rows.size());
+        for (size_t i = 0; i < cold.rows.size(); ++i) {
+            SCOPED_TRACE("query " + std::to_string(i));
+            EXPECT_EQ(reused.rows[i], cold.rows[i]);
+        }
+        EXPECT_GT(cold.rows[0].size(), 100u);
+    }
+}
+
+// Versions of one event, the one that counts first, each parsed by a query
+// before their file changes; then a version that counts less is added. The
+// versions are chosen again, and what tells them apart (SEQUENCE, DTSTAMP,
+// LAST-MODIFIED) must be known of the parsed ones as of the others: the new
+// calendar must give what a first read of the new text gives.
+TEST(FastPath, VersionsParsedBeforeTheirFileChangedAreChosenAsAFirstReadChoosesThem) {
+    const auto version = [](const std::string& tells, const std::string& subject) {
+        return "BEGIN:VEVENT\nUID:resent@example.com\n" + tells +
+               "\nDTSTART:20081105T090000Z\nDTEND:20081105T100000Z\nSUMMARY:" + subject + "\nEND:VEVENT\n";
+    };
+    const struct {
+        const char* name;
+        std::string counts, less, least;
+    } cases[] = {
+        {"by SEQUENCE", "SEQUENCE:3", "SEQUENCE:2", "SEQUENCE:1"},
+        {"by DTSTAMP", "DTSTAMP:20081103T000000Z", "DTSTAMP:20081102T000000Z", "DTSTAMP:20081101T000000Z"},
+        {"by LAST-MODIFIED", "DTSTAMP:20080101T000000Z\nLAST-MODIFIED:20081103T000000Z",
+         "DTSTAMP:20080101T000000Z\nLAST-MODIFIED:20081102T000000Z", "DTSTAMP:20080101T000000Z"},
+    };
+    const std::vector<Query> queries = queriesAround(2008, 11, 5, false);
+    const pim::ZonePtr device = pim::systemZone("Europe/Berlin");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FastPath mode(true);
+        const std::string body = version(c.counts, "Counts") + version(c.less, "Less");
+        const std::string before = storetest::calendarText(body);
+        const std::string after = storetest::calendarText(body + version(c.least, "Least"));
+        std::ostringstream first, again;
+        auto previous = pim::readCalendarText(before, "seeded.ics", first);
+        auto previousCalendar = std::make_unique<pim::Calendar>(std::vector{previous});
+        for (const Query& query : queries)
+            previousCalendar->query(device, query.from, query.to, query.expand);
+        for (size_t i = 0; i < previous->size(); ++i)
+            ASSERT_NE(previous->event(i), nullptr);
+        auto file = pim::readCalendarText(after, "seeded.ics", again, previous.get());
+        auto calendar = std::make_unique<pim::Calendar>(std::vector{file}, previousCalendar.get());
+        const Answers reused = ask(*calendar, "Europe/Berlin", queries);
+        const Answers cold = answer(after, false, "Europe/Berlin", queries);
+        ASSERT_EQ(cold.rows[2].size(), 1u);
+        EXPECT_EQ(std::get<2>(cold.rows[2][0]), "Counts");
+        EXPECT_EQ(reused.rows, cold.rows);
+    }
+}
+
 } // namespace

@@ -52,9 +52,7 @@ size_t wcstombs(char* dest, const WCHAR* src, size_t count) {
         errno = EINVAL;
         return size_t(-1);
     }
-    size_t length = 0;
-    while (src[length])
-        ++length;
+    const size_t length = wcslen(src);
     // On a single-byte page a text of known characters is one byte each,
     // written in place. Where that stops early, the bytes it wrote are the
     // ones the ways below write first.

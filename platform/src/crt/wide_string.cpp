@@ -1,9 +1,44 @@
 // The runtime's 16-bit string primitives.
 #include <tchar.h>
 
+#include <cstdint>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+#if defined(__SANITIZE_ADDRESS__)
+#define WCE_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define WCE_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 namespace wce {
 
 size_t wcslen(const WCHAR* s) {
+#if defined(__SSE2__) && !defined(WCE_ADDRESS_SANITIZER)
+    // Eight characters at a time, from the aligned 16 bytes that hold s on:
+    // an aligned block never crosses into another page, so the block that
+    // holds the terminator is mapped whatever follows it. (The address
+    // sanitizer would see the bytes after the terminator being read.)
+    const auto address = reinterpret_cast<uintptr_t>(s);
+    if (address % 2 == 0) {
+        const auto* block = reinterpret_cast<const __m128i*>(address & ~uintptr_t(15));
+        const unsigned before = unsigned(address & 15);
+        const auto zeros = [&block] {
+            return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_load_si128(block), _mm_setzero_si128())));
+        };
+        unsigned found = zeros() >> before << before;
+        while (!found) {
+            ++block;
+            found = zeros();
+        }
+        const auto end = reinterpret_cast<uintptr_t>(block) + unsigned(__builtin_ctz(found));
+        return size_t(end - address) / 2;
+    }
+#endif
     const WCHAR* end = s;
     while (*end)
         ++end;

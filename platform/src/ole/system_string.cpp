@@ -4,6 +4,7 @@
 // read or freed, so a stale or foreign pointer is refused instead of
 // corrupting the heap.
 #include <oleauto.h>
+#include <tchar.h>
 #include <winbase.h>
 
 #include <cstdlib>
@@ -74,9 +75,7 @@ BSTR WINAPI SysAllocString(const OLECHAR* text) {
         return nullptr;
     }
     if (!text) return nullptr;
-    size_t length = 0;
-    while (text[length])
-        ++length;
+    const size_t length = wce::wcslen(text);
     if (length > kMaxLength) {
         SetLastError(ERROR_OUTOFMEMORY);
         return nullptr;

@@ -1,5 +1,9 @@
+#include <sys/mman.h>
 #include <tchar.h>
+#include <unistd.h>
 #include <winbase.h>
+
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +13,34 @@
 namespace {
 
 int sign(int value) { return value < 0 ? -1 : (value > 0 ? 1 : 0); }
+
+// Every length up to a few blocks, at each place a text can start within an
+// aligned block with zeros before it, and texts that end on the last two
+// bytes of a page followed by one that cannot be read: the length is where
+// the terminator is, and nothing past the page is touched.
+TEST(WideString, LengthIsWhereTheTerminatorIsWhereverTheTextLies) {
+    const long page = sysconf(_SC_PAGESIZE);
+    void* mapped =
+        mmap(nullptr, size_t(2 * page), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(mapped, MAP_FAILED);
+    char* const start = static_cast<char*>(mapped);
+    ASSERT_EQ(mprotect(start + page, size_t(page), PROT_NONE), 0);
+    for (size_t length = 0; length <= 40; ++length) {
+        for (size_t offset = 0; offset < 16; offset += 2) {
+            // At the start of the page, and ending on its last two bytes.
+            for (char* text : {start + offset, start + page - 2 * (length + 1)}) {
+                std::memset(start, 0, size_t(page));
+                for (size_t i = 0; i <= length; ++i) {
+                    const WCHAR c = i < length ? WCHAR(u'a' + i % 26) : WCHAR(0);
+                    std::memcpy(text + 2 * i, &c, sizeof c);
+                }
+                EXPECT_EQ(wcslen(reinterpret_cast<const WCHAR*>(text)), length)
+                    << "length " << length << " at page offset " << (text - start);
+            }
+        }
+    }
+    munmap(mapped, size_t(2 * page));
+}
 
 TEST(WideString, CopyConcatenateSearchAndCompare) {
     WCHAR buffer[16];
