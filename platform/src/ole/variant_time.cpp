@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "core/last_answer.h"
 #include "fault/fault.h"
@@ -73,6 +74,18 @@ INT WINAPI SystemTimeToVariantTime(LPSYSTEMTIME time, DATE* date) {
     }
     if (!time || !date) return FALSE;
     if (time->wMonth > 12 || time->wDay > 31 || time->wYear > 9999) return FALSE;
+    // A log stamps each of its lines with the time of the moment, the same
+    // fields many times in a row: the last answer is kept per thread, by the
+    // fields the date is made of.
+    const std::pair<uint64_t, uint32_t> fields{uint64_t(time->wYear) | uint64_t(time->wMonth) << 16 |
+                                                   uint64_t(time->wDay) << 32 | uint64_t(time->wHour) << 48,
+                                               uint32_t(time->wMinute) | uint32_t(time->wSecond) << 16};
+    thread_local wce::LastAnswer<std::pair<uint64_t, uint32_t>, DATE> last
+        __attribute__((tls_model("initial-exec")));
+    if (const DATE* kept = last.find(fields)) {
+        *date = *kept;
+        return TRUE;
+    }
 
     // Two-digit years go through the 1950..2049 window. Month 0, day 0 and
     // fields past their end roll into the neighbouring unit instead of
@@ -97,6 +110,7 @@ INT WINAPI SystemTimeToVariantTime(LPSYSTEMTIME time, DATE* date) {
     // Milliseconds are dropped, as OLE Automation dates are kept to the second.
     const double fraction = double(secondOfDay) / 86400.0;
     *date = day >= 0 ? double(day) + fraction : double(day) - fraction;
+    last.keep(fields, *date);
     return TRUE;
 }
 
