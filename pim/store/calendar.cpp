@@ -106,6 +106,9 @@ Calendar::Calendar(std::vector<std::shared_ptr<const CalendarFile>> files, const
         waiting_ = std::move(tables.waiting);
         entries_ = std::move(tables.entries);
         eventsLongest_ = tables.longest;
+        uidHashes_.reserve(tables.uidHashes.size() + 1);
+        uidHashes_.push_back(0);
+        uidHashes_.insert(uidHashes_.end(), tables.uidHashes.begin(), tables.uidHashes.end());
     }
     for (const auto& file : files_)
         longest_ = std::max(longest_, file->longestSeconds());

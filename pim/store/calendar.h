@@ -136,6 +136,8 @@ private:
     std::vector<SingleEntry> entries_;
     mutable std::vector<Series> series_;
     mutable std::vector<WaitingSeries> waiting_;
+    // By order (from 1), the hash of each event's UID (see takeOver).
+    std::vector<uint64_t> uidHashes_;
     int64_t longest_ = 86400;
     // The part of it that comes from the events read with their file.
     int64_t eventsLongest_ = 0;

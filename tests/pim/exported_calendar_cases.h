@@ -225,6 +225,35 @@ const Case kCases[] = {
      {{"2008-11-05T08:00:00", "2008-11-05T08:30:00", "Weekly sync", false}},
      {},
      "UTC"},
+    {"a series long over reaches the month through an RDATE in another zone",
+     "BEGIN:VEVENT\nUID:r\nDTSTART;TZID=Europe/Berlin:19990105T233000\nDURATION:PT2H\n"
+     "RRULE:FREQ=DAILY;UNTIL=19990110T000000Z\nRDATE;TZID=America/New_York:20081106T090000\n"
+     "SUMMARY:Again\nEND:VEVENT\n",
+     dayNumber(2008, 11, 1),
+     dayNumber(2008, 12, 1),
+     {{"2008-11-06T15:00:00", "2008-11-06T17:00:00", "Again", false}},
+     {}},
+    {"an EXDATE in another zone, or a DATE one, takes out a series' only instance in the month",
+     "BEGIN:VEVENT\nUID:m\nDTSTART;TZID=Europe/Berlin:20080105T090000\nRRULE:FREQ=MONTHLY;COUNT=24\n"
+     "EXDATE;TZID=America/New_York:20081105T030000\nSUMMARY:Monthly\nEND:VEVENT\n"
+     "BEGIN:VEVENT\nUID:d\nDTSTART:20070105T090000Z\nRRULE:FREQ=MONTHLY;BYMONTHDAY=5\n"
+     "EXDATE;VALUE=DATE:20081105\nSUMMARY:Fifth\nEND:VEVENT\n"
+     "BEGIN:VEVENT\nUID:k\nDTSTART:20081106T090000Z\nSUMMARY:Kept\nEND:VEVENT\n",
+     dayNumber(2008, 11, 1),
+     dayNumber(2008, 12, 1),
+     {{"2008-11-06T10:00:00", "2008-11-06T10:00:00", "Kept", false}},
+     {}},
+    {"an override given before its series moves its instance and takes the series' subject and length",
+     "BEGIN:VEVENT\nUID:w\nRECURRENCE-ID;TZID=Europe/Berlin:20081110T090000\n"
+     "DTSTART;TZID=Europe/Berlin:20081111T170000\nEND:VEVENT\n"
+     "BEGIN:VEVENT\nUID:w\nDTSTART;TZID=Europe/Berlin:20081103T090000\nDURATION:PT1H\n"
+     "RRULE:FREQ=WEEKLY;COUNT=3\nSUMMARY:Weekly\nEND:VEVENT\n",
+     dayNumber(2008, 11, 1),
+     dayNumber(2008, 12, 1),
+     {{"2008-11-03T09:00:00", "2008-11-03T10:00:00", "Weekly", false},
+      {"2008-11-11T17:00:00", "2008-11-11T18:00:00", "Weekly", false},
+      {"2008-11-17T09:00:00", "2008-11-17T10:00:00", "Weekly", false}},
+     {}},
 };
 
 } // namespace exportedcases

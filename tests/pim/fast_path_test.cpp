@@ -309,6 +309,10 @@ TEST(FastPath, AChangedFileGivesWhatAFirstReadOfItGives) {
         text.erase(begin, end - begin);
         return text.insert(to < 0 ? text.rfind("END:VCALENDAR") : component(text, "", to).first, event);
     };
+    const auto overrideRemoved = [](std::string text) {
+        const auto [begin, end] = component(text, "RECURRENCE-ID", 3);
+        return text.erase(begin, end - begin);
+    };
     // The text of the series the nth override belongs to.
     const auto master = [&](int nth) {
         const auto [begin, end] = component(before, "RECURRENCE-ID", nth);
@@ -361,10 +365,7 @@ TEST(FastPath, AChangedFileGivesWhatAFirstReadOfItGives) {
         {"an override", {renamed(before, "RECURRENCE-ID", 3)}},
         {"a series with overrides", {renamed(before, "RRULE", 2)}},
         {"the rule of a series with overrides", {ruleChanged}},
-        {"an override removed", {[&] {
-             const auto [begin, end] = component(before, "RECURRENCE-ID", 3);
-             return std::string(before).erase(begin, end - begin);
-         }()}},
+        {"an override removed", {overrideRemoved(before)}},
         {"a series removed, its overrides kept", {seriesRemoved}},
         {"a series removed, then put back", {seriesRemoved, before}},
         {"two events at one time swapped", {swapped(before, 20)}},
@@ -374,7 +375,8 @@ TEST(FastPath, AChangedFileGivesWhatAFirstReadOfItGives) {
         {"the newer version removed", {resent, before}},
         {"the older version made the newest", {resent, oldMadeNewest}},
         {"two events at once", {renamed(renamed(before, "", 300), "RECURRENCE-ID", 5)}},
-        {"changed twice in a row", {renamed(before, "", 300), cut(renamed(before, "", 300), 10)}},
+        {"changed twice in a row",
+         {renamed(before, "", 300), cut(overrideRemoved(renamed(before, "", 300)), 10)}},
     };
     for (const auto& change : changes) {
         SCOPED_TRACE(change.name);
