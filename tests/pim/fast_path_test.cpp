@@ -348,6 +348,14 @@ TEST(FastPath, AChangedFileGivesWhatAFirstReadOfItGives) {
         const auto [begin, end] = component(text, "", 201);
         return text.insert(text.find("\r\nSEQUENCE:", begin) + 11, "99");
     }();
+    // Two versions of the 200th event alike in SEQUENCE and stamp: the
+    // later in the file is the one.
+    const std::string tied = [&] {
+        const auto [begin, end] = component(before, "", 200);
+        const std::string event =
+            replaced(before.substr(begin, end - begin), "\r\nSUMMARY:", "\r\nSUMMARY:Tied ");
+        return std::string(before).insert(end, event);
+    }();
     const struct {
         const char* name;
         std::vector<std::string> versions; // after before
@@ -376,6 +384,7 @@ TEST(FastPath, AChangedFileGivesWhatAFirstReadOfItGives) {
         {"a newer version sent", {resent}},
         {"the newer version removed", {resent, before}},
         {"the older version made the newest", {resent, oldMadeNewest}},
+        {"two versions alike swapped", {tied, swapped(tied, 200)}},
         {"two events at once", {renamed(renamed(before, "", 300), "RECURRENCE-ID", 5)}},
         {"changed twice in a row",
          {renamed(before, "", 300), cut(overrideRemoved(renamed(before, "", 300)), 10)}},
