@@ -99,8 +99,15 @@ Occurrence instanceOf(const Series& series, int64_t wall, const Zone& device, co
 }
 
 Calendar::Calendar(std::vector<std::shared_ptr<const CalendarFile>> files, const Calendar* previous)
+    : Calendar(std::move(files), previous, nullptr) {}
+
+Calendar::Calendar(std::vector<std::shared_ptr<const CalendarFile>> files, Spent previous)
+    : Calendar(std::move(files), previous.calendar, previous.calendar) {}
+
+Calendar::Calendar(std::vector<std::shared_ptr<const CalendarFile>> files, const Calendar* previous,
+                   Calendar* spent)
     : files_(std::move(files)) {
-    if (!previous || !fastPath() || !takeOver(*previous)) {
+    if (!previous || !fastPath() || !takeOver(*previous, spent)) {
         CalendarTables tables = assembleTables(files_, everyEvent(files_));
         series_ = std::move(tables.series);
         waiting_ = std::move(tables.waiting);

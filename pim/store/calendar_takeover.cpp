@@ -49,7 +49,7 @@ private:
 
 } // namespace
 
-bool Calendar::takeOver(const Calendar& previous) {
+bool Calendar::takeOver(const Calendar& previous, Calendar* spent) {
     const auto& was = previous.files_;
     if (was.size() != files_.size()) return false;
     for (size_t file = 0; file < files_.size(); ++file)
@@ -132,13 +132,17 @@ bool Calendar::takeOver(const Calendar& previous) {
     // tables merged in.
     int64_t goneLongest = 0;
     series_.reserve(previous.series_.size() + tables.series.size());
-    for (const Series& old : previous.series_) {
+    for (size_t at = 0; at < previous.series_.size(); ++at) {
+        const Series& old = previous.series_[at];
         const uint32_t order = moved[old.order];
         if (!order) {
             goneLongest = std::max(goneLongest, lengthOf(*old.event));
             continue;
         }
-        series_.push_back(old);
+        if (spent)
+            series_.push_back(std::move(spent->series_[at]));
+        else
+            series_.push_back(old);
         series_.back().order = order;
     }
     series_.insert(series_.end(), std::make_move_iterator(tables.series.begin()),
@@ -152,7 +156,8 @@ bool Calendar::takeOver(const Calendar& previous) {
         const uint32_t order = moved[old.order];
         if (!order) continue;
         waitingAt[at] = uint32_t(waiting_.size());
-        WaitingSeries& kept = waiting_.emplace_back(old);
+        WaitingSeries& kept =
+            spent ? waiting_.emplace_back(std::move(spent->waiting_[at])) : waiting_.emplace_back(old);
         kept.order = order;
         kept.index = indexOf(old.file, order);
         for (auto& [file, index] : kept.overrides)

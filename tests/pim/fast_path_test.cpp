@@ -192,8 +192,9 @@ using Folder = std::map<std::string, std::string>;
 // are read (the events parsed meanwhile are shared with the new version).
 // The last must give what a first read of its texts gives, in the ranges
 // asked before and in others, and the files read again the warnings of a
-// first read, with their lines.
-void expectAsFirstRead(const std::vector<Folder>& versions) {
+// first read, with their lines. spent: each calendar gives what it holds
+// up to the next, as the cache has it when no query holds the old one.
+void expectAsFirstRead(const std::vector<Folder>& versions, bool spent = false) {
     const std::vector<Query> queries = queriesAround(2008, 11, 5, false);
     // The versions replaced are asked the item's ranges and a wider one,
     // which leaves series that wait for a query, and events not parsed.
@@ -230,7 +231,8 @@ void expectAsFirstRead(const std::vector<Folder>& versions) {
         std::vector<std::shared_ptr<const pim::CalendarFile>> inOrder;
         for (const auto& [name, file] : read)
             inOrder.push_back(file);
-        calendar = std::make_unique<pim::Calendar>(inOrder, calendar.get());
+        calendar = spent ? std::make_unique<pim::Calendar>(inOrder, pim::Calendar::Spent{calendar.get()})
+                         : std::make_unique<pim::Calendar>(inOrder, calendar.get());
         files = std::move(read);
     }
     files.clear();
@@ -383,7 +385,8 @@ TEST(FastPath, AChangedFileGivesWhatAFirstReadOfItGives) {
         std::vector<Folder> versions{{{"seeded.ics", before}}};
         for (const std::string& text : change.versions)
             versions.push_back({{"seeded.ics", text}});
-        expectAsFirstRead(versions);
+        // Every other row with the old calendar given up.
+        expectAsFirstRead(versions, (&change - changes) % 2 == 1);
     }
 }
 
@@ -423,7 +426,7 @@ TEST(FastPath, AChangedFileOfAFolderGivesWhatAFirstReadOfItGives) {
     };
     for (const auto& change : changes) {
         SCOPED_TRACE(change.name);
-        expectAsFirstRead({before, change.after});
+        expectAsFirstRead({before, change.after}, (&change - changes) % 2 == 0);
     }
 }
 
