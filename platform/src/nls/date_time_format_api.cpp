@@ -100,7 +100,8 @@ private:
             return a.format == b.format && a.texts == b.texts && a.flags == b.flags &&
                    a.fields[0] == b.fields[0] && a.fields[1] == b.fields[1] && a.hasPicture == b.hasPicture &&
                    a.picture.size() == b.picture.size() &&
-                   std::memcmp(a.picture.data(), b.picture.data(), a.picture.size() * sizeof(char16_t)) == 0;
+                   (a.picture.empty() || std::memcmp(a.picture.data(), b.picture.data(),
+                                                     a.picture.size() * sizeof(char16_t)) == 0);
         }
     };
     std::mutex mutex_;
