@@ -70,8 +70,6 @@ Occurrence occurrenceOf(const Event& event, int64_t wall, const Zone& device, co
         end = occurrence.start + kSecondsPerDay;
     }
     occurrence.end = std::max(end, occurrence.start);
-    occurrence.startDate = oleDateFromWall(occurrence.start);
-    occurrence.endDate = oleDateFromWall(occurrence.end);
     return occurrence;
 }
 
@@ -93,19 +91,28 @@ Occurrence instanceOf(const Series& series, int64_t wall, const Zone& device, co
     if (changed.hasEnd || changed.hasDuration) {
         const Occurrence own = occurrenceOf(changed, changed.start.wall, device, nullptr, &master);
         moved.end = moved.start + (own.end - own.start);
-        moved.endDate = oleDateFromWall(moved.end);
     }
     return moved;
 }
 
 Calendar::Calendar(std::vector<std::shared_ptr<const CalendarFile>> files, const Calendar* previous)
+    : Calendar(std::move(files), previous, nullptr) {}
+
+Calendar::Calendar(std::vector<std::shared_ptr<const CalendarFile>> files, Spent previous)
+    : Calendar(std::move(files), previous.calendar, previous.calendar) {}
+
+Calendar::Calendar(std::vector<std::shared_ptr<const CalendarFile>> files, const Calendar* previous,
+                   Calendar* spent)
     : files_(std::move(files)) {
-    if (!previous || !fastPath() || !takeOver(*previous)) {
+    if (!previous || !fastPath() || !takeOver(*previous, spent)) {
         CalendarTables tables = assembleTables(files_, everyEvent(files_));
         series_ = std::move(tables.series);
         waiting_ = std::move(tables.waiting);
         entries_ = std::move(tables.entries);
         eventsLongest_ = tables.longest;
+        uidHashes_.reserve(tables.uidHashes.size() + 1);
+        uidHashes_.push_back(0);
+        uidHashes_.insert(uidHashes_.end(), tables.uidHashes.begin(), tables.uidHashes.end());
     }
     for (const auto& file : files_)
         longest_ = std::max(longest_, file->longestSeconds());

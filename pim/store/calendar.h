@@ -83,6 +83,13 @@ public:
     // takeOver).
     explicit Calendar(std::vector<std::shared_ptr<const CalendarFile>> files,
                       const Calendar* previous = nullptr);
+    // The calendar replaced, when nothing else holds it and it goes once
+    // the new one is made: what the new one takes over of it is moved
+    // rather than copied.
+    struct Spent {
+        Calendar* calendar;
+    };
+    Calendar(std::vector<std::shared_ptr<const CalendarFile>> files, Spent previous);
     ~Calendar();
     Calendar(const Calendar&) = delete;
     Calendar& operator=(const Calendar&) = delete;
@@ -120,13 +127,16 @@ public:
     std::vector<Occurrence> queryUnkept(const ZonePtr& device, int64_t from, int64_t to) const;
 
 private:
+    Calendar(std::vector<std::shared_ptr<const CalendarFile>> files, const Calendar* previous,
+             Calendar* spent);
     ZoneView& view(const ZonePtr& device) const;
     // When each file is previous's or was read after it: previous's tables
     // and index, less what they hold of every UID whose components changed,
     // which is made again (what a UID's versions and overrides give depends
     // on all of them and nothing else). False, having done nothing, when
     // the files are not previous's.
-    bool takeOver(const Calendar& previous);
+    // spent: previous, when its tables may be moved from (see Spent).
+    bool takeOver(const Calendar& previous, Calendar* spent);
 
     // Reads the waiting series and lists it with what its overrides leave
     // out of it.
@@ -136,6 +146,8 @@ private:
     std::vector<SingleEntry> entries_;
     mutable std::vector<Series> series_;
     mutable std::vector<WaitingSeries> waiting_;
+    // By order (from 1), the hash of each event's UID (see takeOver).
+    std::vector<uint64_t> uidHashes_;
     int64_t longest_ = 86400;
     // The part of it that comes from the events read with their file.
     int64_t eventsLongest_ = 0;

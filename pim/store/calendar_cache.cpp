@@ -18,7 +18,7 @@ struct CachedFile {
 struct CachedSource {
     std::vector<FileStamp> stamps;
     std::vector<std::string> notices;
-    std::shared_ptr<const Calendar> calendar;
+    std::shared_ptr<Calendar> calendar;
 };
 
 std::mutex cacheMutex;
@@ -72,7 +72,7 @@ LoadResult loadCalendar(const std::string& path) {
     }
     // The calendar replaced is at hand until the new one has taken over its
     // index (see Calendar).
-    std::shared_ptr<const Calendar> previous;
+    std::shared_ptr<Calendar> previous;
     if (cached != sources.end()) {
         previous = std::move(cached->second.calendar);
         sources.erase(cached);
@@ -90,7 +90,10 @@ LoadResult loadCalendar(const std::string& path) {
             return failure(LoadError::Unreadable, problem);
         }
     }
-    auto calendar = std::make_shared<const Calendar>(std::move(parsed), previous.get());
+    // A calendar no query holds any more gives what it has up.
+    auto calendar = previous.use_count() == 1
+                        ? std::make_shared<Calendar>(std::move(parsed), Calendar::Spent{previous.get()})
+                        : std::make_shared<Calendar>(std::move(parsed), previous.get());
     previous.reset();
     sources[path] = CachedSource{std::move(listing.files), std::move(listing.notices), calendar};
     return {calendar, LoadError::None, {}};

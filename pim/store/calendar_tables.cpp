@@ -20,6 +20,7 @@ int64_t pointKey(const Event& series, const TimePoint& point) {
 // lack of one); an anchored RECURRENCE-ID is compared as an instant.
 struct VersionKey {
     std::string_view uid;
+    uint64_t uidHash = 0;
     bool isOverride = false;
     bool anchored = false;
     int64_t recurrence = 0;
@@ -29,7 +30,7 @@ struct VersionKey {
 
 struct VersionHash {
     size_t operator()(const VersionKey& key) const {
-        size_t hash = std::hash<std::string_view>()(key.uid);
+        size_t hash = key.uidHash;
         if (key.isOverride) hash ^= std::hash<int64_t>()(key.recurrence * 2 + key.anchored) * 31 + 1;
         return hash;
     }
@@ -37,22 +38,26 @@ struct VersionHash {
 
 // For each place, whether a newer version of the same component is among
 // them too: RFC 5546 takes the one with the highest SEQUENCE, then the
-// latest DTSTAMP or LAST-MODIFIED; the last of the files wins a tie.
+// latest DTSTAMP or LAST-MODIFIED; the last of the files wins a tie. The
+// hash of each place's UID goes to uidHashes.
 std::vector<bool> supersededVersions(const std::vector<std::shared_ptr<const CalendarFile>>& files,
-                                     const std::vector<EventPlace>& places) {
+                                     const std::vector<EventPlace>& places,
+                                     std::vector<uint64_t>& uidHashes) {
     struct Best {
         size_t at;
         int64_t sequence;
         int64_t stamp;
     };
     std::vector<bool> superseded(places.size(), false);
+    uidHashes.assign(places.size(), 0);
     std::unordered_map<VersionKey, Best, VersionHash> newest;
     for (size_t at = 0; at < places.size(); ++at) {
         const CalendarFile& file = *files[places[at].file];
         const size_t index = places[at].index;
         const CalendarFile::Identity identity = file.identity(index);
         if (identity.uid.empty()) continue;
-        VersionKey key{identity.uid};
+        uidHashes[at] = uidHash(identity.uid);
+        VersionKey key{identity.uid, uidHashes[at]};
         if (const TimePoint* recurrenceId = identity.recurrenceId) {
             key.isOverride = true;
             key.anchored = recurrenceId->anchored();
@@ -146,7 +151,7 @@ void sortExclusions(Series& series) {
 CalendarTables assembleTables(const std::vector<std::shared_ptr<const CalendarFile>>& files,
                               const std::vector<EventPlace>& places) {
     CalendarTables tables;
-    const std::vector<bool> superseded = supersededVersions(files, places);
+    const std::vector<bool> superseded = supersededVersions(files, places, tables.uidHashes);
     // The series of each UID, by its place in series or, while it waits,
     // in waiting.
     struct Master {

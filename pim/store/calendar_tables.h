@@ -7,7 +7,9 @@
 // before, less those UIDs, plus the tables made of those UIDs' components.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "store/calendar.h"
@@ -29,7 +31,11 @@ struct CalendarTables {
     // An upper bound of any occurrence's length of the events read when
     // their file was (the deferred ones' is the file's, see CalendarFile).
     int64_t longest = 0;
+    std::vector<uint64_t> uidHashes; // of each place's UID (see uidHash)
 };
+
+// What tells UIDs apart at a glance: equal UIDs hash alike.
+inline uint64_t uidHash(std::string_view uid) { return std::hash<std::string_view>()(uid); }
 
 // places: by order, holding every component of each UID it holds one of.
 CalendarTables assembleTables(const std::vector<std::shared_ptr<const CalendarFile>>& files,

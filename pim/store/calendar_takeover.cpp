@@ -14,31 +14,42 @@ namespace pim {
 namespace {
 
 // The UIDs whose components changed. Every event's UID is looked for in
-// it, and they are few as a rule: then compared one by one, not hashed.
+// it, by its hash first; they are few as a rule, and then compared one by
+// one.
 class UidSet {
 public:
-    explicit UidSet(std::vector<std::string_view> uids) : few_(std::move(uids)) {
-        std::sort(few_.begin(), few_.end());
-        few_.erase(std::unique(few_.begin(), few_.end()), few_.end());
-        if (few_.size() > kFew) many_.insert(few_.begin(), few_.end());
+    explicit UidSet(std::vector<std::string_view> uids) : uids_(std::move(uids)) {
+        std::sort(uids_.begin(), uids_.end());
+        uids_.erase(std::unique(uids_.begin(), uids_.end()), uids_.end());
+        for (std::string_view uid : uids_)
+            hashes_.push_back(uidHash(uid));
+        if (uids_.size() > kFew) {
+            manyHashes_.insert(hashes_.begin(), hashes_.end());
+            many_.insert(uids_.begin(), uids_.end());
+        }
     }
-    bool empty() const { return few_.empty(); }
-    bool contains(std::string_view uid) const {
-        if (few_.size() > kFew) return many_.count(uid) != 0;
-        for (std::string_view one : few_)
-            if (one.size() == uid.size() && one == uid) return true;
-        return false;
+    bool empty() const { return uids_.empty(); }
+    // False only for a UID that is not in the set.
+    bool mayHold(uint64_t hash) const {
+        if (uids_.size() > kFew) return manyHashes_.count(hash) != 0;
+        return std::find(hashes_.begin(), hashes_.end(), hash) != hashes_.end();
+    }
+    bool holds(std::string_view uid) const {
+        if (uids_.size() > kFew) return many_.count(uid) != 0;
+        return std::find(uids_.begin(), uids_.end(), uid) != uids_.end();
     }
 
 private:
     static constexpr size_t kFew = 16;
-    std::vector<std::string_view> few_;
+    std::vector<std::string_view> uids_;
+    std::vector<uint64_t> hashes_;
+    std::unordered_set<uint64_t> manyHashes_;
     std::unordered_set<std::string_view> many_;
 };
 
 } // namespace
 
-bool Calendar::takeOver(const Calendar& previous) {
+bool Calendar::takeOver(const Calendar& previous, Calendar* spent) {
     const auto& was = previous.files_;
     if (was.size() != files_.size()) return false;
     for (size_t file = 0; file < files_.size(); ++file)
@@ -98,29 +109,40 @@ bool Calendar::takeOver(const Calendar& previous) {
     const UidSet changed(std::move(uids));
     if (!changed.empty()) {
         for (uint32_t file = 0; file < files_.size(); ++file) {
-            was[file]->eachUid([&](size_t at, std::string_view uid) {
+            for (uint32_t at = 0; at < was[file]->size(); ++at) {
                 uint32_t& order = moved[oldBase[file] + at + 1];
-                if (!order || !changed.contains(uid)) return;
+                if (!order || !changed.mayHold(previous.uidHashes_[oldBase[file] + at + 1]) ||
+                    !changed.holds(was[file]->identity(at).uid))
+                    continue;
                 remade.push_back({order, file, indexOf(file, order)});
                 order = 0;
-            });
+            }
         }
     }
     std::sort(remade.begin(), remade.end(),
               [](const EventPlace& a, const EventPlace& b) { return a.order < b.order; });
     CalendarTables tables = assembleTables(files_, remade);
+    uidHashes_.assign(newBase.back() + 1, 0);
+    for (size_t order = 1; order < moved.size(); ++order)
+        if (moved[order]) uidHashes_[moved[order]] = previous.uidHashes_[order];
+    for (size_t at = 0; at < remade.size(); ++at)
+        uidHashes_[remade[at].order] = tables.uidHashes[at];
 
     // The old tables less what is made again, renumbered, and the new
     // tables merged in.
     int64_t goneLongest = 0;
     series_.reserve(previous.series_.size() + tables.series.size());
-    for (const Series& old : previous.series_) {
+    for (size_t at = 0; at < previous.series_.size(); ++at) {
+        const Series& old = previous.series_[at];
         const uint32_t order = moved[old.order];
         if (!order) {
             goneLongest = std::max(goneLongest, lengthOf(*old.event));
             continue;
         }
-        series_.push_back(old);
+        if (spent)
+            series_.push_back(std::move(spent->series_[at]));
+        else
+            series_.push_back(old);
         series_.back().order = order;
     }
     series_.insert(series_.end(), std::make_move_iterator(tables.series.begin()),
@@ -134,7 +156,8 @@ bool Calendar::takeOver(const Calendar& previous) {
         const uint32_t order = moved[old.order];
         if (!order) continue;
         waitingAt[at] = uint32_t(waiting_.size());
-        WaitingSeries& kept = waiting_.emplace_back(old);
+        WaitingSeries& kept =
+            spent ? waiting_.emplace_back(std::move(spent->waiting_[at])) : waiting_.emplace_back(old);
         kept.order = order;
         kept.index = indexOf(old.file, order);
         for (auto& [file, index] : kept.overrides)

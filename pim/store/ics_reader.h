@@ -110,15 +110,6 @@ public:
     const Event* event(size_t index) const;
     // Known without parsing a deferred event.
     Identity identity(size_t index) const;
-    // Calls visit(index, uid) for each event in turn: the UIDs of a whole
-    // file at the cost of one look-up each.
-    template <class Visit> void eachUid(Visit&& visit) const {
-        std::lock_guard lock(mutex_);
-        for (size_t index = 0; index < entries_.size(); ++index) {
-            const Entry& entry = entries_[index];
-            visit(index, entry.event ? std::string_view(entry.event->uid) : keptUid(entry));
-        }
-    }
     // An upper bound of any occurrence's length of the file's events.
     int64_t longestSeconds() const { return longest_; }
 

@@ -192,8 +192,9 @@ using Folder = std::map<std::string, std::string>;
 // are read (the events parsed meanwhile are shared with the new version).
 // The last must give what a first read of its texts gives, in the ranges
 // asked before and in others, and the files read again the warnings of a
-// first read, with their lines.
-void expectAsFirstRead(const std::vector<Folder>& versions) {
+// first read, with their lines. spent: each calendar gives what it holds
+// up to the next, as the cache has it when no query holds the old one.
+void expectAsFirstRead(const std::vector<Folder>& versions, bool spent = false) {
     const std::vector<Query> queries = queriesAround(2008, 11, 5, false);
     // The versions replaced are asked the item's ranges and a wider one,
     // which leaves series that wait for a query, and events not parsed.
@@ -230,7 +231,8 @@ void expectAsFirstRead(const std::vector<Folder>& versions) {
         std::vector<std::shared_ptr<const pim::CalendarFile>> inOrder;
         for (const auto& [name, file] : read)
             inOrder.push_back(file);
-        calendar = std::make_unique<pim::Calendar>(inOrder, calendar.get());
+        calendar = spent ? std::make_unique<pim::Calendar>(inOrder, pim::Calendar::Spent{calendar.get()})
+                         : std::make_unique<pim::Calendar>(inOrder, calendar.get());
         files = std::move(read);
     }
     files.clear();
@@ -309,6 +311,10 @@ TEST(FastPath, AChangedFileGivesWhatAFirstReadOfItGives) {
         text.erase(begin, end - begin);
         return text.insert(to < 0 ? text.rfind("END:VCALENDAR") : component(text, "", to).first, event);
     };
+    const auto overrideRemoved = [](std::string text) {
+        const auto [begin, end] = component(text, "RECURRENCE-ID", 3);
+        return text.erase(begin, end - begin);
+    };
     // The text of the series the nth override belongs to.
     const auto master = [&](int nth) {
         const auto [begin, end] = component(before, "RECURRENCE-ID", nth);
@@ -342,6 +348,14 @@ TEST(FastPath, AChangedFileGivesWhatAFirstReadOfItGives) {
         const auto [begin, end] = component(text, "", 201);
         return text.insert(text.find("\r\nSEQUENCE:", begin) + 11, "99");
     }();
+    // Two versions of the 200th event alike in SEQUENCE and stamp: the
+    // later in the file is the one.
+    const std::string tied = [&] {
+        const auto [begin, end] = component(before, "", 200);
+        const std::string event =
+            replaced(before.substr(begin, end - begin), "\r\nSUMMARY:", "\r\nSUMMARY:Tied ");
+        return std::string(before).insert(end, event);
+    }();
     const struct {
         const char* name;
         std::vector<std::string> versions; // after before
@@ -361,10 +375,7 @@ TEST(FastPath, AChangedFileGivesWhatAFirstReadOfItGives) {
         {"an override", {renamed(before, "RECURRENCE-ID", 3)}},
         {"a series with overrides", {renamed(before, "RRULE", 2)}},
         {"the rule of a series with overrides", {ruleChanged}},
-        {"an override removed", {[&] {
-             const auto [begin, end] = component(before, "RECURRENCE-ID", 3);
-             return std::string(before).erase(begin, end - begin);
-         }()}},
+        {"an override removed", {overrideRemoved(before)}},
         {"a series removed, its overrides kept", {seriesRemoved}},
         {"a series removed, then put back", {seriesRemoved, before}},
         {"two events at one time swapped", {swapped(before, 20)}},
@@ -373,15 +384,18 @@ TEST(FastPath, AChangedFileGivesWhatAFirstReadOfItGives) {
         {"a newer version sent", {resent}},
         {"the newer version removed", {resent, before}},
         {"the older version made the newest", {resent, oldMadeNewest}},
+        {"two versions alike swapped", {tied, swapped(tied, 200)}},
         {"two events at once", {renamed(renamed(before, "", 300), "RECURRENCE-ID", 5)}},
-        {"changed twice in a row", {renamed(before, "", 300), cut(renamed(before, "", 300), 10)}},
+        {"changed twice in a row",
+         {renamed(before, "", 300), cut(overrideRemoved(renamed(before, "", 300)), 10)}},
     };
     for (const auto& change : changes) {
         SCOPED_TRACE(change.name);
         std::vector<Folder> versions{{{"seeded.ics", before}}};
         for (const std::string& text : change.versions)
             versions.push_back({{"seeded.ics", text}});
-        expectAsFirstRead(versions);
+        // Every other row with the old calendar given up.
+        expectAsFirstRead(versions, (&change - changes) % 2 == 1);
     }
 }
 
@@ -421,7 +435,7 @@ TEST(FastPath, AChangedFileOfAFolderGivesWhatAFirstReadOfItGives) {
     };
     for (const auto& change : changes) {
         SCOPED_TRACE(change.name);
-        expectAsFirstRead({before, change.after});
+        expectAsFirstRead({before, change.after}, (&change - changes) % 2 == 0);
     }
 }
 

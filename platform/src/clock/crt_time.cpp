@@ -8,7 +8,8 @@ namespace {
 // 3000-12-31 23:59:59 UTC and refuses everything else.
 constexpr __time64_t kLastConvertible = 32535215999;
 
-thread_local struct tm conversionBuffer;
+// Filled at every log line's stamp: reached straight from the thread pointer.
+thread_local struct tm conversionBuffer __attribute__((tls_model("initial-exec")));
 
 struct tm* toTm(const wce::clock::LocalTime& time) {
     struct tm& out = conversionBuffer;

@@ -240,7 +240,8 @@ void learnAscii(Converter* converter) {
 }
 
 // How many characters text starts with that are below 0x80, each written to
-// out (when not null) as its byte; sixteen at a time where SSE2 is there.
+// out (when not null) as its byte; sixteen, then eight, at a time where SSE2
+// is there.
 size_t copyAscii(const char16_t* text, size_t length, char* out) {
     size_t i = 0;
 #ifdef __SSE2__
@@ -251,6 +252,12 @@ size_t copyAscii(const char16_t* text, size_t length, char* out) {
         const __m128i outside = _mm_and_si128(_mm_or_si128(low, high), nonAscii);
         if (_mm_movemask_epi8(_mm_cmpeq_epi16(outside, _mm_setzero_si128())) != 0xFFFF) break;
         if (out) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(low, high));
+    }
+    for (; i + 8 <= length; i += 8) {
+        const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        const __m128i outside = _mm_and_si128(eight, nonAscii);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(outside, _mm_setzero_si128())) != 0xFFFF) break;
+        if (out) _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(eight, eight));
     }
 #endif
     for (; i < length && text[i] < 0x80; ++i)

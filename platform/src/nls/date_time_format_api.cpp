@@ -1,4 +1,5 @@
 // GetTimeFormatW and GetDateFormatW.
+#include <tchar.h>
 #include <winbase.h>
 #include <winnls.h>
 
@@ -51,7 +52,7 @@ public:
                     flags,
                     {},
                     picture != nullptr,
-                    picture ? std::u16string_view(picture) : std::u16string_view()};
+                    picture ? std::u16string_view(picture, wce::wcslen(picture)) : std::u16string_view()};
         static_assert(sizeof(SYSTEMTIME) == sizeof probe.fields);
         std::memcpy(probe.fields, &when, sizeof when);
         return probe;
@@ -98,7 +99,9 @@ private:
         template <class A, class B> bool operator()(const Made<A>& a, const Made<B>& b) const {
             return a.format == b.format && a.texts == b.texts && a.flags == b.flags &&
                    a.fields[0] == b.fields[0] && a.fields[1] == b.fields[1] && a.hasPicture == b.hasPicture &&
-                   std::u16string_view(a.picture) == std::u16string_view(b.picture);
+                   a.picture.size() == b.picture.size() &&
+                   (a.picture.empty() || std::memcmp(a.picture.data(), b.picture.data(),
+                                                     a.picture.size() * sizeof(char16_t)) == 0);
         }
     };
     std::mutex mutex_;

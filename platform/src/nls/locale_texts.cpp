@@ -280,7 +280,6 @@ const LocaleTexts* findLocaleNamed(const LocaleName& name) {
 } // namespace
 
 const LocaleTexts* findLocale(LCID lcid) {
-    LocaleName name;
     const bool device =
         lcid == LOCALE_USER_DEFAULT || lcid == LOCALE_SYSTEM_DEFAULT || lcid == 0 || lcid == kCustomLocale;
     // The device's own texts are asked for on every formatted date and time;
@@ -293,14 +292,13 @@ const LocaleTexts* findLocale(LCID lcid) {
     if (device) {
         const unsigned generation = deviceLocaleGeneration();
         if (const LocaleTexts* const* kept = deviceTexts.find(generation); kept && *kept) return *kept;
-        name = deviceLocale();
-        const LocaleTexts* texts = findLocaleNamed(name);
+        const LocaleTexts* texts = findLocaleNamed(deviceLocale());
         deviceTexts.keep(generation, texts);
         return texts;
-    } else {
-        const std::string tag = tagOfLcid(lcid);
-        if (tag.empty() || !resolveLocaleName(tag, &name)) return nullptr;
     }
+    LocaleName name;
+    const std::string tag = tagOfLcid(lcid);
+    if (tag.empty() || !resolveLocaleName(tag, &name)) return nullptr;
     return findLocaleNamed(name);
 }
 

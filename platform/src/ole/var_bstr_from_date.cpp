@@ -35,8 +35,11 @@ extern "C" HRESULT WINAPI VarBstrFromDate(DATE date, LCID locale, ULONG flags, B
     *out = nullptr;
 
     // The last text made on this thread: a log stamps line after line with
-    // the same second. It holds until the device locale is set again.
-    thread_local wce::LastAnswer<std::tuple<uint64_t, LCID, ULONG, unsigned>, std::u16string> last;
+    // the same second. It holds until the device locale is set again. It is
+    // reached straight from the thread pointer, as libwce is loaded with its
+    // program.
+    thread_local wce::LastAnswer<std::tuple<uint64_t, LCID, ULONG, unsigned>, std::u16string> last
+        __attribute__((tls_model("initial-exec")));
     const auto asked = std::make_tuple(wce::bitsOf(date), locale, flags, wce::nls::deviceLocaleGeneration());
     if (const std::u16string* kept = last.find(asked)) {
         *out = SysAllocStringLen(kept->data(), UINT(kept->size()));

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "core/last_answer.h"
 #include "fault/fault.h"
@@ -64,6 +65,45 @@ SYSTEMTIME toSystemTime(const SplitDate& split) {
 
 } // namespace wce::ole
 
+namespace {
+
+// What VariantTimeToSystemTime keeps per thread. Callers ask for a date's
+// fields several times in a row (its year, month and day, one call each),
+// and for many times of one day in turn (a list's items in order): the last
+// answer, and the last day's fields, are kept. Both are kept as the two
+// 8-byte halves of the SYSTEMTIME they make, and copied as such: a 16-byte
+// copy of fields just written a few bytes at a time waits for those writes
+// to reach the cache.
+struct FieldHalves {
+    uint64_t day, timeOfDay;
+};
+struct KeptDates {
+    wce::LastAnswer<uint64_t, FieldHalves> answer;
+    // The last day from day 1 on (0 when none): its number, its start in
+    // seconds as splitDate counts them, and its fields.
+    double day = 0;
+    double dayStart = 0;
+    uint64_t dayHalf = 0;
+};
+
+// The long way, for a date on no kept day, kept for the next calls. Apart,
+// so that the short ways above have no local whose address is taken.
+[[gnu::noinline]] bool splitAndKeep(DATE date, SYSTEMTIME* time, KeptDates& kept) {
+    wce::ole::SplitDate split;
+    if (!wce::ole::splitDate(date, &split)) return false;
+    const FieldHalves halves{wce::ole::dayFields(split.day), wce::ole::timeOfDayFields(split.second)};
+    if (split.day > 0) {
+        kept.day = double(split.day);
+        kept.dayStart = kept.day * 86400.0;
+        kept.dayHalf = halves.day;
+    }
+    wce::ole::storeFields(halves.day, halves.timeOfDay, time);
+    kept.answer.keep(wce::bitsOf(date), halves);
+    return true;
+}
+
+} // namespace
+
 extern "C" {
 
 INT WINAPI SystemTimeToVariantTime(LPSYSTEMTIME time, DATE* date) {
@@ -73,6 +113,18 @@ INT WINAPI SystemTimeToVariantTime(LPSYSTEMTIME time, DATE* date) {
     }
     if (!time || !date) return FALSE;
     if (time->wMonth > 12 || time->wDay > 31 || time->wYear > 9999) return FALSE;
+    // A log stamps each of its lines with the time of the moment, the same
+    // fields many times in a row: the last answer is kept per thread, by the
+    // fields the date is made of.
+    const std::pair<uint64_t, uint32_t> fields{uint64_t(time->wYear) | uint64_t(time->wMonth) << 16 |
+                                                   uint64_t(time->wDay) << 32 | uint64_t(time->wHour) << 48,
+                                               uint32_t(time->wMinute) | uint32_t(time->wSecond) << 16};
+    thread_local wce::LastAnswer<std::pair<uint64_t, uint32_t>, DATE> last
+        __attribute__((tls_model("initial-exec")));
+    if (const DATE* kept = last.find(fields)) {
+        *date = *kept;
+        return TRUE;
+    }
 
     // Two-digit years go through the 1950..2049 window. Month 0, day 0 and
     // fields past their end roll into the neighbouring unit instead of
@@ -97,6 +149,7 @@ INT WINAPI SystemTimeToVariantTime(LPSYSTEMTIME time, DATE* date) {
     // Milliseconds are dropped, as OLE Automation dates are kept to the second.
     const double fraction = double(secondOfDay) / 86400.0;
     *date = day >= 0 ? double(day) + fraction : double(day) - fraction;
+    last.keep(fields, *date);
     return TRUE;
 }
 
@@ -106,56 +159,29 @@ INT WINAPI VariantTimeToSystemTime(DATE date, LPSYSTEMTIME time) {
         return FALSE;
     }
     if (!time) return FALSE;
-    // Callers ask for a date's fields several times in a row (its year,
-    // month and day, one call each), and for many times of one day in turn
-    // (a list's items in order): the last answer, and the last day's fields,
-    // are kept per thread. Both are kept as the two 8-byte halves of the
-    // SYSTEMTIME they make, and copied as such: a 16-byte copy of fields just
-    // written a few bytes at a time waits for those writes to reach the cache.
-    struct Halves {
-        uint64_t day, timeOfDay;
-    };
-    struct Kept {
-        wce::LastAnswer<uint64_t, Halves> answer;
-        // The last day from day 1 on (0 when none): its number, its start in
-        // seconds as splitDate counts them, and its fields.
-        double day = 0;
-        double dayStart = 0;
-        uint64_t dayHalf = 0;
-    };
     // Asked for thousands of times a reload: the record is reached straight
     // from the thread pointer (libwce is loaded with the program that uses
     // it, and the record is small), not through a look-up call each time.
-    thread_local Kept last __attribute__((tls_model("initial-exec")));
-    Kept& kept = last;
+    thread_local KeptDates last __attribute__((tls_model("initial-exec")));
+    KeptDates& kept = last;
     const uint64_t bits = wce::bitsOf(date);
-    if (const Halves* answer = kept.answer.find(bits)) {
+    if (const FieldHalves* answer = kept.answer.find(bits)) {
         const uint64_t day = answer->day, timeOfDay = answer->timeOfDay;
         wce::ole::storeFields(day, timeOfDay, time);
         return TRUE;
     }
-    Halves halves;
-    bool onKeptDay = false;
     if (kept.day > 0 && date >= kept.day && date < kept.day + 1.0) {
         // The same seconds as splitDate works out there (its whole part is
         // that day), unless they round up to the next day.
         const int64_t second = int64_t(date * 86400.0 - kept.dayStart + 0.5);
-        onKeptDay = second < 86400;
-        if (onKeptDay) halves = Halves{kept.dayHalf, wce::ole::timeOfDayFields(uint32_t(second))};
-    }
-    if (!onKeptDay) {
-        wce::ole::SplitDate split;
-        if (!wce::ole::splitDate(date, &split)) return FALSE;
-        halves = Halves{wce::ole::dayFields(split.day), wce::ole::timeOfDayFields(split.second)};
-        if (split.day > 0) {
-            kept.day = double(split.day);
-            kept.dayStart = kept.day * 86400.0;
-            kept.dayHalf = halves.day;
+        if (second < 86400) {
+            const FieldHalves halves{kept.dayHalf, wce::ole::timeOfDayFields(uint32_t(second))};
+            wce::ole::storeFields(halves.day, halves.timeOfDay, time);
+            kept.answer.keep(bits, halves);
+            return TRUE;
         }
     }
-    wce::ole::storeFields(halves.day, halves.timeOfDay, time);
-    kept.answer.keep(bits, halves);
-    return TRUE;
+    return splitAndKeep(date, time, kept) ? TRUE : FALSE;
 }
 
 } // extern "C"

@@ -75,7 +75,7 @@ TEST(Wcstombs, StopsAtTheCountWithoutATerminator) {
 // lacks fails the call once every byte before it has fitted, as for a short
 // text.
 TEST(Wcstombs, LongTextsGiveTheBytesOfEachCharacterInTurn) {
-    for (size_t run : {0, 7, 15, 16, 17, 31, 32, 40}) {
+    for (size_t run : {0, 7, 8, 15, 16, 17, 24, 31, 32, 40}) {
         for (const char16_t* tail : {u"", u"é", u"éabcdefghijklmnopqrstuvwxyz", u"東", u"x東yz", u"Ā"}) {
             std::u16string text;
             for (size_t i = 0; i < run; ++i)

@@ -124,7 +124,8 @@ TEST(VariantTime, NegativeDaysCountBackWhileTheTimeRunsForward) {
 // A list asks for its items' dates in turn, over and over: several times of
 // one day (one of them rounds up to the next midnight), the neighbouring
 // days, the same day before 1899-12-30, and dates far apart. Each answer is
-// the date's own, in whatever order it is asked.
+// the date's own, in whatever order it is asked, and so is the date made
+// from each answer's fields.
 TEST(VariantTime, DatesAskedInTurnEachGetTheirOwnFields) {
     const struct {
         double date;
@@ -147,6 +148,12 @@ TEST(VariantTime, DatesAskedInTurnEachGetTheirOwnFields) {
             SYSTEMTIME time;
             ASSERT_TRUE(VariantTimeToSystemTime(c.date, &time)) << c.date;
             EXPECT_EQ(show(time), c.expected) << c.date << ", stride " << stride << ", step " << step;
+            // And back: the date of those fields gives the same fields.
+            DATE back = 0;
+            ASSERT_TRUE(SystemTimeToVariantTime(&time, &back)) << show(time);
+            SYSTEMTIME again;
+            ASSERT_TRUE(VariantTimeToSystemTime(back, &again)) << back;
+            EXPECT_EQ(show(again), c.expected) << back << ", stride " << stride << ", step " << step;
         }
     }
 }
