@@ -6,12 +6,14 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "device_time.h"
 #include "input_event.h"
+#include "line_source.h"
 #include "png_writer.h"
 #include "windows.h"
 
@@ -97,6 +99,14 @@ public:
     // The person's next input, in screen pixels, without waiting; false when there is none.
     virtual bool nextInput(InputEvent* /*event*/) { return false; }
     virtual void closeWindow() {}
+    // A script read as it runs ("-" for standard input, or a named pipe),
+    // for the window: its lines taken as they come, without waiting, so the
+    // window goes on meanwhile. Null with why when it cannot be opened; null
+    // with nothing said where the build reads such a script only by waiting.
+    virtual std::unique_ptr<LineSource> linesAsTheyCome(const std::string& /*script*/,
+                                                        std::string* /*error*/) {
+        return nullptr;
+    }
 };
 
 // The services of this build.

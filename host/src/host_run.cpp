@@ -148,7 +148,8 @@ private:
     }
     void onDeviceEvent(const DeviceEvent& e);
     void onStep(size_t index);
-    void readNextCommand();
+    bool readNextCommand();
+    void lookForLine();
     void finish();
     void requestClose();
     int tearDown(int exitCode);
@@ -173,6 +174,7 @@ private:
     std::vector<Command> commands_;
     std::unique_ptr<std::ifstream> scriptPipe_;
     std::unique_ptr<ScriptStream> scriptStream_; // the rest of the script, read as it runs
+    bool awaitingLine_ = false;                  // with the window: until the next line comes
     std::set<uint64_t> aliveBefore_;
     bool stopped_ = false;
     int exitCode_ = 0;
@@ -213,13 +215,26 @@ int Run::main(const std::vector<std::string>& arguments, std::istream& in) {
     parseExpressions(o.commands, &script);
     if (script.error.empty() && !o.script.empty()) {
         if (readsAsItRuns(o.script)) {
-            std::istream* stream = &in;
-            if (o.script != "-") {
-                scriptPipe_ = std::make_unique<std::ifstream>(o.script, std::ios::binary);
-                if (!*scriptPipe_) return fail(2, "cannot read the script " + o.script);
-                stream = scriptPipe_.get();
+            // The window's loop must go on while the next line comes, so it
+            // takes the lines as they come; without it the host waits for each.
+            std::unique_ptr<LineSource> lines;
+            if (o.window) {
+                std::string error;
+                lines = services_.linesAsTheyCome(o.script, &error);
+                if (!lines && !error.empty())
+                    return fail(2, "cannot read the script " + o.script + ": " + error);
             }
-            scriptStream_ = std::make_unique<ScriptStream>(*stream, o.script == "-" ? "<stdin>" : o.script);
+            if (!lines) {
+                std::istream* stream = &in;
+                if (o.script != "-") {
+                    scriptPipe_ = std::make_unique<std::ifstream>(o.script, std::ios::binary);
+                    if (!*scriptPipe_) return fail(2, "cannot read the script " + o.script);
+                    stream = scriptPipe_.get();
+                }
+                lines = std::make_unique<StreamLines>(*stream);
+            }
+            scriptStream_ =
+                std::make_unique<ScriptStream>(std::move(lines), o.script == "-" ? "<stdin>" : o.script);
         } else {
             std::string text;
             if (!readScript(o.script, &text)) return fail(2, "cannot read the script " + o.script);
@@ -275,6 +290,7 @@ int Run::setUp(const Options& o, const ScriptResult&) {
         window_ = std::make_unique<WindowSession>(settings, services_, *runner_, item_, screen_, modals_,
                                                   theme_, err_);
         window_->onClose = [this] { requestClose(); };
+        window_->onTick = [this] { lookForLine(); };
         interactive_ = !o.exitAfterScript;
     }
     for (const auto& object : services_.liveObjects())
@@ -339,7 +355,7 @@ void Run::onDeviceEvent(const DeviceEvent& e) {
 // Each step first queues the next, so when this one opens a modal, the
 // modal's own loop carries on with the script.
 void Run::onStep(size_t index) {
-    if (index >= commands_.size()) readNextCommand();
+    if (index >= commands_.size() && !readNextCommand()) return;
     if (stopped_ || index >= commands_.size()) {
         finish();
         return;
@@ -360,14 +376,22 @@ void Run::onStep(size_t index) {
 }
 
 // The next line is read only now, once the command before it has run and its
-// events are out (each event is flushed as it is written).
-void Run::readNextCommand() {
-    if (!scriptStream_ || stopped_ || closing_) return;
+// events are out (each event is flushed as it is written). False while it
+// has not come: the window's loop goes on meanwhile, in the person's hands,
+// and its ticks look for the line again.
+bool Run::readNextCommand() {
+    if (!scriptStream_ || stopped_ || closing_) return true;
     ScriptResult next;
     switch (scriptStream_->next(&next)) {
+    case ScriptStream::Next::NotYet:
+        if (!awaitingLine_ && window_) window_->beginInteraction();
+        awaitingLine_ = true;
+        return false;
     case ScriptStream::Next::Command:
         commands_.push_back(std::move(next.commands.back()));
-        return;
+        if (awaitingLine_ && window_) window_->pauseInteraction();
+        awaitingLine_ = false;
+        return true;
     case ScriptStream::Next::Error:
         std::fprintf(err_, "today-host: %s\n", next.error.c_str());
         exitCode_ = 2;
@@ -377,7 +401,21 @@ void Run::readNextCommand() {
         if (commands_.empty()) commands_.push_back(implicitQuery());
         break;
     }
+    awaitingLine_ = false;
     scriptStream_.reset();
+    return true;
+}
+
+// A tick while the host waits for the next line: once the line (or the end
+// of the input) has come, its step goes into the queue.
+void Run::lookForLine() {
+    if (!awaitingLine_ || closing_) return;
+    const size_t index = commands_.size();
+    if (!readNextCommand()) return;
+    if (!screen_.postStep(index)) {
+        exitCode_ = fail(1, "cannot post the next line's step to the screen's queue");
+        PostQuitMessage(0);
+    }
 }
 
 // A modal left open is closed from inside its own loop; the step comes back

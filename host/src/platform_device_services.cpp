@@ -1,6 +1,7 @@
 // DeviceServices over the platform's host interface.
 #include <filesystem>
 
+#include "descriptor_lines.h"
 #include "desktop_window_module.h"
 #include "device_services.h"
 #include "library_versions.h"
@@ -127,6 +128,9 @@ public:
     bool nextInput(InputEvent* event) override { return window_ && window_->nextInput(event); }
     void closeWindow() override {
         if (window_) window_->close();
+    }
+    std::unique_ptr<LineSource> linesAsTheyCome(const std::string& script, std::string* error) override {
+        return DescriptorLines::open(script, error);
     }
 
 private:

@@ -211,12 +211,20 @@ void parseExpressions(const std::vector<std::string>& expressions, ScriptResult*
         if (!parseScriptLine(expressions[i], "-e " + std::to_string(i + 1), result)) return;
 }
 
-ScriptStream::ScriptStream(std::istream& in, std::string where) : in_(in), where_(std::move(where)) {}
+ScriptStream::ScriptStream(std::unique_ptr<LineSource> lines, std::string where)
+    : lines_(std::move(lines)), where_(std::move(where)) {}
 
 ScriptStream::Next ScriptStream::next(ScriptResult* result) {
     const size_t before = result->commands.size();
     for (std::string line; result->commands.size() == before;) {
-        if (!std::getline(in_, line)) return Next::End;
+        switch (lines_->next(&line)) {
+        case LineSource::Read::End:
+            return Next::End;
+        case LineSource::Read::NotYet:
+            return Next::NotYet;
+        case LineSource::Read::Line:
+            break;
+        }
         if (!parseScriptLine(line, where_ + ":" + std::to_string(++number_), result)) return Next::Error;
     }
     return Next::Command;

@@ -1,12 +1,13 @@
 // The host's script: one command a line, '#' starts a comment.
 #pragma once
 #include <cstdint>
-#include <istream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "device_time.h"
 #include "key_press.h"
+#include "line_source.h"
 
 namespace today {
 
@@ -69,13 +70,15 @@ bool parseScriptLine(const std::string& line, const std::string& place, ScriptRe
 // can wait for a command's events before it writes the next line.
 class ScriptStream {
 public:
-    ScriptStream(std::istream& in, std::string where);
-    enum class Next { Command, End, Error };
-    // Command: one command appended to result; Error: result->error names the line.
+    ScriptStream(std::unique_ptr<LineSource> lines, std::string where);
+    enum class Next { Command, End, Error, NotYet };
+    // Command: one command appended to result; Error: result->error names the
+    // line; NotYet: the lines that have come give no command yet (from a
+    // source that does not wait), so the next call goes on from there.
     Next next(ScriptResult* result);
 
 private:
-    std::istream& in_;
+    std::unique_ptr<LineSource> lines_;
     std::string where_;
     int number_ = 0;
 };

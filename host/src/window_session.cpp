@@ -105,6 +105,7 @@ void WindowSession::tick() {
     }
     show();
     updateTitle();
+    if (onTick) onTick();
 }
 
 void WindowSession::handle(const InputEvent& input) {

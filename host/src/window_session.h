@@ -43,6 +43,9 @@ public:
     void start();
     // From now on input reaches the device and the refresh queries run.
     void beginInteraction();
+    // The script goes on (its next line has come): input waits in the
+    // window's queue until the next beginInteraction.
+    void pauseInteraction() { interacting_ = false; }
     bool interacting() const { return interacting_; }
     // Ends the ticks; the window closes with the session.
     void stop();
@@ -50,6 +53,8 @@ public:
     void noteLaunch(const std::string& file, const std::string& parameters);
     // Called, from a tick, when the person closes the window.
     std::function<void()> onClose;
+    // Called at the end of every tick, on the loop's thread.
+    std::function<void()> onTick;
 
 private:
     void tick();

@@ -40,14 +40,14 @@ ULONG Appointment::Release() {
 HRESULT Appointment::get_Start(DATE* start) {
     if (!start) return E_POINTER;
     if (STORE_METHOD_FAULT("IAppointment.get_Start")) return E_FAIL;
-    *start = occurrence_.startDate;
+    *start = occurrence_.startDate();
     return S_OK;
 }
 
 HRESULT Appointment::get_End(DATE* end) {
     if (!end) return E_POINTER;
     if (STORE_METHOD_FAULT("IAppointment.get_End")) return E_FAIL;
-    *end = occurrence_.endDate;
+    *end = occurrence_.endDate();
     return S_OK;
 }
 

@@ -70,8 +70,6 @@ Occurrence occurrenceOf(const Event& event, int64_t wall, const Zone& device, co
         end = occurrence.start + kSecondsPerDay;
     }
     occurrence.end = std::max(end, occurrence.start);
-    occurrence.startDate = oleDateFromWall(occurrence.start);
-    occurrence.endDate = oleDateFromWall(occurrence.end);
     return occurrence;
 }
 
@@ -93,7 +91,6 @@ Occurrence instanceOf(const Series& series, int64_t wall, const Zone& device, co
     if (changed.hasEnd || changed.hasDuration) {
         const Occurrence own = occurrenceOf(changed, changed.start.wall, device, nullptr, &master);
         moved.end = moved.start + (own.end - own.start);
-        moved.endDate = oleDateFromWall(moved.end);
     }
     return moved;
 }

@@ -38,7 +38,10 @@ void append(std::vector<Occurrence>& items, std::vector<Occurrence>&& more) {
         items.insert(items.end(), more.begin(), more.end());
 }
 
+// A list grown by doubling may hold nearly twice its size; a segment keeps
+// it for as long as the view lives, so it is cut to its size first.
 std::shared_ptr<const std::vector<Occurrence>> shared(std::vector<Occurrence>&& items) {
+    if (items.capacity() - items.size() > items.size() / 8) items.shrink_to_fit();
     return std::make_shared<const std::vector<Occurrence>>(std::move(items));
 }
 
@@ -179,15 +182,18 @@ void ZoneView::takeOver(const ZoneView& previous, const std::vector<uint32_t>& m
 }
 
 const ZoneView::Segment* ZoneView::cover(int64_t from, int64_t to, size_t most) {
-    // The segments that overlap or touch [from, to), and the gaps between them.
+    // The segments that overlap [from, to), and the gaps between them. One
+    // that only touches it stays as it is: a range next to the ones asked
+    // (the next month) is a segment of its own rather than a copy of them
+    // all joined.
     auto first = std::lower_bound(segments_.begin(), segments_.end(), from,
-                                  [](const Segment& segment, int64_t value) { return segment.to < value; });
+                                  [](const Segment& segment, int64_t value) { return segment.to <= value; });
     if (first != segments_.end() && first->from <= from && first->to >= to) return &*first;
     auto last = first;
     int64_t joinedFrom = from;
     std::vector<Occurrence> joined;
     int64_t at = from;
-    for (; last != segments_.end() && last->from <= to; ++last) {
+    for (; last != segments_.end() && last->from < to; ++last) {
         if (last->from > at) {
             std::optional<std::vector<Occurrence>> gap = collect(at, last->from, most);
             if (!gap) return nullptr;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include "descriptor_lines.h"
 #include "script.h"
 
 namespace {
@@ -160,6 +162,65 @@ TEST(HostScript, ExpressionsAreNamedByTheirPlace) {
     today::ScriptResult bad;
     today::parseExpressions({"query", "tapp 1 2"}, &bad);
     EXPECT_EQ(bad.error.rfind("-e 2: ", 0), 0u) << bad.error;
+}
+
+// A pipe the test writes a script into, piece by piece.
+struct Pipe {
+    Pipe() {
+        int ends[2];
+        if (pipe(ends) == 0) {
+            read = ends[0];
+            write = ends[1];
+        }
+    }
+    ~Pipe() {
+        closeWrite();
+        if (read >= 0) close(read);
+    }
+    void put(const std::string& text) const {
+        ASSERT_EQ(::write(write, text.data(), text.size()), ssize_t(text.size()));
+    }
+    void closeWrite() {
+        if (write >= 0) close(write);
+        write = -1;
+    }
+    int read = -1, write = -1;
+};
+
+using Next = today::ScriptStream::Next;
+
+// The window reads its script as it comes: a command only once its line is
+// whole, the count of lines kept across the calls that found none, and the
+// last line taken even without its line end.
+TEST(HostScript, AStreamGivesEachCommandOnceItsLineHasComeWhole) {
+    Pipe pipe;
+    ASSERT_GE(pipe.read, 0);
+    today::ScriptStream stream(std::make_unique<today::DescriptorLines>(pipe.read, false), "<stdin>");
+    today::ScriptResult r;
+    EXPECT_EQ(stream.next(&r), Next::NotYet);
+    pipe.put("# a comment\n\nqu");
+    EXPECT_EQ(stream.next(&r), Next::NotYet) << "half a line is no command";
+    pipe.put("ery\ntap 1");
+    ASSERT_EQ(stream.next(&r), Next::Command);
+    EXPECT_EQ(r.commands.back().kind, K::Query);
+    EXPECT_EQ(r.commands.back().where, "<stdin>:3");
+    EXPECT_EQ(stream.next(&r), Next::NotYet);
+    pipe.put("0 20");
+    pipe.closeWrite();
+    ASSERT_EQ(stream.next(&r), Next::Command);
+    EXPECT_EQ(r.commands.back().kind, K::Tap);
+    EXPECT_EQ(r.commands.back().y, 20);
+    EXPECT_EQ(r.commands.back().where, "<stdin>:4");
+    EXPECT_EQ(stream.next(&r), Next::End);
+    EXPECT_EQ(stream.next(&r), Next::End);
+
+    Pipe bad;
+    today::ScriptStream refused(std::make_unique<today::DescriptorLines>(bad.read, false), "<stdin>");
+    bad.put("\n");
+    EXPECT_EQ(refused.next(&r), Next::NotYet);
+    bad.put("tap 30\nquery\n");
+    EXPECT_EQ(refused.next(&r), Next::Error);
+    EXPECT_EQ(r.error, "<stdin>:2: 'tap 30': expected 'tap X Y'");
 }
 
 } // namespace

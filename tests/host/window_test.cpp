@@ -1,6 +1,9 @@
 // today-host --window, headless: SDL's offscreen driver stands in for the
 // display, and input arrives through SDL's own event queue.
 #include <SDL2/SDL.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstring>
@@ -251,6 +254,7 @@ struct WindowRun {
     int exitCode = -1;
     std::vector<Json> seen;
     std::string failure;
+    std::string err;
 
     std::string names() const {
         std::string names;
@@ -268,6 +272,7 @@ WindowRun runWithPerson(std::vector<std::string> arguments, const std::function<
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) return result;
     std::FILE* out = fdopen(pipeEnds[1], "w");
+    std::FILE* err = std::tmpfile();
     Person person(pipeEnds[0]);
     std::thread at([&] {
         act(person);
@@ -276,10 +281,19 @@ WindowRun runWithPerson(std::vector<std::string> arguments, const std::function<
     arguments.insert(arguments.end(),
                      {"--now", "2008-11-05T09:30:00", "--tz", "UTC", "--locale", "en-US", "--window"});
     std::istringstream noInput;
-    result.exitCode = today::runHost(arguments, noInput, out, stderr);
+    result.exitCode = today::runHost(arguments, noInput, out, err ? err : stderr);
     std::fclose(out);
-    person.drain();
+    if (err) {
+        std::rewind(err);
+        char chunk[4096];
+        for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, err)) > 0;)
+            result.err.append(chunk, n);
+        std::fclose(err);
+        std::fputs(result.err.c_str(), stderr);
+    }
+    // act may wait for the run's last events; what it leaves is read after.
     at.join();
+    person.drain();
     close(pipeEnds[0]);
     result.seen = std::move(person.seen);
     result.failure = person.failure;
@@ -494,6 +508,134 @@ TEST_F(HostWindowRun, TheItemsNextReloadReadsTheCalendarAsChangedOnDisk) {
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(before, (std::vector<int>{1, 0, 1, 0})) << r.names();
     EXPECT_EQ(after, (std::vector<int>{2, 0, 2, 0})) << r.names();
+}
+
+// The write end of a named pipe that a run reads its script from, line by line.
+class ScriptFeed {
+public:
+    explicit ScriptFeed(std::string path) : path_(std::move(path)) { mkfifo(path_.c_str(), 0600); }
+    ScriptFeed(const ScriptFeed&) = delete;
+    ScriptFeed& operator=(const ScriptFeed&) = delete;
+    ~ScriptFeed() { close(); }
+    const std::string& path() const { return path_; }
+
+    // Waits (a while) for the host to open its end.
+    bool open() {
+        for (int attempt = 0; attempt < 400 && fd_ < 0; ++attempt) {
+            fd_ = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd_ < 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return fd_ >= 0;
+    }
+    void send(const std::string& line) {
+        const std::string text = line + "\n";
+        if (fd_ < 0 || write(fd_, text.data(), text.size()) != ssize_t(text.size()))
+            ADD_FAILURE() << "cannot send '" << line << "'";
+    }
+    // The end of the host's input.
+    void close() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    std::string path_;
+    int fd_ = -1;
+};
+
+// While the host waits for its next line the window goes on: the person's
+// tap reaches the item and the title follows it; a line that comes later is
+// run then, and the end of the input ends the run.
+TEST_F(HostWindowRun, AStreamedScriptRunsEachLineAsItComesWhileTheWindowGoesOn) {
+    constexpr int kTop = 26, kScale = 2;
+    ScriptFeed feed(path("script"));
+    std::string title;
+    auto play = [&](Person& p) {
+        if (!p.got(feed.open() ? Json(true) : Json(), "the host reading its script")) return;
+        feed.send("query");
+        if (!p.got(replyTo(p, 1267), "reply to the first line")) return;
+        tap(120, kTop + 10, kScale);
+        if (!p.got(p.waitFor("launch"), "launch after a tap while the host waits for a line")) return;
+        title = titleWith("launched ");
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        feed.send("clear-cache");
+        p.got(replyTo(p, 1266), "reply to the line sent later");
+    };
+    WindowRun r =
+        runWithPerson({"--device", device, "--plugin", testPlugin(), "--exit", feed.path()}, [&](Person& p) {
+            play(p);
+            feed.close();
+            p.got(p.waitFor("live-objects"), "the end of the run at the end of its input");
+        });
+    EXPECT_EQ(r.failure, "") << r.names();
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.names(), "reply launch reply live-objects ");
+    EXPECT_NE(title.find("launched "), std::string::npos) << title;
+}
+
+// How a run whose script is read as it runs ends: at a bad line, or when the
+// person closes the window while the host waits for the next line (its
+// input still open), with or without a dialog open.
+TEST_F(HostWindowRun, AStreamedScriptEndsAtABadLineOrWhenTheWindowClosesWhileItWaits) {
+    struct Line {
+        std::string text;
+        std::string event; // the event it gives; none for a line that gives none
+    };
+    const struct Case {
+        const char* name;
+        std::vector<Line> lines;
+        bool closeWindow;
+        int exitCode;
+        const char* said; // on standard error
+        const char* events;
+    } cases[] = {
+        {"a bad line",
+         {{"query", "reply"}, {"tap 30", ""}},
+         false,
+         2,
+         ":2: 'tap 30': expected 'tap X Y'",
+         "reply live-objects "},
+        {"the window closed", {{"query", "reply"}}, true, 0, "", "reply live-objects "},
+        {"the window closed over a dialog",
+         {{"tap 10 10", "dialog"}},
+         true,
+         0,
+         "the window ended with a dialog open; closing it",
+         "dialog:open dialog:closed live-objects "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(device);
+        ScriptFeed feed(path(std::string("script-") + std::to_string(&c - cases)));
+        auto play = [&](Person& p) {
+            if (!p.got(feed.open() ? Json(true) : Json(), "the host reading its script")) return false;
+            for (const Line& line : c.lines) {
+                // Each line comes a while after the one before it has run.
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                feed.send(line.text);
+                if (!line.event.empty() && !p.got(p.waitFor(line.event), "the event of " + line.text))
+                    return false;
+            }
+            return true;
+        };
+        WindowRun r =
+            runWithPerson({"--device", device, "--plugin", testPlugin(), feed.path()}, [&](Person& p) {
+                if (play(p) && c.closeWindow) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                    quit();
+                }
+                // The input stays open until the run has ended.
+                p.got(p.waitFor("live-objects"), "the end of the run");
+                feed.close();
+            });
+        EXPECT_EQ(r.failure, "") << r.names();
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+        EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+        EXPECT_EQ(r.names(), c.events);
+        if (!r.seen.empty()) {
+            EXPECT_EQ(r.seen.back()["objects"], Json::array()) << r.names();
+        }
+    }
 }
 
 } // namespace

@@ -31,7 +31,7 @@ Reading readCase(const std::string& body, const Case& c) {
         reading.warnings.push_back(line);
     const int64_t from = *pim::wallFromOleDate(c.from), to = *pim::wallFromOleDate(c.to);
     for (const pim::Occurrence& o : calendar.query(pim::systemZone(c.zone), from, to, true))
-        reading.found.push_back({storetest::isoText(o.startDate), storetest::isoText(o.endDate),
+        reading.found.push_back({storetest::isoText(o.startDate()), storetest::isoText(o.endDate()),
                                  wce::narrow(o.subject->c_str()), o.allDay});
     return reading;
 }
