@@ -1,5 +1,6 @@
 #include "device_clock.h"
 
+#include <atomic>
 #include <chrono>
 #include <mutex>
 
@@ -12,12 +13,16 @@ namespace {
 
 // The device clock is the machine's real clock shifted by an offset (set
 // when the device's time is set), or, once frozen, a fixed instant that
-// moves only when told to.
+// moves only when told to. Changes are made under clockMutex; reading the
+// time (every log line asks for it) takes no lock: a change makes the
+// sequence odd while it writes, and a reader that saw it odd or moved reads
+// again.
 struct ClockState {
-    bool frozen = false;
-    int64_t frozenUtc = 0;
-    int64_t offset = 0;
-    int64_t frozenTicks = 0;
+    std::atomic<bool> frozen{false};
+    std::atomic<int64_t> frozenUtc{0};
+    std::atomic<int64_t> offset{0};
+    std::atomic<int64_t> frozenTicks{0};
+    std::atomic<uint32_t> sequence{0};
 };
 
 std::mutex& clockMutex() {
@@ -27,6 +32,44 @@ std::mutex& clockMutex() {
 ClockState& state() {
     static auto* clock = new ClockState;
     return *clock;
+}
+
+// Writes the fields of a change, under clockMutex, between the two moves of
+// the sequence.
+class ClockChange {
+public:
+    ClockChange() : lock_(clockMutex()), state_(state()) {
+        state_.sequence.store(state_.sequence.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+        std::atomic_thread_fence(std::memory_order_release);
+    }
+    ~ClockChange() {
+        state_.sequence.store(state_.sequence.load(std::memory_order_relaxed) + 1, std::memory_order_release);
+    }
+    ClockChange(const ClockChange&) = delete;
+    ClockChange& operator=(const ClockChange&) = delete;
+    ClockState* operator->() const { return &state_; }
+
+private:
+    std::lock_guard<std::mutex> lock_;
+    ClockState& state_;
+};
+
+// Whether the clock is frozen, and its frozen instant or its offset, as one
+// change left them.
+struct ClockReading {
+    bool frozen;
+    int64_t value;
+};
+ClockReading readClock() {
+    const ClockState& s = state();
+    for (;;) {
+        const uint32_t before = s.sequence.load(std::memory_order_acquire);
+        const bool frozen = s.frozen.load(std::memory_order_relaxed);
+        const int64_t value =
+            frozen ? s.frozenUtc.load(std::memory_order_relaxed) : s.offset.load(std::memory_order_relaxed);
+        std::atomic_thread_fence(std::memory_order_acquire);
+        if ((before & 1) == 0 && s.sequence.load(std::memory_order_relaxed) == before) return {frozen, value};
+    }
 }
 
 int64_t realUtcMilliseconds() {
@@ -60,8 +103,8 @@ bool localInstant(int year, int month, int day, int hour, int minute, int second
 } // namespace
 
 int64_t nowUtcMilliseconds() {
-    std::lock_guard lock(clockMutex());
-    return state().frozen ? state().frozenUtc : realUtcMilliseconds() + state().offset;
+    const ClockReading clock = readClock();
+    return clock.frozen ? clock.value : realUtcMilliseconds() + clock.value;
 }
 
 int64_t nowUtcSeconds() {
@@ -70,18 +113,18 @@ int64_t nowUtcSeconds() {
 }
 
 void setUtcMilliseconds(int64_t utcMilliseconds) {
-    std::lock_guard lock(clockMutex());
-    if (state().frozen)
-        state().frozenUtc = utcMilliseconds;
+    ClockChange change;
+    if (change->frozen)
+        change->frozenUtc = utcMilliseconds;
     else
-        state().offset = utcMilliseconds - realUtcMilliseconds();
+        change->offset = utcMilliseconds - realUtcMilliseconds();
 }
 
 // Setting the clock does not move the tick count (as on Windows); only time
 // that passes does, and on a frozen clock only advanceClock makes time pass.
 uint32_t tickCount() {
     std::lock_guard lock(clockMutex());
-    return static_cast<uint32_t>(state().frozen ? state().frozenTicks : steadyMilliseconds());
+    return static_cast<uint32_t>(state().frozen ? state().frozenTicks.load() : steadyMilliseconds());
 }
 
 bool sleepPasses() {
@@ -96,10 +139,10 @@ namespace wce::host {
 bool freezeClock(int year, int month, int day, int hour, int minute, int second, std::string* error) {
     int64_t utc;
     if (!clock::localInstant(year, month, day, hour, minute, second, &utc, error)) return false;
-    std::lock_guard lock(clock::clockMutex());
-    if (!clock::state().frozen) clock::state().frozenTicks = clock::steadyMilliseconds();
-    clock::state().frozen = true;
-    clock::state().frozenUtc = utc;
+    clock::ClockChange change;
+    if (!change->frozen) change->frozenTicks = clock::steadyMilliseconds();
+    change->frozen = true;
+    change->frozenUtc = utc;
     return true;
 }
 
@@ -111,13 +154,12 @@ bool setClock(int year, int month, int day, int hour, int minute, int second, st
 }
 
 void advanceClock(int64_t seconds) {
-    std::lock_guard lock(clock::clockMutex());
-    clock::ClockState& s = clock::state();
-    if (s.frozen) {
-        s.frozenUtc += seconds * 1000;
-        if (seconds > 0) s.frozenTicks += seconds * 1000;
+    clock::ClockChange change;
+    if (change->frozen) {
+        change->frozenUtc = change->frozenUtc + seconds * 1000;
+        if (seconds > 0) change->frozenTicks = change->frozenTicks + seconds * 1000;
     } else {
-        s.offset += seconds * 1000;
+        change->offset = change->offset + seconds * 1000;
     }
 }
 
