@@ -10,6 +10,7 @@ set(today_host_portable_sources
   device_profiles.cpp
   key_press.cpp
   script.cpp
+  line_source.cpp
   event_writer.cpp
   theme.cpp
   screen_capture.cpp

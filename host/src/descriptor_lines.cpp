@@ -24,11 +24,15 @@ DescriptorLines::~DescriptorLines() {
 
 LineSource::Read DescriptorLines::next(std::string* line) {
     for (;;) {
-        if (const size_t end = pending_.find('\n'); end != std::string::npos) {
+        if (const size_t end = pending_.find('\n', searched_); end != std::string::npos) {
+            if (end > kLongestScriptLine) return Read::TooLong;
             line->assign(pending_, 0, end);
             pending_.erase(0, end + 1);
+            searched_ = 0;
             return Read::Line;
         }
+        searched_ = pending_.size();
+        if (pending_.size() > kLongestScriptLine) return Read::TooLong;
         if (ended_) {
             // A last line without its line end is a line, as getline has it.
             if (pending_.empty()) return Read::End;

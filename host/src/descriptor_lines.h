@@ -27,6 +27,7 @@ private:
     bool owned_; // closed with this object; standard input is not
     bool ended_ = false;
     std::string pending_; // what has come after the last whole line
+    size_t searched_ = 0; // how much of pending_ holds no line end
 };
 
 } // namespace today

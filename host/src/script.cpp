@@ -222,6 +222,10 @@ ScriptStream::Next ScriptStream::next(ScriptResult* result) {
             return Next::End;
         case LineSource::Read::NotYet:
             return Next::NotYet;
+        case LineSource::Read::TooLong:
+            result->error = where_ + ":" + std::to_string(number_ + 1) + ": the line is longer than " +
+                            std::to_string(kLongestScriptLine) + " bytes";
+            return Next::Error;
         case LineSource::Read::Line:
             break;
         }

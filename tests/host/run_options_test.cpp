@@ -196,6 +196,12 @@ TEST_F(HostOptionsRun, AStreamedScriptStopsAtItsFirstBadLineAndAnEmptyOneQueries
     HostResult empty = run({"-"}, "");
     ASSERT_EQ(empty.exitCode, 0) << empty.err;
     EXPECT_EQ(empty.one("reply")["message"], 1267);
+
+    // A device that never ends its line ends the run at the bound.
+    HostResult endless = run({"/dev/zero"});
+    EXPECT_EQ(endless.exitCode, 2);
+    EXPECT_NE(endless.err.find("/dev/zero:1: the line is longer than 65536 bytes"), std::string::npos)
+        << endless.err;
 }
 
 TEST_F(HostOptionsRun, CalendarIsRecordedForTheStoreAsAnAbsolutePath) {

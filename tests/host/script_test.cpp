@@ -1,3 +1,7 @@
+#include <cstdio>
+#include <memory>
+#include <sstream>
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -221,6 +225,43 @@ TEST(HostScript, AStreamGivesEachCommandOnceItsLineHasComeWhole) {
     bad.put("tap 30\nquery\n");
     EXPECT_EQ(refused.next(&r), Next::Error);
     EXPECT_EQ(r.error, "<stdin>:2: 'tap 30': expected 'tap X Y'");
+}
+
+// A source that never ends its line stops the script at the bound, whether it
+// is waited on or taken as it comes; a line just at the bound still runs.
+TEST(HostScript, ALineLongerThanTheBoundEndsTheStreamedScript) {
+    const std::string atBound = "# " + std::string(today::kLongestScriptLine - 2, 'x');
+    for (const bool descriptor : {false, true}) {
+        for (const bool tooLong : {false, true}) {
+            const std::string text = "query\n" + atBound + (tooLong ? "x" : "") + "\nquery\n";
+            std::istringstream in(text);
+            FILE* file = std::tmpfile();
+            ASSERT_NE(file, nullptr);
+            ASSERT_EQ(std::fwrite(text.data(), 1, text.size(), file), text.size());
+            ASSERT_EQ(std::fflush(file), 0);
+            std::rewind(file);
+            std::unique_ptr<today::LineSource> lines;
+            if (descriptor)
+                lines = std::make_unique<today::DescriptorLines>(fileno(file), false);
+            else
+                lines = std::make_unique<today::StreamLines>(in);
+            today::ScriptStream stream(std::move(lines), "<stdin>");
+            today::ScriptResult r;
+            const auto where = [&] {
+                return std::string(descriptor ? "descriptor" : "stream") + (tooLong ? ", too long" : "");
+            };
+            ASSERT_EQ(stream.next(&r), Next::Command) << where();
+            if (tooLong) {
+                EXPECT_EQ(stream.next(&r), Next::Error) << where();
+                EXPECT_EQ(r.error, "<stdin>:2: the line is longer than 65536 bytes") << where();
+            } else {
+                EXPECT_EQ(stream.next(&r), Next::Command) << where();
+                EXPECT_EQ(r.commands.back().where, "<stdin>:3") << where();
+                EXPECT_EQ(stream.next(&r), Next::End) << where();
+            }
+            std::fclose(file);
+        }
+    }
 }
 
 } // namespace
