@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "fault/fault.h"
+#include "ole/string_blocks.h"
 #include "wce/host.h"
 
 namespace {
@@ -42,7 +43,7 @@ BSTR allocate(const OLECHAR* text, UINT length) {
         return nullptr;
     }
     const size_t bytes = size_t(length) * sizeof(OLECHAR);
-    auto* block = static_cast<unsigned char*>(std::malloc(kPrefix + bytes + sizeof(OLECHAR)));
+    auto* block = static_cast<unsigned char*>(wce::ole::takeStringBlock(kPrefix + bytes + sizeof(OLECHAR)));
     if (!block) {
         SetLastError(ERROR_OUTOFMEMORY);
         return nullptr;
@@ -97,7 +98,8 @@ void WINAPI SysFreeString(BSTR text) {
     (void)WCE_FAULT();
     if (!text) return;
     if (!wce::untrackObject(text, kKind)) return;
-    std::free(reinterpret_cast<unsigned char*>(text) - kPrefix);
+    wce::ole::giveStringBlock(reinterpret_cast<unsigned char*>(text) - kPrefix,
+                              kPrefix + byteLength(text) + sizeof(OLECHAR));
 }
 
 UINT WINAPI SysStringLen(BSTR text) {

@@ -1,6 +1,9 @@
 #include <oleauto.h>
 
 #include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -69,6 +72,48 @@ TEST(SystemString, NullStaleAndForeignPointersAreHarmless) {
     SysFreeString(text);
     SysFreeString(text);
     EXPECT_EQ(wce::host::liveObjects().size(), live - 1);
+}
+
+// Freed strings' memory is used again for later ones: each new string has
+// its own length, text and terminator whatever string its memory held,
+// shorter or longer, and the strings freed stay refused until made again.
+TEST(SystemString, StringsMadeAfterOthersWereFreedHoldOnlyTheirOwnText) {
+    const std::vector<size_t> lengths{0, 1, 12, 13, 14, 15, 29, 30, 31, 60, 61, 62, 125, 126, 127, 200, 400};
+    auto text = [](size_t length, char16_t letter) { return std::u16string(length, letter); };
+    for (int round = 0; round < 3; ++round) {
+        std::vector<BSTR> freed;
+        for (size_t length : lengths)
+            freed.push_back(SysAllocString(text(length, u'o').c_str()));
+        for (BSTR old : freed)
+            SysFreeString(old);
+        for (BSTR old : freed)
+            EXPECT_EQ(SysStringLen(old), 0u) << "a freed string is refused";
+
+        // Made again in the other order, so that lengths meet memory that
+        // held other lengths.
+        std::vector<BSTR> made;
+        for (auto length = lengths.rbegin(); length != lengths.rend(); ++length) {
+            const std::u16string expected = text(*length, u'n');
+            BSTR fresh =
+                round == 2 ? SysAllocStringLen(nullptr, UINT(*length)) : SysAllocString(expected.c_str());
+            ASSERT_NE(fresh, nullptr);
+            EXPECT_EQ(SysStringLen(fresh), *length);
+            EXPECT_EQ(fresh[*length], 0) << "terminator of a string of " << *length;
+            EXPECT_EQ(std::u16string(fresh, *length), round == 2 ? text(*length, 0) : expected);
+            made.push_back(fresh);
+        }
+        if (round != 2) {
+            EXPECT_TRUE(reportedAsLive("\"" + std::string(13, 'n') + "\""));
+            EXPECT_FALSE(reportedAsLive("\"" + std::string(13, 'o') + "\""));
+        }
+        // Freed on another thread: its memory goes on with that thread.
+        std::thread([&made] {
+            for (BSTR fresh : made)
+                SysFreeString(fresh);
+        }).join();
+        for (BSTR fresh : made)
+            EXPECT_EQ(SysStringLen(fresh), 0u);
+    }
 }
 
 TEST(SystemString, ArmedFaultsFailTheAllocation) {

@@ -1,0 +1,77 @@
+#include "ole/string_blocks.h"
+
+#include <cstdlib>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define WCE_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define WCE_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#ifdef WCE_ADDRESS_SANITIZER
+#include <sanitizer/asan_interface.h>
+#else
+#define ASAN_POISON_MEMORY_REGION(address, size) ((void)(address), (void)(size))
+#define ASAN_UNPOISON_MEMORY_REGION(address, size) ((void)(address), (void)(size))
+#endif
+
+namespace wce::ole {
+
+namespace {
+
+// Blocks are made in sizes of kStep bytes up to kLargest; larger ones come
+// from the heap and go back to it.
+constexpr size_t kStep = 32;
+constexpr size_t kLargest = 256;
+constexpr size_t kSizes = kLargest / kStep;
+constexpr size_t kKeptPerSize = 8;
+
+size_t sizeClass(size_t bytes) { return (bytes + kStep - 1) / kStep - 1; }
+
+// A thread's freed blocks, by size; given back to the heap when the thread
+// ends. A kept block is poisoned for the address sanitizer, so that a string
+// read after it was freed is still reported.
+struct KeptBlocks {
+    void* blocks[kSizes][kKeptPerSize] = {};
+    unsigned count[kSizes] = {};
+    KeptBlocks() = default;
+    KeptBlocks(const KeptBlocks&) = delete;
+    KeptBlocks& operator=(const KeptBlocks&) = delete;
+    ~KeptBlocks() {
+        for (size_t size = 0; size < kSizes; ++size)
+            for (unsigned i = 0; i < count[size]; ++i) {
+                ASAN_UNPOISON_MEMORY_REGION(blocks[size][i], (size + 1) * kStep);
+                std::free(blocks[size][i]);
+            }
+    }
+};
+
+KeptBlocks& keptBlocks() {
+    thread_local KeptBlocks kept;
+    return kept;
+}
+
+} // namespace
+
+void* takeStringBlock(size_t bytes) {
+    if (bytes == 0 || bytes > kLargest) return std::malloc(bytes);
+    const size_t size = sizeClass(bytes);
+    KeptBlocks& kept = keptBlocks();
+    if (kept.count[size] == 0) return std::malloc((size + 1) * kStep);
+    void* block = kept.blocks[size][--kept.count[size]];
+    ASAN_UNPOISON_MEMORY_REGION(block, (size + 1) * kStep);
+    return block;
+}
+
+void giveStringBlock(void* block, size_t bytes) {
+    if (bytes == 0 || bytes > kLargest) return std::free(block);
+    const size_t size = sizeClass(bytes);
+    KeptBlocks& kept = keptBlocks();
+    if (kept.count[size] == kKeptPerSize) return std::free(block);
+    ASAN_POISON_MEMORY_REGION(block, (size + 1) * kStep);
+    kept.blocks[size][kept.count[size]++] = block;
+}
+
+} // namespace wce::ole
