@@ -28,9 +28,13 @@ void drawPicture(uint32_t* pixels, int width, int height, ThemePicture picture, 
         const int r = g.top[0] + (g.bottom[0] - g.top[0]) * t / 256;
         const int gr = g.top[1] + (g.bottom[1] - g.top[1]) * t / 256;
         const int b = g.top[2] + (g.bottom[2] - g.top[2]) * t / 256;
+        // A row has two colours; the band's phase moves on by one a pixel.
+        const uint32_t plain = pixel(r, gr, b), banded = pixel(r + 8, gr + 8, b + 8);
+        uint32_t* row = pixels + size_t(y) * width;
+        int phase = y % period;
         for (int x = 0; x < width; ++x) {
-            const int band = ((x + y) % period) < width2 ? 8 : 0;
-            pixels[size_t(y) * width + x] = pixel(r + band, gr + band, b + band);
+            row[x] = phase < width2 ? banded : plain;
+            if (++phase == period) phase = 0;
         }
     }
 }

@@ -846,8 +846,9 @@ TEST(FastPath, AnEventTakenForPlainReadsWithoutAProblem) {
             for (const pim::Occurrence& o : calendar.query(device, from, to, true)) {
                 // Within the day and a half between the device's clock and the series' own.
                 EXPECT_GE(o.start, facts.earliest + 129600) << text;
-                if (facts.latest != pim::EventFacts::kOpenEnded)
+                if (facts.latest != pim::EventFacts::kOpenEnded) {
                     EXPECT_LE(o.start, facts.latest - 129600) << text;
+                }
             }
         }
         EXPECT_GT(waiting, 100) << "too few mutations kept the event waiting to show anything";
