@@ -26,7 +26,7 @@ namespace {
 constexpr size_t kStep = 32;
 constexpr size_t kLargest = 256;
 constexpr size_t kSizes = kLargest / kStep;
-constexpr size_t kKeptPerSize = 8;
+constexpr size_t kKeptPerSize = 4;
 
 size_t sizeClass(size_t bytes) { return (bytes + kStep - 1) / kStep - 1; }
 
@@ -35,7 +35,7 @@ size_t sizeClass(size_t bytes) { return (bytes + kStep - 1) / kStep - 1; }
 // read after it was freed is still reported.
 struct KeptBlocks {
     void* blocks[kSizes][kKeptPerSize] = {};
-    unsigned count[kSizes] = {};
+    unsigned char count[kSizes] = {};
     KeptBlocks() = default;
     KeptBlocks(const KeptBlocks&) = delete;
     KeptBlocks& operator=(const KeptBlocks&) = delete;
@@ -48,8 +48,10 @@ struct KeptBlocks {
     }
 };
 
+// Reached straight from the thread pointer, as libwce is loaded with its
+// program.
 KeptBlocks& keptBlocks() {
-    thread_local KeptBlocks kept;
+    thread_local KeptBlocks kept __attribute__((tls_model("initial-exec")));
     return kept;
 }
 
