@@ -138,7 +138,8 @@ pim-query, and a sample calendar.")
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   # libwce.so is the package's own, beside the programs.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR}/bin)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wine, tzdata")
+  # libwce.so opens fontconfig itself, so dpkg-shlibdeps does not see it.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wine, tzdata, libfontconfig1")
 endmacro()
 
 wce_install_programs()

@@ -1,5 +1,6 @@
 #include "font_files.h"
 
+#include <dlfcn.h>
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
@@ -28,15 +29,64 @@ bool sameName(const std::string& a, const std::string& b) {
     });
 }
 
+// fontconfig's library is opened on first use, as its configuration is:
+// most runs find their fonts without it, and a library the platform linked
+// would be mapped and relocated at every start.
+struct FontconfigCalls {
+    decltype(&FcInitLoadConfigAndFonts) initLoadConfigAndFonts = nullptr;
+    decltype(&FcConfigDestroy) configDestroy = nullptr;
+    decltype(&FcConfigSubstitute) configSubstitute = nullptr;
+    decltype(&FcDefaultSubstitute) defaultSubstitute = nullptr;
+    decltype(&FcFontMatch) fontMatch = nullptr;
+    decltype(&FcPatternCreate) patternCreate = nullptr;
+    decltype(&FcPatternDestroy) patternDestroy = nullptr;
+    decltype(&FcPatternAddString) patternAddString = nullptr;
+    decltype(&FcPatternAddInteger) patternAddInteger = nullptr;
+    decltype(&FcPatternAddBool) patternAddBool = nullptr;
+    decltype(&FcPatternGetString) patternGetString = nullptr;
+    decltype(&FcPatternGetInteger) patternGetInteger = nullptr;
+};
+
+template <typename Call> bool bind(void* library, const char* name, Call* call) {
+    *call = reinterpret_cast<Call>(dlsym(library, name));
+    return *call != nullptr;
+}
+
+// Null when the library or one of its calls is missing. The library stays
+// loaded to the end of the process.
+const FontconfigCalls* fontconfigCalls() {
+    static const FontconfigCalls* calls = []() -> const FontconfigCalls* {
+        void* library = dlopen("libfontconfig.so.1", RTLD_NOW | RTLD_LOCAL);
+        if (!library) return nullptr;
+        static FontconfigCalls loaded;
+        FontconfigCalls& c = loaded;
+        const bool complete = bind(library, "FcInitLoadConfigAndFonts", &c.initLoadConfigAndFonts) &&
+                              bind(library, "FcConfigDestroy", &c.configDestroy) &&
+                              bind(library, "FcConfigSubstitute", &c.configSubstitute) &&
+                              bind(library, "FcDefaultSubstitute", &c.defaultSubstitute) &&
+                              bind(library, "FcFontMatch", &c.fontMatch) &&
+                              bind(library, "FcPatternCreate", &c.patternCreate) &&
+                              bind(library, "FcPatternDestroy", &c.patternDestroy) &&
+                              bind(library, "FcPatternAddString", &c.patternAddString) &&
+                              bind(library, "FcPatternAddInteger", &c.patternAddInteger) &&
+                              bind(library, "FcPatternAddBool", &c.patternAddBool) &&
+                              bind(library, "FcPatternGetString", &c.patternGetString) &&
+                              bind(library, "FcPatternGetInteger", &c.patternGetInteger);
+        return complete ? &loaded : nullptr;
+    }();
+    return calls;
+}
+
 // The configuration is loaded once, on first use (loading it scans the
 // font folders), and destroyed at exit: a configuration still alive then
 // leaves blocks that leak checkers report. Only locateFontFile uses it, under
 // its lock; after the exit-time destruction it answers with the fallbacks.
 struct Fontconfig {
+    const FontconfigCalls* calls = nullptr;
     FcConfig* config = nullptr;
     bool loaded = false;
     ~Fontconfig() {
-        if (config) FcConfigDestroy(config);
+        if (config) calls->configDestroy(config);
         config = nullptr;
     }
 };
@@ -45,7 +95,8 @@ Fontconfig fontconfigState;
 FcConfig* fontconfig() {
     if (!fontconfigState.loaded) {
         fontconfigState.loaded = true;
-        fontconfigState.config = FcInitLoadConfigAndFonts();
+        fontconfigState.calls = fontconfigCalls();
+        if (fontconfigState.calls) fontconfigState.config = fontconfigState.calls->initLoadConfigAndFonts();
     }
     return fontconfigState.config;
 }
@@ -60,30 +111,31 @@ struct Match {
 bool bestMatch(const std::string& face, bool bold, Match* out) {
     FcConfig* config = fontconfig();
     if (!config) return false;
-    FcPattern* pattern = FcPatternCreate();
+    const FontconfigCalls& fc = *fontconfigState.calls;
+    FcPattern* pattern = fc.patternCreate();
     if (!pattern) return false;
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(face.c_str()));
-    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
-    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(config, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
+    fc.patternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(face.c_str()));
+    fc.patternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    fc.patternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+    fc.patternAddBool(pattern, FC_SCALABLE, FcTrue);
+    fc.configSubstitute(config, pattern, FcMatchPattern);
+    fc.defaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(config, pattern, &result);
-    FcPatternDestroy(pattern);
+    FcPattern* match = fc.fontMatch(config, pattern, &result);
+    fc.patternDestroy(pattern);
     if (!match) return false;
     FcChar8* file = nullptr;
     FcChar8* family = nullptr;
-    bool found = FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file;
+    bool found = fc.patternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file;
     if (found) {
         out->path = reinterpret_cast<const char*>(file);
-        if (FcPatternGetInteger(match, FC_INDEX, 0, &out->index) != FcResultMatch) out->index = 0;
-        if (FcPatternGetInteger(match, FC_WEIGHT, 0, &out->weight) != FcResultMatch)
+        if (fc.patternGetInteger(match, FC_INDEX, 0, &out->index) != FcResultMatch) out->index = 0;
+        if (fc.patternGetInteger(match, FC_WEIGHT, 0, &out->weight) != FcResultMatch)
             out->weight = FC_WEIGHT_REGULAR;
-        if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch && family)
+        if (fc.patternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch && family)
             out->family = reinterpret_cast<const char*>(family);
     }
-    FcPatternDestroy(match);
+    fc.patternDestroy(match);
     return found && fileExists(out->path);
 }
 
