@@ -25,7 +25,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from measuring import ZONE, generated_calendars, require_tools, work_folder  # noqa: E402
+from measuring import ZONE, generated_calendars, ratios, require_tools, work_folder  # noqa: E402
 
 
 def middle_subject_end(text):
@@ -96,13 +96,13 @@ def measure(label, source, bin_dir, work, args):
         reference.append(libical_run(bin_dir, calendar, f"{year}{month}01"))
     host.close()
     shutil.rmtree(device)
-    ratios = [c / r for c, r in zip(changed, reference)]
+    r = ratios(changed, reference)
     print(f"\n{label} ({args.rounds} rounds)")
     print(f"  libical program, whole run   {statistics.median(reference) * 1000:9.1f} ms")
     print(f"  first reload (cold)          {cold * 1000:9.1f} ms")
     print(f"  reload, file unchanged       {statistics.median(unchanged) * 1000:9.2f} ms")
     print(f"  reload after one change      {statistics.median(changed) * 1000:9.1f} ms   ratio "
-          f"{statistics.median(ratios):.4f} ({min(ratios):.4f}-{max(ratios):.4f})")
+          f"{statistics.median(r):.4f} ({min(r):.4f}-{max(r):.4f})")
 
 
 def main():
