@@ -7,13 +7,7 @@
 #include <emmintrin.h>
 #endif
 
-#if defined(__SANITIZE_ADDRESS__)
-#define WCE_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define WCE_ADDRESS_SANITIZER 1
-#endif
-#endif
+#include "core/address_sanitizer.h"
 
 namespace wce {
 
