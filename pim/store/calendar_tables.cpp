@@ -134,8 +134,7 @@ void readWaitingSeries(const std::vector<std::shared_ptr<const CalendarFile>>& f
     Series read = seriesOf(*waiting.event, waiting.order);
     for (const auto& [file, index] : waiting.overrides) {
         const CalendarFile& owner = *files[file];
-        exclude(read, *owner.identity(index).recurrenceId,
-                owner.isDeferred(index) ? nullptr : owner.event(index));
+        exclude(read, *owner.identity(index).recurrenceId, owner.parsedEvent(index));
     }
     sortExclusions(read);
     series.push_back(std::move(read));
@@ -189,7 +188,7 @@ CalendarTables assembleTables(const std::vector<std::shared_ptr<const CalendarFi
         const CalendarFile::Identity identity = file.identity(place.index);
         // Only an override that waits, or one of every later instance, needs
         // its event here.
-        const Event* event = file.isDeferred(place.index) ? nullptr : file.event(place.index);
+        const Event* event = file.parsedEvent(place.index);
         if (!identity.recurrenceId) {
             if (!event || !event->recurring()) tables.entries.push_back(entry);
             continue;

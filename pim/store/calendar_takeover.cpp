@@ -174,7 +174,7 @@ bool Calendar::takeOver(const Calendar& previous, Calendar* spent) {
         const uint32_t order = moved[old.order];
         if (!order) {
             const CalendarFile& file = *was[old.file];
-            if (const Event* event = file.isDeferred(old.index) ? nullptr : file.event(old.index))
+            if (const Event* event = file.parsedEvent(old.index))
                 goneLongest = std::max(goneLongest, lengthOf(*event));
             continue;
         }
@@ -195,7 +195,7 @@ bool Calendar::takeOver(const Calendar& previous, Calendar* spent) {
         for (const Series& series : series_)
             eventsLongest_ = std::max(eventsLongest_, lengthOf(*series.event));
         for (const SingleEntry& entry : entries_)
-            if (const Event* event = files_[entry.file]->isDeferred(entry.index) ? nullptr : eventOf(entry))
+            if (const Event* event = files_[entry.file]->parsedEvent(entry.index))
                 eventsLongest_ = std::max(eventsLongest_, lengthOf(*event));
     }
 

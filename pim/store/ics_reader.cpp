@@ -320,19 +320,10 @@ void CalendarFile::Loading::addEvent(const ComponentText& block) {
         if (const CalendarFile::Entry* was = previousEntry(entry.textHash, block.text.size())) {
             if (was->length) {
                 // Deferred when it was read: its kept lines stay where they
-                // are, parsed or not since.
+                // are, parsed or not since; the same event, parsed or not.
+                entry = *was;
+                entry.line = block.line;
                 entry.deferred = true;
-                entry.writtenStart = was->writtenStart;
-                entry.offset = was->offset;
-                entry.block = was->block;
-                entry.length = was->length;
-                entry.uidAt = was->uidAt;
-                entry.uidLength = was->uidLength;
-                entry.sequence = was->sequence;
-                entry.stamp = was->stamp;
-                entry.longest = was->longest;
-                entry.recurring = was->recurring;
-                entry.isOverride = was->isOverride;
                 if (was->recurring || was->isOverride) {
                     entry.recurrence = uint32_t(file->recurrences_.size());
                     file->recurrences_.push_back(previous->recurrences_[was->recurrence]);
@@ -340,9 +331,8 @@ void CalendarFile::Loading::addEvent(const ComponentText& block) {
                 file->longest_ = std::max(file->longest_, was->longest);
             } else {
                 entry.writtenStart = was->event->start.wall;
+                entry.event = was->event;
             }
-            // The same event, parsed or not.
-            entry.event = was->event;
             entry.previousIndex = uint32_t(was - previous->entries_.data());
             file->entries_.push_back(entry);
             return;

@@ -108,6 +108,9 @@ public:
     // Parses the event if it has not been parsed yet; null if it cannot be
     // read after all (then with a warning on standard error).
     const Event* event(size_t index) const;
+    // The event as read so far: null for one that waits to be parsed, which
+    // stays unparsed.
+    const Event* parsedEvent(size_t index) const { return isDeferred(index) ? nullptr : event(index); }
     // Known without parsing a deferred event.
     Identity identity(size_t index) const;
     // An upper bound of any occurrence's length of the file's events.

@@ -22,15 +22,14 @@
 #include "store/fast_path.h"
 #include "store/ics_reader.h"
 #include "store/occurrence_stream.h"
+#include "store_reading.h"
 #include "wce/diagnostics.h"
 #include "wce/host.h"
 
 namespace {
 
-struct FastPath {
-    explicit FastPath(bool on) { pim::setFastPath(on); }
-    ~FastPath() { pim::setFastPath(true); }
-};
+using storetest::FastPath;
+using storetest::utf16;
 
 using Row = std::tuple<std::string, std::string, std::string, bool, uint32_t>;
 
@@ -637,16 +636,6 @@ TEST(FastPath, SeriesOutsideEveryAskedRangeStayUnparsed) {
     ASSERT_EQ(moved.size(), 1u);
     EXPECT_EQ(*moved[0].subject, u"Over");
     EXPECT_EQ(waiting(), (std::vector<std::string>{"count"}));
-}
-
-// UTF-16 code units as bytes, after the byte-order mark.
-std::string utf16(const std::string& utf8, bool bigEndian, bool mark = true) {
-    std::string bytes = mark ? (bigEndian ? "\xfe\xff" : "\xff\xfe") : "";
-    for (char16_t unit : wce::widen(utf8)) {
-        const char high = char(unit >> 8), low = char(unit & 0xff);
-        bytes += bigEndian ? std::string{high, low} : std::string{low, high};
-    }
-    return bytes;
 }
 
 // A small calendar as programs write it: a zone, a folded subject beyond

@@ -16,11 +16,15 @@
 #include "store/component_scan.h"
 #include "store/fast_path.h"
 #include "store/ics_reader.h"
+#include "store_reading.h"
 #include "temp_device.h"
 #include "wce/diagnostics.h"
 #include "wce/host.h"
 
 namespace {
+
+using storetest::FastPath;
+using storetest::utf16;
 
 // Ends its pieces at the offsets given, then gives the rest.
 class CutSource : public pim::ByteSource {
@@ -56,11 +60,6 @@ private:
     size_t failAt_;
 };
 
-struct FastPath {
-    explicit FastPath(bool on) { pim::setFastPath(on); }
-    ~FastPath() { pim::setFastPath(true); }
-};
-
 using Row = std::tuple<int64_t, int64_t, std::string>;
 
 struct Read {
@@ -87,16 +86,6 @@ Read readFrom(pim::ByteSource& source) {
     auto file = pim::readCalendar(source, "pieces.ics", warnings, nullptr, &problem);
     EXPECT_EQ(problem, "");
     return rowsOf(file, warnings.str());
-}
-
-// UTF-16 code units as bytes, after the byte-order mark.
-std::string utf16(const std::string& utf8, bool bigEndian) {
-    std::string bytes = bigEndian ? "\xfe\xff" : "\xff\xfe";
-    for (char16_t unit : wce::widen(utf8)) {
-        const char high = char(unit >> 8), low = char(unit & 0xff);
-        bytes += bigEndian ? std::string{high, low} : std::string{low, high};
-    }
-    return bytes;
 }
 
 // A byte-order mark, CR LF line ends but for one CR alone and one LF alone,

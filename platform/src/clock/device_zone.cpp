@@ -107,18 +107,14 @@ LocalTime utcFields(int64_t utcMilliseconds) { return breakDown(utcMilliseconds)
 
 LocalTime utcToLocal(int64_t utcMilliseconds) {
     // The clock is read again and again at the same moment (a frozen device
-    // clock, every line of a log); each thread keeps the answer for it, with
-    // the zone's generation read before the zone: an answer kept under a
+    // clock, every line of a log); each thread keeps the answer for it, asked
+    // with the zone's generation read before the zone: an answer kept under a
     // generation comes from that zone or a later one, which the next
     // generation then replaces.
-    struct Kept {
-        unsigned generation = 0;
-        LastAnswer<int64_t, LocalTime> local;
-    };
-    thread_local Kept kept __attribute__((tls_model("initial-exec")));
-    const unsigned generation = zoneGeneration.load(std::memory_order_acquire);
-    if (kept.generation == generation)
-        if (const LocalTime* answer = kept.local.find(utcMilliseconds)) return *answer;
+    thread_local LastAnswer<std::pair<unsigned, int64_t>, LocalTime> kept
+        __attribute__((tls_model("initial-exec")));
+    const std::pair<unsigned, int64_t> asked{zoneGeneration.load(std::memory_order_acquire), utcMilliseconds};
+    if (const LocalTime* answer = kept.find(asked)) return *answer;
     int32_t raw = 0, dst = 0;
     {
         std::lock_guard lock(zoneMutex());
@@ -129,8 +125,7 @@ LocalTime utcToLocal(int64_t utcMilliseconds) {
     LocalTime result = breakDown(utcMilliseconds + raw + dst);
     result.daylight = dst != 0;
     result.offsetSeconds = (raw + dst) / 1000;
-    kept.generation = generation;
-    kept.local.keep(utcMilliseconds, result);
+    kept.keep(asked, result);
     return result;
 }
 

@@ -214,6 +214,13 @@ uint32_t learnEncoding(Converter* converter, char16_t unit) {
     return SingleByteTables::kKnown | static_cast<unsigned char>(bytes[0]);
 }
 
+// The table's entry for a character, learnt from ICU the first time it is met.
+inline uint32_t encodingEntry(Converter* converter, SingleByteTables& tables, char16_t unit) {
+    uint32_t& entry = tables.fromUnicode(unit);
+    if (entry == SingleByteTables::kUnknown) entry = learnEncoding(converter, unit);
+    return entry;
+}
+
 uint32_t learnDecoding(Converter* converter, unsigned char byte) {
     std::u16string unit;
     bool invalid = false;
@@ -275,8 +282,7 @@ bool encodeThroughTables(Converter* converter, const char16_t* text, size_t leng
     size_t at = 0;
     for (size_t i = 0; i < length; ++i) {
         if (U16_IS_SURROGATE(text[i])) return false;
-        uint32_t& entry = tables.fromUnicode(text[i]);
-        if (entry == SingleByteTables::kUnknown) entry = learnEncoding(converter, text[i]);
+        const uint32_t entry = encodingEntry(converter, tables, text[i]);
         if (entry & SingleByteTables::kKnown) {
             (*out)[at++] = char(entry & 0xFF);
         } else if (entry & SingleByteTables::kUnmappable) {
@@ -354,8 +360,7 @@ bool encodeSingleBytes(UINT codePage, const char16_t* text, size_t length, char*
         }
         const char16_t unit = text[i];
         if (U16_IS_SURROGATE(unit)) return false;
-        uint32_t& entry = tables.fromUnicode(unit);
-        if (entry == SingleByteTables::kUnknown) entry = learnEncoding(converter, unit);
+        const uint32_t entry = encodingEntry(converter, tables, unit);
         if (!(entry & SingleByteTables::kKnown)) return false;
         if (out) out[i] = char(entry & 0xFF);
     }

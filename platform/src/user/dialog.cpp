@@ -78,6 +78,14 @@ HFONT templateFont(const DialogTemplate& t) {
     std::copy_n(t.face.data(), n, lf.lfFaceName);
     return CreateFontIndirectW(&lf);
 }
+
+// Enables again the owner a modal dialog disabled, once: forgotten first, so
+// that what enabling it sends does not enable it twice.
+void enableOwnerAgain(DialogState& d) {
+    HWND owner = d.disabledOwner;
+    d.disabledOwner = nullptr;
+    if (owner && IsWindow(owner)) EnableWindow(owner, TRUE);
+}
 } // namespace
 
 DialogState* dialogOf(HWND window) {
@@ -240,8 +248,7 @@ INT_PTR runModalLoop(HWND dialog) {
     if (DialogState* d = dialogOf(dialog)) {
         if (d->ended) result = d->result;
         // Left without EndDialog: the owner still comes back before the dialog goes.
-        if (d->disabledOwner && IsWindow(d->disabledOwner)) EnableWindow(d->disabledOwner, TRUE);
-        d->disabledOwner = nullptr;
+        enableOwnerAgain(*d);
     }
     if (IsWindow(dialog)) DestroyWindow(dialog);
     // The loop consumed the application's WM_QUIT; the outer loop must see it too.
@@ -298,10 +305,7 @@ BOOL WINAPI EndDialog(HWND dialog, INT_PTR result) {
     // As Windows does: the owner is enabled first, so it is the window that
     // gets the activation, and the box is hidden by SetWindowPos, which sends
     // no WM_SHOWWINDOW.
-    if (HWND owner = d->disabledOwner) {
-        d->disabledOwner = nullptr;
-        if (IsWindow(owner)) EnableWindow(owner, TRUE);
-    }
+    enableOwnerAgain(*d);
     SetWindowPos(dialog, nullptr, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
     return TRUE;
