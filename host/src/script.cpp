@@ -67,13 +67,24 @@ std::string restAfterWords(const std::string& line, int count) {
 
 namespace {
 
+// The words of a table entry's verb, split once for every line that is read.
+const std::vector<std::string>& verbWords(const CommandSpec& spec) {
+    static const std::vector<std::vector<std::string>> split = [] {
+        std::vector<std::vector<std::string>> verbs;
+        for (const CommandSpec& each : commandTable())
+            verbs.push_back(splitWords(each.verb));
+        return verbs;
+    }();
+    return split[static_cast<size_t>(&spec - commandTable().data())];
+}
+
 // The table's entry whose words begin the line, the longer verb first; null
 // when none does.
 const CommandSpec* matchVerb(const std::vector<std::string>& words) {
     const CommandSpec* best = nullptr;
     size_t bestWords = 0;
     for (const CommandSpec& spec : commandTable()) {
-        const std::vector<std::string> verb = splitWords(spec.verb);
+        const std::vector<std::string>& verb = verbWords(spec);
         if (verb.size() <= bestWords || verb.size() > words.size()) continue;
         if (std::equal(verb.begin(), verb.end(), words.begin())) {
             best = &spec;
@@ -87,7 +98,7 @@ const CommandSpec* matchVerb(const std::vector<std::string>& words) {
 std::string formsStartingWith(const std::string& first) {
     std::vector<std::string> forms;
     for (const CommandSpec& spec : commandTable())
-        if (splitWords(spec.verb).front() == first) forms.push_back("'" + spec.usage() + "'");
+        if (verbWords(spec).front() == first) forms.push_back("'" + spec.usage() + "'");
     std::string text;
     for (size_t i = 0; i < forms.size(); ++i)
         text += (i == 0 ? "" : i + 1 == forms.size() ? " or " : ", ") + forms[i];
@@ -113,9 +124,9 @@ bool parseCommand(const std::string& rawLine, std::vector<Command>* out, std::st
     Command c;
     c.source = line;
     c.kind = spec->kind;
-    const size_t verbWords = splitWords(spec->verb).size();
+    const size_t verbCount = verbWords(*spec).size();
     // The arguments' words, after the verb's.
-    const std::vector<std::string> args(words.begin() + long(verbWords), words.end());
+    const std::vector<std::string> args(words.begin() + long(verbCount), words.end());
     auto expectArgs = [&](size_t count) {
         if (args.size() == count) return true;
         return refuse("'" + line + "': expected '" + spec->usage() + "'");
@@ -166,14 +177,14 @@ bool parseCommand(const std::string& rawLine, std::vector<Command>* out, std::st
         break;
     }
     case ArgumentShape::File:
-        c.file = restAfterWords(line, int(verbWords));
+        c.file = restAfterWords(line, int(verbCount));
         if (c.file.empty()) return refuse("'" + line + "': expected '" + spec->usage() + "'");
         break;
     case ArgumentShape::ControlId:
         if (!expectArgs(1) || !controlId(args[0])) return false;
         break;
     case ArgumentShape::KeyName: {
-        const std::string name = restAfterWords(line, int(verbWords));
+        const std::string name = restAfterWords(line, int(verbCount));
         if (!parseKeyName(name, &c.key))
             return refuse("'" + line + "': expected a key: " + std::string(keyNames()));
         break;
@@ -181,7 +192,7 @@ bool parseCommand(const std::string& rawLine, std::vector<Command>* out, std::st
     case ArgumentShape::ControlIdText:
         if (args.empty()) return refuse("'" + line + "': expected '" + spec->usage() + "'");
         if (!controlId(args[0])) return false;
-        c.text = restAfterWords(line, int(verbWords) + 1);
+        c.text = restAfterWords(line, int(verbCount) + 1);
         break;
     }
     out->push_back(std::move(c));

@@ -30,6 +30,12 @@ void reloadData(CalendarData* item) {
     }
 }
 
+// The count runs over the whole month's list for every day painted. GCC
+// builds it a second time for processors with AVX2 (eight entries a step
+// instead of four), and the loader picks the one the processor runs.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__ELF__)
+__attribute__((target_clones("avx2", "default")))
+#endif
 int dayClass(const IntArray& startDays, int day, int32_t lowLimit, int32_t highLimit) {
     int n = 0;
     for (uint32_t i = 0; i < startDays.count; ++i)

@@ -11,23 +11,31 @@ namespace {
 
 constexpr size_t kLineCharacters = 1024;
 
-// Appends src to a line buffer of kLineCharacters, leaving room for the line
-// end, and returns the new length.
-size_t appendBounded(WCHAR* line, size_t length, const WCHAR* src) {
+// Appends the first count characters of src to a line buffer of
+// kLineCharacters, as many as fit before the room kept for the line end, and
+// returns the new length. The line is terminated when it is complete.
+size_t appendBounded(WCHAR* line, size_t length, const WCHAR* src, size_t count) {
     const size_t room = kLineCharacters - 3; // CR, LF, terminator
-    while (*src && length < room)
-        line[length++] = *src++;
-    line[length] = 0;
-    return length;
+    const size_t taken = count < room - length ? count : room - length;
+    memcpy(line + length, src, taken * sizeof(WCHAR));
+    return length + taken;
 }
 
-// The ANSI bytes of a line. A character the code page cannot hold is written
-// as '?' so that the rest of the line still reaches the file.
-bool toAnsi(const WCHAR* line, size_t n, char* bytes) {
+size_t appendBounded(WCHAR* line, size_t length, const WCHAR* src) {
+    return appendBounded(line, length, src, wcslen(src));
+}
+
+// The ANSI bytes of a line, and their count. A character the code page
+// cannot hold is written as '?' so that the rest of the line still reaches
+// the file.
+size_t toAnsi(const WCHAR* line, size_t n, char* bytes) {
     size_t converted = wcstombs(bytes, line, 2 * n + 1);
     if (converted != size_t(-1)) {
-        bytes[converted < 2 * n ? converted : 2 * n] = 0;
-        return true;
+        // No character of a line converts to a zero byte, so the bytes end
+        // where the conversion says (or at the buffer's end, 2n).
+        const size_t count = converted < 2 * n ? converted : 2 * n;
+        bytes[count] = 0;
+        return count;
     }
     size_t out = 0;
     for (size_t i = 0; i < n; ++i) {
@@ -42,7 +50,7 @@ bool toAnsi(const WCHAR* line, size_t n, char* bytes) {
         }
     }
     bytes[out] = 0;
-    return true;
+    return out;
 }
 
 bool writeFormatted(DiagnosticLog* log, const WCHAR* label, const WCHAR* number) {
@@ -58,27 +66,24 @@ bool writeFormatted(DiagnosticLog* log, const WCHAR* label, const WCHAR* number)
     // "%s: %s\r\n" or "%s: %s - %d\r\n", cut to the buffer if a label is very
     // long; the line end is always kept.
     size_t length = 0;
-    line[0] = 0;
     length = appendBounded(line, length, stamp.c_str());
-    length = appendBounded(line, length, TEXT(": "));
-    length = appendBounded(line, length, label ? label : TEXT(""));
+    length = appendBounded(line, length, TEXT(": "), 2);
+    if (label) length = appendBounded(line, length, label);
     if (number) {
-        length = appendBounded(line, length, TEXT(" - "));
+        length = appendBounded(line, length, TEXT(" - "), 3);
         length = appendBounded(line, length, number);
     }
     line[length++] = '\r';
     line[length++] = '\n';
     line[length] = 0;
 
-    size_t n = wcslen(line);
+    // The line's characters, counted as it was put together.
+    const size_t n = length;
     // Room for a double-byte code page: 2n + 1 bytes.
     char bytes[2 * kLineCharacters + 1];
-    bool written = false;
-    if (toAnsi(line, n, bytes)) {
-        DWORD count = 0;
-        written = WriteFile(log->handle, bytes, DWORD(strlen(bytes)), &count, nullptr) != FALSE;
-    }
-    return written;
+    const size_t count = toAnsi(line, n, bytes);
+    DWORD written = 0;
+    return WriteFile(log->handle, bytes, DWORD(count), &written, nullptr) != FALSE;
 }
 
 } // namespace

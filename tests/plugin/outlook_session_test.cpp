@@ -223,4 +223,36 @@ TEST(DayClass, GradesCountsAgainstTheLimits) {
     itemSettings = ItemSettings{};
 }
 
+// The count is made several entries at a time, in runs of up to 64: a match
+// at the start, in the middle or among the last few entries of a list of any
+// length is counted once. With both limits at the count itself, grade 2 means exactly that
+// count, 1 one less and 3 one more.
+TEST(DayClass, CountsEveryEntryOfListsOfAnyLength) {
+    const int kDay = 7;
+    using Placement = bool (*)(uint32_t index, uint32_t length);
+    const struct {
+        const char* where;
+        Placement placed;
+    } placements[] = {
+        {"first", [](uint32_t i, uint32_t) { return i == 0; }},
+        {"last", [](uint32_t i, uint32_t length) { return i + 1 == length; }},
+        {"every third", [](uint32_t i, uint32_t) { return i % 3 == 1; }},
+        {"all", [](uint32_t, uint32_t) { return true; }},
+        {"none", [](uint32_t, uint32_t) { return false; }},
+    };
+    for (uint32_t length = 0; length <= 140; ++length) {
+        for (const auto& placement : placements) {
+            IntArray days;
+            int count = 0;
+            for (uint32_t i = 0; i < length; ++i) {
+                const bool match = placement.placed(i, length);
+                days.append(match ? kDay : kDay + 1 + int(i % 5));
+                count += match;
+            }
+            EXPECT_EQ(dayClass(days, kDay, count, count + 1), count ? 2 : -1)
+                << placement.where << " of " << length << " entries (" << count << " on the day)";
+        }
+    }
+}
+
 } // namespace

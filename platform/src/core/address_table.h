@@ -14,8 +14,11 @@ template <class Value> class AddressTable {
 public:
     // The entry of key (never null), made with a default value if there was
     // none; existed says which.
-    Value& slotOf(const void* key, bool* existed) {
-        if ((count_ + 1) * 2 > slots_.size()) grow();
+    // The look-ups are inlined into their few callers, which call them for
+    // every object made and freed; growing is the rare way out of line.
+    [[gnu::always_inline]] Value& slotOf(const void* key, bool* existed) {
+        if ((count_ + 1) * 2 > slots_.size()) [[unlikely]]
+            grow();
         size_t at = home(key);
         while (slots_[at].key && slots_[at].key != key)
             at = (at + 1) & mask_;
@@ -48,7 +51,7 @@ public:
 
     // Removes the entry of key if accept(its value) says so, with one search;
     // whether it did.
-    template <class Accept> bool removeIf(const void* key, Accept accept) {
+    template <class Accept> [[gnu::always_inline]] bool removeIf(const void* key, Accept accept) {
         if (slots_.empty()) return false;
         size_t hole = home(key);
         while (slots_[hole].key != key) {
@@ -88,7 +91,7 @@ private:
         return static_cast<size_t>((reinterpret_cast<uintptr_t>(key) * 0x9E3779B97F4A7C15ull) >> shift_);
     }
 
-    void grow() {
+    [[gnu::noinline]] void grow() {
         std::vector<Slot> old = std::move(slots_);
         const size_t size = old.empty() ? 64 : old.size() * 2;
         slots_.clear();

@@ -56,10 +56,13 @@ private:
     std::atomic<bool> held_{false};
 };
 constinit TrackLock trackMutex;
+// Made by the first caller, under trackMutex as every use; never destroyed:
+// objects may go away while the program ends.
+constinit AddressTable<Tracked>* trackedObjects = nullptr;
 AddressTable<Tracked>& tracked() {
-    // Never destroyed: objects may go away while the program ends.
-    static auto* objects = new AddressTable<Tracked>;
-    return *objects;
+    if (!trackedObjects) [[unlikely]]
+        trackedObjects = new AddressTable<Tracked>;
+    return *trackedObjects;
 }
 uint64_t nextSerial = 1;
 

@@ -4,6 +4,7 @@
 #include <winnls.h>
 
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <string_view>
 #include <unordered_map>
@@ -45,8 +46,10 @@ public:
     using Key = Made<std::u16string>;
     using Probe = Made<std::u16string_view>;
 
+    // A time of day's text does not depend on its date, so timeOnly leaves
+    // the date out of the key: the same time on another day is the same text.
     static Probe probeOf(Formatter format, const wce::nls::LocaleTexts* texts, DWORD flags,
-                         const SYSTEMTIME& when, LPCWSTR picture) {
+                         const SYSTEMTIME& when, LPCWSTR picture, bool timeOnly) {
         Probe probe{format,
                     texts,
                     flags,
@@ -55,6 +58,7 @@ public:
                     picture ? std::u16string_view(picture, wce::wcslen(picture)) : std::u16string_view()};
         static_assert(sizeof(SYSTEMTIME) == sizeof probe.fields);
         std::memcpy(probe.fields, &when, sizeof when);
+        if (timeOnly) probe.fields[0] = 0;
         return probe;
     }
     // The text's length and terminator copied to data as copyResult does;
@@ -113,11 +117,82 @@ FormattedTexts& formattedTexts() {
     return *texts;
 }
 
+// Each thread's texts of the times it asked lately, in front of the shared
+// ones: a reload formats the same few dozen times of day for its
+// appointments, and these are found without the lock or a hash of the
+// picture. The slot is chosen by the minute of the day, so that the times of
+// one day never push each other out; whatever else is asked there (another
+// locale, flags, picture or date) takes the slot over. Only short pictures
+// and texts are kept.
+class RecentTexts {
+public:
+    using Probe = FormattedTexts::Probe;
+
+    bool copy(const Probe& probe, LPWSTR data, int size, int* result) const {
+        const Slot& slot = slots_[slotOf(probe)];
+        if (!slot.used || slot.fields[0] != probe.fields[0] || slot.fields[1] != probe.fields[1] ||
+            slot.texts != probe.texts || slot.format != probe.format || slot.flags != probe.flags ||
+            slot.hasPicture != probe.hasPicture || slot.pictureLength != probe.picture.size() ||
+            std::memcmp(slot.picture, probe.picture.data(), slot.pictureLength * sizeof(char16_t)) != 0)
+            return false;
+        *result = wce::nls::copyResult(std::u16string_view(slot.text, slot.textLength), data, size);
+        return true;
+    }
+    void keep(const Probe& probe, std::u16string_view text) {
+        if (probe.picture.size() > kPicture || text.size() > kText) return;
+        Slot& slot = slots_[slotOf(probe)];
+        slot.used = true;
+        slot.fields[0] = probe.fields[0];
+        slot.fields[1] = probe.fields[1];
+        slot.texts = probe.texts;
+        slot.format = probe.format;
+        slot.flags = probe.flags;
+        slot.hasPicture = probe.hasPicture;
+        slot.pictureLength = uint8_t(probe.picture.size());
+        if (!probe.picture.empty())
+            std::memcpy(slot.picture, probe.picture.data(), probe.picture.size() * sizeof(char16_t));
+        slot.textLength = uint8_t(text.size());
+        if (!text.empty()) std::memcpy(slot.text, text.data(), text.size() * sizeof(char16_t));
+    }
+
+private:
+    static constexpr size_t kSlots = 256;
+    static constexpr size_t kPicture = 15;
+    static constexpr size_t kText = 23;
+    struct Slot {
+        bool used = false;
+        bool hasPicture = false;
+        uint8_t pictureLength = 0;
+        uint8_t textLength = 0;
+        DWORD flags = 0;
+        uint64_t fields[2] = {};
+        const wce::nls::LocaleTexts* texts = nullptr;
+        Formatter format = nullptr;
+        char16_t picture[kPicture];
+        char16_t text[kText];
+    };
+    // The fields hold the year, month, weekday and day, then the hour,
+    // minute, second and millisecond, 16 bits each.
+    static size_t slotOf(const Probe& probe) {
+        const uint64_t time = probe.fields[1];
+        const uint64_t minuteOfDay = (time & 0xFFFF) * 60 + (time >> 16 & 0xFFFF);
+        const uint64_t day = probe.fields[0] >> 48;
+        return size_t(minuteOfDay + day * 97) % kSlots;
+    }
+    Slot slots_[kSlots];
+};
+
+RecentTexts& recentTexts() {
+    thread_local std::unique_ptr<RecentTexts> recent __attribute__((tls_model("initial-exec")));
+    if (!recent) recent = std::make_unique<RecentTexts>();
+    return *recent;
+}
+
 // What both calls do once their own flags are checked: find the locale, take
 // the local time when the caller gave none, and write the result. A time
 // that acceptable turns away is ERROR_INVALID_PARAMETER.
 int formatFor(LCID locale, DWORD flags, const SYSTEMTIME* when, LPCWSTR picture, LPWSTR data, int size,
-              Formatter format, Acceptable acceptable) {
+              Formatter format, Acceptable acceptable, bool timeOnly) {
     const wce::nls::LocaleTexts* texts = wce::nls::findLocale(locale);
     if (!texts) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -132,9 +207,15 @@ int formatFor(LCID locale, DWORD flags, const SYSTEMTIME* when, LPCWSTR picture,
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    const FormattedTexts::Probe probe = FormattedTexts::probeOf(format, texts, flags, *when, picture);
+    const FormattedTexts::Probe probe =
+        FormattedTexts::probeOf(format, texts, flags, *when, picture, timeOnly);
+    RecentTexts& recent = recentTexts();
     int copied = 0;
-    if (formattedTexts().copy(probe, data, size, &copied)) return copied;
+    if (recent.copy(probe, data, size, &copied)) return copied;
+    if (formattedTexts().copy(probe, data, size, &copied)) {
+        if (copied > 0 && size > 0) recent.keep(probe, std::u16string_view(data, size_t(copied - 1)));
+        return copied;
+    }
     std::u16string text;
     DWORD error = 0;
     if (!format(*texts, flags, *when, picture, &text, &error)) {
@@ -142,6 +223,7 @@ int formatFor(LCID locale, DWORD flags, const SYSTEMTIME* when, LPCWSTR picture,
         return 0;
     }
     formattedTexts().keep(probe, text);
+    recent.keep(probe, text);
     return wce::nls::copyResult(text, data, size);
 }
 
@@ -161,7 +243,7 @@ int WINAPI GetTimeFormatW(LCID locale, DWORD flags, const SYSTEMTIME* time, LPCW
         SetLastError(ERROR_INVALID_FLAGS);
         return 0;
     }
-    return formatFor(locale, flags, time, picture, data, size, wce::nls::formatTime, anyTime);
+    return formatFor(locale, flags, time, picture, data, size, wce::nls::formatTime, anyTime, true);
 }
 
 int WINAPI GetDateFormatW(LCID locale, DWORD flags, const SYSTEMTIME* date, LPCWSTR picture, LPWSTR data,
@@ -177,7 +259,8 @@ int WINAPI GetDateFormatW(LCID locale, DWORD flags, const SYSTEMTIME* date, LPCW
         SetLastError(ERROR_INVALID_FLAGS);
         return 0;
     }
-    return formatFor(locale, flags, date, picture, data, size, wce::nls::formatDate, fromFileTimeEpoch);
+    return formatFor(locale, flags, date, picture, data, size, wce::nls::formatDate, fromFileTimeEpoch,
+                     false);
 }
 
 } // extern "C"

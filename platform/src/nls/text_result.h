@@ -6,17 +6,19 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace wce::nls {
 
-inline int copyResult(const std::u16string& text, LPWSTR data, int size) {
+inline int copyResult(std::u16string_view text, LPWSTR data, int size) {
     const int needed = int(text.size()) + 1;
     if (size == 0) return needed;
     if (size < needed) {
         SetLastError(ERROR_INSUFFICIENT_BUFFER);
         return 0;
     }
-    std::memcpy(data, text.c_str(), sizeof(WCHAR) * size_t(needed));
+    if (!text.empty()) std::memcpy(data, text.data(), sizeof(WCHAR) * text.size());
+    data[text.size()] = 0;
     return needed;
 }
 

@@ -138,13 +138,19 @@ std::lock_guard<std::recursive_mutex> lockRegistry() { return std::lock_guard(wc
 // The registry locked against this process's other threads and, through the
 // device folder, against other processes, with the tree brought to the
 // file's current contents. Exclusive for a change, which then applies to
-// what the file holds now.
+// what the file holds now. A reader whose tree already holds the file takes
+// no folder lock: the lock keeps readers from reading while a writer
+// changes the file, and a writer never changes it in place (it renames a
+// whole new file over it), so what is read is the same with the lock or
+// without it. A writer that renames after the look comes after this reader,
+// as it would had it waited for the reader's lock.
 class DeviceLock {
 public:
-    explicit DeviceLock(bool exclusive)
-        : guard_(wce::reg::store().mutex), file_(wce::reg::store().file, exclusive) {
-        if (wce::reg::store().file.empty()) return;
-        if (!file_.held())
+    explicit DeviceLock(bool exclusive) : guard_(wce::reg::store().mutex) {
+        const std::string& file = wce::reg::store().file;
+        if (file.empty() || (!exclusive && wce::reg::unchangedSinceRead())) return;
+        file_.emplace(file, exclusive);
+        if (!file_->held())
             error_ = ERROR_CANTWRITE;
         else if (!wce::reg::refresh())
             error_ = ERROR_BADDB;
@@ -155,7 +161,7 @@ public:
 
 private:
     std::lock_guard<std::recursive_mutex> guard_;
-    wce::reg::FileLock file_;
+    std::optional<wce::reg::FileLock> file_;
     LONG error_ = ERROR_SUCCESS;
 };
 

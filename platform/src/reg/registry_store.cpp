@@ -153,6 +153,13 @@ bool loadRegistryFile(const std::string& path, std::string* error) {
     return true;
 }
 
+bool unchangedSinceRead() {
+    Store& registry = store();
+    struct stat info {};
+    return !registry.file.empty() && stat(registry.file.c_str(), &info) == 0 &&
+           stampOf(info) == registry.stamp;
+}
+
 bool refresh() {
     Store& registry = store();
     if (registry.file.empty()) return true;

@@ -87,6 +87,14 @@ private:
 // fails, it stays in use and the message says why.
 bool loadRegistryFile(const std::string& path, std::string* error);
 
+// True when the file is the one the tree was last read from or written to,
+// asked without the folder's lock: a writer replaces the file whole, by a
+// rename, so the file a look finds is always one complete registry, and when
+// it is the one the tree holds there is nothing to read. False also when the
+// file cannot be looked at (refresh decides under the lock). The caller holds
+// the store's mutex.
+bool unchangedSinceRead();
+
 // Brings the tree to the file's current contents, with this process's
 // unsaved changes made again on top, when another process has changed the
 // file since this one last read or wrote it. Keys that are still there stay

@@ -135,6 +135,63 @@ TEST(GetTimeFormatW, AnotherThreadAnswersForTheUserLocaleOfTheMoment) {
     EXPECT_EQ(ask(), "1:45:30 PM (h:mm:ss tt)");
 }
 
+// Calls that differ in one thing only (seconds, flags, a picture's letter,
+// no picture, the locale, a time 256 minutes later, another day), asked in
+// turn forwards and backwards: each gets its own text, however recently a
+// neighbour was answered.
+TEST(GetTimeFormatW, TimesAskedInTurnEachGetTheirOwnText) {
+    wce::host::setLocale("en-US", nullptr);
+    SYSTEMTIME otherDay = at("17:21:07");
+    otherDay.wDay = 6;
+    otherDay.wDayOfWeek = 4;
+    SYSTEMTIME milliseconds = at("17:21:07");
+    milliseconds.wMilliseconds = 500;
+    // Each case differs from the one before it in one thing.
+    const struct {
+        LCID lcid;
+        DWORD flags;
+        SYSTEMTIME time;
+        const char16_t* picture;
+        const char* expected;
+    } cases[] = {
+        {LOCALE_USER_DEFAULT, 0, at("09:05:07"), nullptr, "9:05:07 AM"},
+        {LOCALE_USER_DEFAULT, 0, at("09:05:08"), nullptr, "9:05:08 AM"},
+        {LOCALE_USER_DEFAULT, TIME_NOSECONDS, at("09:05:08"), nullptr, "9:05 AM"},
+        {0x0407, TIME_NOSECONDS, at("09:05:08"), nullptr, "09:05"},
+        {0x0407, TIME_NOSECONDS, at("21:05:08"), nullptr, "21:05"},
+        {LOCALE_USER_DEFAULT, 0, at("13:05:07"), u"h:mm:ss tt", "1:05:07 PM"},
+        {LOCALE_USER_DEFAULT, 0, at("13:05:07"), u"H:mm:ss tt", "13:05:07 PM"},
+        {LOCALE_USER_DEFAULT, 0, at("13:05:07"), u"H:mm:ss t", "13:05:07 P"},
+        {LOCALE_USER_DEFAULT, 0, at("13:05:07"), u"", ""},
+        {LOCALE_USER_DEFAULT, 0, at("13:05:07"), nullptr, "1:05:07 PM"},
+        {LOCALE_USER_DEFAULT, 0, at("17:21:07"), nullptr, "5:21:07 PM"}, // 256 minutes later
+        {LOCALE_USER_DEFAULT, 0, otherDay, nullptr, "5:21:07 PM"},
+        {LOCALE_USER_DEFAULT, 0, milliseconds, nullptr, "5:21:07 PM"},
+        {0x0411, 0, milliseconds, u"tt h:mm", "午後 5:21"},
+        {0x0411, 0, milliseconds, u"'at' hh 'hours' mm 'minutes' ss", "at 05 hours 21 minutes 07"},
+    };
+    const size_t count = sizeof cases / sizeof cases[0];
+    for (int round = 0; round < 3; ++round) {
+        for (size_t step = 0; step < 2 * count; ++step) {
+            const auto& c = cases[step < count ? step : 2 * count - 1 - step];
+            EXPECT_EQ(format(c.lcid, c.flags, c.time, c.picture), c.expected)
+                << "round " << round << ", lcid " << c.lcid << ", flags " << c.flags << ", picture \""
+                << (c.picture ? wce::narrow(c.picture) : "(none)") << "\"";
+        }
+    }
+    // A text asked for its size first, then into a buffer too small, then
+    // into one that holds it.
+    const SYSTEMTIME time = at("10:11:12");
+    WCHAR buffer[32];
+    EXPECT_EQ(GetTimeFormatW(0x0409, 0, &time, nullptr, nullptr, 0), 12);
+    SetLastError(0);
+    EXPECT_EQ(GetTimeFormatW(0x0409, 0, &time, nullptr, buffer, 11), 0);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INSUFFICIENT_BUFFER));
+    EXPECT_EQ(GetTimeFormatW(0x0409, 0, &time, nullptr, buffer, 12), 12);
+    EXPECT_EQ(wce::narrow(buffer), "10:11:12 AM");
+    EXPECT_EQ(GetTimeFormatW(0x0409, 0, &time, nullptr, nullptr, 0), 12);
+}
+
 TEST(GetTimeFormatW, RefusesTimesThatDoNotExistAndBadArguments) {
     WCHAR buffer[32];
     SYSTEMTIME hour24 = at("00:00:00");

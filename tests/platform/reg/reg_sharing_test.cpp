@@ -168,6 +168,72 @@ TEST(RegistrySharing, ChangesOfAnotherProcessShowAtTheNextOpenAndItsDeletionsRea
         RegCloseKey(key);
 }
 
+// An open that makes no change looks at the file without locking the folder
+// when the file is still the one last read; any other file is read again
+// first, however little it differs.
+TEST(RegistrySharing, AnOpenAfterTheFileWasReplacedOrEditedReadsItAgain) {
+    // Another process opens the device, does `body` and saves.
+    auto inAnotherProcess = [](const std::string& folder, std::function<bool()> body) {
+        return runTogether({[folder, body] {
+                   std::string error;
+                   return wce::host::setDevice(folder, &error) && body() &&
+                          RegFlushKey(HKEY_CURRENT_USER) == ERROR_SUCCESS;
+               }}) == std::vector<int>{0};
+    };
+    auto setIn = [](const char16_t* path, DWORD value) {
+        HKEY key = nullptr;
+        bool ok = RegCreateKeyExW(HKEY_CURRENT_USER, path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                                  nullptr) == ERROR_SUCCESS &&
+                  setDword(key, u"V", value) == ERROR_SUCCESS;
+        RegCloseKey(key);
+        return ok;
+    };
+    struct Case {
+        const char* what;
+        std::function<bool(const wce::test::DeviceFolder&)> change;
+        const char16_t* key;
+        DWORD expected;
+    };
+    const Case cases[] = {
+        {"another process sets a value of the same size",
+         [&](const wce::test::DeviceFolder& device) {
+             return inAnotherProcess(device.folder(), [&] { return setIn(u"Kept", 2); });
+         },
+         u"Kept", 2},
+        {"another process adds a key",
+         [&](const wce::test::DeviceFolder& device) {
+             return inAnotherProcess(device.folder(), [&] { return setIn(u"Kept\\Made", 3); });
+         },
+         u"Kept\\Made", 3},
+        {"the file is edited in place",
+         [](const wce::test::DeviceFolder& device) {
+             writeBytes(device.registry(), "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Kept]\r\n"
+                                           "\"V\"=dword:00000004\r\n\"Added\"=dword:00000001\r\n");
+             return true;
+         },
+         u"Kept", 4},
+    };
+    for (const Case& c : cases) {
+        wce::test::DeviceFolder device;
+        ASSERT_TRUE(device.use()) << device.error();
+        ASSERT_TRUE(setIn(u"Kept", 1)) << c.what;
+        ASSERT_EQ(RegFlushKey(HKEY_CURRENT_USER), ERROR_SUCCESS) << c.what;
+        HKEY before = nullptr;
+        ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Kept", 0, KEY_READ, &before), ERROR_SUCCESS) << c.what;
+        RegCloseKey(before);
+
+        ASSERT_TRUE(c.change(device)) << c.what;
+        HKEY key = nullptr;
+        ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, c.key, 0, KEY_READ, &key), ERROR_SUCCESS) << c.what;
+        DWORD value = 0, size = 4;
+        EXPECT_EQ(RegQueryValueExW(key, u"V", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size),
+                  ERROR_SUCCESS)
+            << c.what;
+        EXPECT_EQ(value, c.expected) << c.what;
+        RegCloseKey(key);
+    }
+}
+
 TEST(RegistrySharing, AFileSpoiledWhileInUseRefusesChangesAndIsLeftAsItIs) {
     wce::test::DeviceFolder device;
     ASSERT_TRUE(device.use()) << device.error();
