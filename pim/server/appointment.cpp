@@ -20,26 +20,24 @@ Appointment::Appointment(ItemCollection* home, const Occurrence& occurrence)
     home_->AddRef();
 }
 
-void Appointment::reuse(const Occurrence& occurrence) {
-    occurrence_ = occurrence;
-    revive();
-    home_->AddRef();
-}
-
 ULONG Appointment::Release() {
     const ULONG left = dropReference();
     if (left != 0) return left;
     // Once kept, this object may be handed out again on another thread, and
     // the last reference on home may delete it: neither is touched after.
-    ItemCollection* home = home_;
-    home->keep(this);
-    home->Release();
-    return 0;
+    return home_->takeBack(this);
 }
 
 HRESULT Appointment::get_Start(DATE* start) {
     if (!start) return E_POINTER;
-    if (STORE_METHOD_FAULT("IAppointment.get_Start")) return E_FAIL;
+    if (STORE_FAULTS_ARMED()) [[unlikely]]
+        return startTheLongWay(start, __builtin_return_address(0));
+    *start = occurrence_.startDate();
+    return S_OK;
+}
+
+HRESULT Appointment::startTheLongWay(DATE* start, const void* caller) {
+    if (STORE_METHOD_FAULT_FROM("IAppointment.get_Start", caller)) return E_FAIL;
     *start = occurrence_.startDate();
     return S_OK;
 }

@@ -17,8 +17,13 @@ class Appointment final : public ComObject<IAppointment> {
 public:
     // With one reference, and one on home.
     Appointment(ItemCollection* home, const Occurrence& occurrence);
-    // The kept object made the next item: one reference again, and one on home.
-    void reuse(const Occurrence& occurrence);
+    // The kept object made the next item, with one reference again; its
+    // collection, which calls this, takes the reference on itself that
+    // every item holds.
+    void reuse(const Occurrence& occurrence) {
+        occurrence_ = occurrence;
+        revive();
+    }
 
     ULONG STDMETHODCALLTYPE Release() override;
     // Whether it waits in its collection for the next item.
@@ -30,6 +35,9 @@ public:
     HRESULT STDMETHODCALLTYPE get_AllDayEvent(VARIANT_BOOL* allDay) override;
 
 private:
+    // get_Start's way when a fault is armed; caller is get_Start's.
+    [[gnu::noinline]] HRESULT startTheLongWay(DATE* start, const void* caller);
+
     ItemCollection* home_;
     Occurrence occurrence_;
 };

@@ -36,6 +36,7 @@ HRESULT ItemCollection::put_IncludeRecurrences(VARIANT_BOOL include) {
     if (STORE_METHOD_FAULT("IPOutlookItemCollection.put_IncludeRecurrences")) return E_FAIL;
     includeRecurrences_ = include != VARIANT_FALSE;
     filled_ = false;
+    showHeld();
     return S_OK;
 }
 
@@ -80,37 +81,59 @@ HRESULT ItemCollection::get_Count(int* count) {
     return S_OK;
 }
 
+inline HRESULT ItemCollection::handOut(const Occurrence& occurrence, IDispatch** item) {
+    Appointment* appointment = kept_.exchange(nullptr, std::memory_order_acquire);
+    if (!appointment) [[unlikely]]
+        return handOutNew(occurrence, item);
+    appointment->reuse(occurrence);
+    AddRef();
+    *item = appointment;
+    return S_OK;
+}
+
+// A reload asks for thousands of held items in a row: that way is the short
+// one, and everything else (faults armed, a collection not filled yet or
+// streamed, a place outside it) goes the long way.
 HRESULT ItemCollection::Item(int index, IDispatch** item) {
     if (!item) return E_POINTER;
     *item = nullptr;
-    if (STORE_METHOD_FAULT("IPOutlookItemCollection.Item")) return E_FAIL;
+    // Below 1, the place is past any count.
+    const size_t place = static_cast<size_t>(index) - 1;
+    if (STORE_FAULTS_ARMED() || place >= heldCount_) [[unlikely]]
+        return itemTheLongWay(index, item, __builtin_return_address(0));
+    return handOut(held_[place], item);
+}
+
+HRESULT ItemCollection::itemTheLongWay(int index, IDispatch** item, const void* caller) {
+    if (STORE_METHOD_FAULT_FROM("IPOutlookItemCollection.Item", caller)) return E_FAIL;
     if (!filled_) fill();
     if (index < 1) return DISP_E_BADINDEX;
     if (!stream_) {
         if (static_cast<size_t>(index) > items_.size()) return DISP_E_BADINDEX;
-        *item = handOut(items_[static_cast<size_t>(index) - 1]);
-        return S_OK;
+        return handOut(items_[static_cast<size_t>(index) - 1], item);
     }
     // The streamed item is read into the appointment before another thread
     // may move the stream on.
     std::lock_guard streamLock(streamMutex_);
     const Occurrence* found = streamedAt(static_cast<size_t>(index));
     if (!found) return DISP_E_BADINDEX;
-    *item = handOut(*found);
+    return handOut(*found, item);
+}
+
+HRESULT ItemCollection::handOutNew(const Occurrence& occurrence, IDispatch** item) {
+    *item = new Appointment(this, occurrence);
     return S_OK;
 }
 
-Appointment* ItemCollection::handOut(const Occurrence& occurrence) {
-    Appointment* appointment = kept_.exchange(nullptr, std::memory_order_acquire);
-    if (!appointment) return new Appointment(this, occurrence);
-    appointment->reuse(occurrence);
-    return appointment;
+ULONG ItemCollection::discardThenRelease(Appointment* spare) {
+    delete spare;
+    Release();
+    return 0;
 }
 
-void ItemCollection::keep(Appointment* released) {
-    Appointment* none = nullptr;
-    if (!kept_.compare_exchange_strong(none, released, std::memory_order_release, std::memory_order_relaxed))
-        delete released;
+ULONG ItemCollection::destroy() {
+    delete this;
+    return 0;
 }
 
 void ItemCollection::fill() {
@@ -127,6 +150,7 @@ void ItemCollection::fill() {
         from = std::max(from, restrictionFrom);
         to = std::min(to, restrictionTo);
     }
+    showHeld();
     items_ = OccurrenceList();
     stream_.reset();
     if (from < to) {
@@ -223,6 +247,12 @@ void ItemCollection::order() {
         std::reverse(items.begin(), items.end());
         ascending_ = Key::None;
     }
+    showHeld();
+}
+
+void ItemCollection::showHeld() {
+    held_ = items_.begin();
+    heldCount_ = filled_ && !stream_ ? items_.size() : 0;
 }
 
 } // namespace pim

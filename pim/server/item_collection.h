@@ -32,9 +32,18 @@ public:
     HRESULT STDMETHODCALLTYPE get_Count(int* count) override;
     HRESULT STDMETHODCALLTYPE Item(int index, IDispatch** item) override;
 
-    // An appointment of this collection released for the last time, kept for
-    // the next item unless one is kept already.
-    void keep(Appointment* released);
+    // An appointment of this collection released for the last time: kept
+    // for the next item unless one is kept already, and the reference it
+    // held on this collection given up. Its Release's answer, 0.
+    ULONG takeBack(Appointment* released) {
+        Appointment* none = nullptr;
+        if (!kept_.compare_exchange_strong(none, released, std::memory_order_release,
+                                           std::memory_order_relaxed)) [[unlikely]]
+            return discardThenRelease(released);
+        if (dropReference() != 0) [[likely]]
+            return 0;
+        return destroy();
+    }
 
 private:
     // A restriction holding more occurrences than this is read from a
@@ -48,13 +57,23 @@ private:
     void fill();
     // Into the order Sort asked for.
     void order();
+    // held_ and heldCount_ from items_ as they are now.
+    void showHeld();
     // How many items the collection holds; a stream is counted through.
     size_t count();
     // The streamed item at a place from 1, or null past the last; under
     // streamMutex_.
     const Occurrence* streamedAt(size_t index);
+    // Item's way when a fault is armed, the collection is not filled yet or
+    // its items are streamed; caller is Item's.
+    [[gnu::noinline]] HRESULT itemTheLongWay(int index, IDispatch** item, const void* caller);
     // The kept appointment made the item, or a new one.
-    Appointment* handOut(const Occurrence& occurrence);
+    [[gnu::always_inline]] HRESULT handOut(const Occurrence& occurrence, IDispatch** item);
+    [[gnu::noinline]] HRESULT handOutNew(const Occurrence& occurrence, IDispatch** item);
+    // takeBack's rare ways, apart so that its usual one makes no call: an
+    // appointment released while another is kept, and the last reference.
+    [[gnu::noinline]] ULONG discardThenRelease(Appointment* spare);
+    [[gnu::noinline]] ULONG destroy();
 
     std::shared_ptr<const Calendar> calendar_;
     ZonePtr device_;
@@ -74,6 +93,11 @@ private:
     std::optional<size_t> streamCount_; // once counted
     std::mutex streamMutex_;
     std::atomic<Appointment*> kept_{nullptr};
+    // The held items as Item reads them, from items_ once the collection
+    // is filled and in its order; none before, and none while it streams.
+    // Set again by whatever changes them.
+    const Occurrence* held_ = nullptr;
+    size_t heldCount_ = 0;
 };
 
 } // namespace pim

@@ -4,6 +4,12 @@
 #pragma once
 #include "wce/diagnostics.h"
 
-#define STORE_METHOD_FAULT(name)                                                                             \
-    (::wce::host::anyFaultArmed.load(std::memory_order_relaxed) &&                                           \
-     ::wce::host::methodShouldFail(name, __builtin_return_address(0)))
+#define STORE_METHOD_FAULT(name) STORE_METHOD_FAULT_FROM(name, __builtin_return_address(0))
+
+// The methods a reload calls for every item ask in two steps: whether any
+// fault is armed at all, read inline, and only then, along a way of their own
+// that is handed the method's caller, under their name. Their usual way
+// makes no call and so keeps nothing to restore.
+#define STORE_FAULTS_ARMED() (::wce::host::anyFaultArmed.load(std::memory_order_relaxed))
+#define STORE_METHOD_FAULT_FROM(name, caller)                                                                \
+    (STORE_FAULTS_ARMED() && ::wce::host::methodShouldFail(name, caller))

@@ -4,11 +4,6 @@
 
 namespace pim {
 
-namespace {
-// 1899-12-30 counted from 1970-01-01.
-constexpr int64_t kOleEpochDays = -25569;
-} // namespace
-
 // Proleptic Gregorian day counts, in eras of 400 years.
 int64_t daysFromCivil(int64_t year, int month, int day) {
     year -= month <= 2;
@@ -45,13 +40,6 @@ CivilTime civilFromWall(int64_t wall) {
             static_cast<int>(rest / 3600),
             static_cast<int>(rest / 60 % 60),
             static_cast<int>(rest % 60)};
-}
-
-double oleDateFromWall(int64_t wall) {
-    const int64_t days = floorDiv(wall, kSecondsPerDay) - kOleEpochDays;
-    const double fraction = static_cast<double>(wall - floorDiv(wall, kSecondsPerDay) * kSecondsPerDay) /
-                            static_cast<double>(kSecondsPerDay);
-    return days >= 0 ? static_cast<double>(days) + fraction : static_cast<double>(days) - fraction;
 }
 
 std::optional<int64_t> wallFromOleDate(double date) {

@@ -8,7 +8,10 @@ public:
     ComReference() = default;
     ComReference(const ComReference&) = delete;
     ComReference& operator=(const ComReference&) = delete;
-    ~ComReference() { reset(); }
+    // Nothing reads the pointer after, so it is not cleared first.
+    ~ComReference() {
+        if (pointer_) pointer_->Release();
+    }
 
     T* get() const { return pointer_; }
     T* operator->() const { return pointer_; }

@@ -424,6 +424,29 @@ TEST_F(StoreQuery, WithoutRecurrencesASeriesIsOneItem) {
         S_OK);
     EXPECT_EQ(month->get_Count(&count), S_OK);
     EXPECT_EQ(count, 31) << "30 days of the series and the single";
+    // The restriction's own setting changed after its items were read: the
+    // next items are read afresh, in whatever order was asked last.
+    EXPECT_EQ(items(month).size(), 31u);
+    IDispatch* held = nullptr;
+    ASSERT_EQ(month->Item(31, &held), S_OK);
+    month->put_IncludeRecurrences(VARIANT_FALSE);
+    std::vector<std::string> subjects;
+    for (const Found& found : items(month))
+        subjects.push_back(found.subject);
+    EXPECT_EQ(subjects, (std::vector<std::string>{"Daily", "Once"}));
+    IDispatch* past = reinterpret_cast<IDispatch*>(1);
+    EXPECT_EQ(month->Item(3, &past), DISP_E_BADINDEX);
+    EXPECT_EQ(past, nullptr);
+    month->put_IncludeRecurrences(VARIANT_TRUE);
+    EXPECT_EQ(month->Sort(const_cast<BSTR>(u"[Start]"), VARIANT_TRUE), S_OK);
+    const std::vector<Found> again = items(month);
+    ASSERT_EQ(again.size(), 31u);
+    EXPECT_EQ(again[25].subject, "Once") << "by start, descending";
+    EXPECT_EQ(again[5].subject, "Daily");
+    DATE start = 0;
+    EXPECT_EQ(static_cast<IAppointment*>(held)->get_Start(&start), S_OK);
+    EXPECT_EQ(start, dayNumber(2008, 11, 30) + 8.0 / 24) << "an item held meanwhile keeps its own";
+    release(held);
     release(month);
     release(all);
     release(folder);

@@ -223,9 +223,9 @@ TEST(DayClass, GradesCountsAgainstTheLimits) {
     itemSettings = ItemSettings{};
 }
 
-// The count is made several entries at a time: a match at the start, in the
-// middle or among the last few entries of a list of any length is counted
-// once. With both limits at the count itself, grade 2 means exactly that
+// The count is made several entries at a time, in runs of up to 64: a match
+// at the start, in the middle or among the last few entries of a list of any
+// length is counted once. With both limits at the count itself, grade 2 means exactly that
 // count, 1 one less and 3 one more.
 TEST(DayClass, CountsEveryEntryOfListsOfAnyLength) {
     const int kDay = 7;
@@ -240,7 +240,7 @@ TEST(DayClass, CountsEveryEntryOfListsOfAnyLength) {
         {"all", [](uint32_t, uint32_t) { return true; }},
         {"none", [](uint32_t, uint32_t) { return false; }},
     };
-    for (uint32_t length = 0; length <= 41; ++length) {
+    for (uint32_t length = 0; length <= 140; ++length) {
         for (const auto& placement : placements) {
             IntArray days;
             int count = 0;

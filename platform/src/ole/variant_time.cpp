@@ -39,17 +39,6 @@ bool splitDate(DATE date, SplitDate* out) {
     return true;
 }
 
-uint64_t dayFields(int64_t day) {
-    const int64_t days = civil::kOleEpoch + day;
-    const civil::Date date = civil::civilFromDays(days);
-    return uint64_t(WORD(date.year)) | uint64_t(date.month) << 16 | uint64_t(civil::dayOfWeek(days)) << 32 |
-           uint64_t(date.day) << 48;
-}
-
-uint64_t timeOfDayFields(uint32_t second) {
-    return uint64_t(second / 3600) | uint64_t(second / 60 % 60) << 16 | uint64_t(second % 60) << 32;
-}
-
 void storeFields(uint64_t dayHalf, uint64_t timeHalf, SYSTEMTIME* time) {
     static_assert(sizeof(SYSTEMTIME) == 16 && offsetof(SYSTEMTIME, wHour) == 8 &&
                   std::endian::native == std::endian::little);
@@ -78,28 +67,75 @@ struct FieldHalves {
     uint64_t day, timeOfDay;
 };
 struct KeptDates {
-    wce::LastAnswer<uint64_t, FieldHalves> answer;
-    // The last day from day 1 on (0 when none): its number, its start in
-    // seconds as splitDate counts them, and its fields.
-    double day = 0;
+    // The last answer and the bits of the date it is for; before the first
+    // call, the answer for 0.
+    uint64_t bits = std::bit_cast<uint64_t>(0.0);
+    FieldHalves answer{wce::ole::dayFields(0), wce::ole::timeOfDayFields(0)};
+    // The last day from day 1 on, as the dates in [day, nextDay): before
+    // the first, none (no date lies at or past infinity and below it). Its
+    // start in seconds as splitDate counts them, and its fields.
+    double day = HUGE_VAL;
+    double nextDay = HUGE_VAL;
     double dayStart = 0;
     uint64_t dayHalf = 0;
 };
 
+// Asked for thousands of times a reload: the record is reached straight from
+// the thread pointer (libwce is loaded with the program that uses it, and
+// the record is small), not through a look-up call each time.
+thread_local constinit KeptDates keptDates __attribute__((tls_model("initial-exec")));
+
 // The long way, for a date on no kept day, kept for the next calls. Apart,
-// so that the short ways above have no local whose address is taken.
-[[gnu::noinline]] bool splitAndKeep(DATE date, SYSTEMTIME* time, KeptDates& kept) {
+// so that the short ways have no local whose address is taken.
+[[gnu::noinline]] INT splitAndKeep(DATE date, SYSTEMTIME* time) {
     wce::ole::SplitDate split;
-    if (!wce::ole::splitDate(date, &split)) return false;
+    if (!wce::ole::splitDate(date, &split)) return FALSE;
     const FieldHalves halves{wce::ole::dayFields(split.day), wce::ole::timeOfDayFields(split.second)};
+    KeptDates& kept = keptDates;
     if (split.day > 0) {
         kept.day = double(split.day);
+        kept.nextDay = kept.day + 1.0;
         kept.dayStart = kept.day * 86400.0;
         kept.dayHalf = halves.day;
     }
     wce::ole::storeFields(halves.day, halves.timeOfDay, time);
-    kept.answer.keep(wce::bitsOf(date), halves);
-    return true;
+    kept.bits = wce::bitsOf(date);
+    kept.answer = halves;
+    return TRUE;
+}
+
+// A date's fields from what the thread keeps where it can, else the long way.
+inline INT keptOrSplit(DATE date, SYSTEMTIME* time) {
+    KeptDates& kept = keptDates;
+    const uint64_t bits = wce::bitsOf(date);
+    if (bits == kept.bits) {
+        const uint64_t day = kept.answer.day, timeOfDay = kept.answer.timeOfDay;
+        wce::ole::storeFields(day, timeOfDay, time);
+        return TRUE;
+    }
+    if (date >= kept.day && date < kept.nextDay) {
+        // The same seconds as splitDate works out there (its whole part is
+        // that day), unless they round up to the next day.
+        const int64_t second = int64_t(date * 86400.0 - kept.dayStart + 0.5);
+        if (second < 86400) {
+            const FieldHalves halves{kept.dayHalf, wce::ole::timeOfDayFields(uint32_t(second))};
+            wce::ole::storeFields(halves.day, halves.timeOfDay, time);
+            kept.bits = bits;
+            kept.answer = halves;
+            return TRUE;
+        }
+    }
+    return splitAndKeep(date, time);
+}
+
+// VariantTimeToSystemTime's way while a fault is armed, or with no SYSTEMTIME.
+[[gnu::noinline]] INT variantTimeTheLongWay(DATE date, SYSTEMTIME* time, const void* caller) {
+    if (WCE_FAULT_OF("VariantTimeToSystemTime", caller)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    if (!time) return FALSE;
+    return keptOrSplit(date, time);
 }
 
 } // namespace
@@ -154,34 +190,11 @@ INT WINAPI SystemTimeToVariantTime(LPSYSTEMTIME time, DATE* date) {
 }
 
 INT WINAPI VariantTimeToSystemTime(DATE date, LPSYSTEMTIME time) {
-    if (WCE_FAULT()) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    if (!time) return FALSE;
-    // Asked for thousands of times a reload: the record is reached straight
-    // from the thread pointer (libwce is loaded with the program that uses
-    // it, and the record is small), not through a look-up call each time.
-    thread_local KeptDates last __attribute__((tls_model("initial-exec")));
-    KeptDates& kept = last;
-    const uint64_t bits = wce::bitsOf(date);
-    if (const FieldHalves* answer = kept.answer.find(bits)) {
-        const uint64_t day = answer->day, timeOfDay = answer->timeOfDay;
-        wce::ole::storeFields(day, timeOfDay, time);
-        return TRUE;
-    }
-    if (kept.day > 0 && date >= kept.day && date < kept.day + 1.0) {
-        // The same seconds as splitDate works out there (its whole part is
-        // that day), unless they round up to the next day.
-        const int64_t second = int64_t(date * 86400.0 - kept.dayStart + 0.5);
-        if (second < 86400) {
-            const FieldHalves halves{kept.dayHalf, wce::ole::timeOfDayFields(uint32_t(second))};
-            wce::ole::storeFields(halves.day, halves.timeOfDay, time);
-            kept.answer.keep(bits, halves);
-            return TRUE;
-        }
-    }
-    return splitAndKeep(date, time, kept) ? TRUE : FALSE;
+    // The usual way makes no call but the long one's, so that it keeps
+    // nothing to restore.
+    if (WCE_FAULTS_ARMED() || !time) [[unlikely]]
+        return variantTimeTheLongWay(date, time, __builtin_return_address(0));
+    return keptOrSplit(date, time);
 }
 
 } // extern "C"

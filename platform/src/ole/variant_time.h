@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "ole/civil_days.h"
+
 namespace wce::ole {
 
 // The first and last whole day numbers OLE Automation represents: 0100-01-01
@@ -27,8 +29,17 @@ SYSTEMTIME toSystemTime(const SplitDate& split);
 // Its two halves, each the 8 bytes of the SYSTEMTIME fields it holds: the
 // year, month, day of week and day of a whole day number, and the hour,
 // minute and second (no milliseconds) of a second of the day.
-uint64_t dayFields(int64_t day);
-uint64_t timeOfDayFields(uint32_t second);
+constexpr uint64_t dayFields(int64_t day) {
+    const int64_t days = civil::kOleEpoch + day;
+    const civil::Date date = civil::civilFromDays(days);
+    return uint64_t(WORD(date.year)) | uint64_t(date.month) << 16 | uint64_t(civil::dayOfWeek(days)) << 32 |
+           uint64_t(date.day) << 48;
+}
+constexpr uint64_t timeOfDayFields(uint32_t second) {
+    const uint32_t hour = second / 3600, secondOfHour = second - hour * 3600;
+    const uint32_t minute = secondOfHour / 60;
+    return uint64_t(hour) | uint64_t(minute) << 16 | uint64_t(secondOfHour - minute * 60) << 32;
+}
 void storeFields(uint64_t dayHalf, uint64_t timeHalf, SYSTEMTIME* time);
 
 } // namespace wce::ole

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -155,6 +157,32 @@ TEST(VariantTime, DatesAskedInTurnEachGetTheirOwnFields) {
             ASSERT_TRUE(VariantTimeToSystemTime(back, &again)) << back;
             EXPECT_EQ(show(again), c.expected) << back << ", stride " << stride << ", step " << step;
         }
+    }
+}
+
+// What a thread keeps starts out empty for every thread: whichever date a
+// thread asks for first, 0 among them, gets its own fields, and so do the
+// dates it asks for next.
+TEST(VariantTime, EachThreadsFirstDatesGetTheirOwnFields) {
+    const struct {
+        double date;
+        const char* expected;
+    } cases[] = {
+        {0.0, "1899-12-30 00:00:00.000 dow 6"},       {-0.0, "1899-12-30 00:00:00.000 dow 6"},
+        {0.5, "1899-12-30 12:00:00.000 dow 6"},       {1.0, "1899-12-31 00:00:00.000 dow 0"},
+        {39757.375, "2008-11-05 09:00:00.000 dow 3"}, {-1.25, "1899-12-29 06:00:00.000 dow 5"},
+    };
+    for (const auto& first : cases) {
+        std::vector<std::string> got;
+        std::thread([&] {
+            for (const auto& c : {first, cases[0], cases[2], cases[4], first}) {
+                SYSTEMTIME time;
+                got.push_back(VariantTimeToSystemTime(c.date, &time) ? show(time) : "refused");
+            }
+        }).join();
+        EXPECT_EQ(got, (std::vector<std::string>{first.expected, cases[0].expected, cases[2].expected,
+                                                 cases[4].expected, first.expected}))
+            << "first " << first.date;
     }
 }
 
