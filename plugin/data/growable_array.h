@@ -59,7 +59,8 @@ public:
 
 private:
     bool makeRoom() {
-        if (count < capacity) return true;
+        if (count < capacity) [[likely]]
+            return true;
         uint32_t grown = capacity == 0 ? 1 : count * 2;
         return grown <= kMaxElements && reserve(grown);
     }
