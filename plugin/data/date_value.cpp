@@ -91,12 +91,15 @@ int DateValue::wholeDays() const { return int(dayNumber); }
 int DateValue::dayKey() const { return (year() * 100 + month()) * 100 + day(); }
 
 SystemString DateValue::timeText() const {
-    WCHAR picture[200] = {};
-    WCHAR formatted[200] = {};
+    // Only the texts are terminated, not the whole buffers cleared: a call
+    // that fails writes nothing, and its text is then empty.
+    WCHAR picture[200];
+    WCHAR formatted[200];
+    formatted[0] = 0;
     SYSTEMTIME time;
     // A value that is not valid has no time of day: its text stays empty.
     if (brokenDown(&time)) {
-        GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STIMEFORMAT, picture, 200);
+        if (!GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STIMEFORMAT, picture, 200)) picture[0] = 0;
         if (!GetTimeFormatW(LOCALE_USER_DEFAULT, TIME_NOSECONDS, &time, picture, formatted, 200))
             formatted[0] = 0;
     }

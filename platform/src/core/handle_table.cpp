@@ -30,8 +30,11 @@ const char* handleKindName(HandleKind kind) {
     return "unknown";
 }
 
-HandleTable& HandleTable::instance() {
+constinit std::atomic<HandleTable*> HandleTable::made_{nullptr};
+
+HandleTable& HandleTable::make() {
     static HandleTable* table = new HandleTable; // outlives every static destructor
+    made_.store(table, std::memory_order_release);
     return *table;
 }
 

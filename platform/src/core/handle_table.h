@@ -41,7 +41,13 @@ struct HandleObject {
 
 class HandleTable {
 public:
-    static HandleTable& instance();
+    // Every call that takes a handle asks for the table: once it is made,
+    // a plain load finds it.
+    static HandleTable& instance() {
+        if (HandleTable* table = made_.load(std::memory_order_acquire)) [[likely]]
+            return *table;
+        return make();
+    }
 
     // Takes ownership; returns the new handle value (never 0 or -1).
     void* add(std::unique_ptr<HandleObject> object);
@@ -109,6 +115,9 @@ private:
     }
 
     HandleTable();
+    static HandleTable& make();
+
+    static std::atomic<HandleTable*> made_;
 
     mutable std::recursive_mutex mutex_; // held by add, remove and live
     std::unique_ptr<std::atomic<Block*>[]> blocks_;

@@ -3,6 +3,8 @@
 #include <winnls.h>
 
 #include <charconv>
+#include <clocale>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -133,9 +135,33 @@ void formatInteger(std::u16string* out, const Spec& spec, va_list* args) {
     appendPrinted(out, directive(spec, "ll", c), value);
 }
 
+// Plain %f of a whole number, as a day at midnight is: its digits and six
+// zeros, which is what snprintf writes for it. False, with nothing written,
+// for any other number or where the C locale's decimal point is not '.'.
+bool appendWholeFixed(std::u16string* out, double value) {
+    constexpr double kLimit = 9.0e18; // whole numbers below it fit an unsigned long long
+    if (!(value > -kLimit && value < kLimit) || value != std::trunc(value)) return false;
+    const char* point = std::localeconv()->decimal_point;
+    if (point[0] != '.' || point[1] != 0) return false;
+    char digits[32];
+    char* end = digits;
+    // A negative zero is written "-0.000000", as snprintf writes it.
+    if (std::signbit(value)) *end++ = '-';
+    end = std::to_chars(end, digits + sizeof digits, static_cast<unsigned long long>(std::fabs(value))).ptr;
+    out->append(digits, end);
+    out->append(u".000000");
+    return true;
+}
+
 void formatFloat(std::u16string* out, const Spec& spec, va_list* args) {
     const size_t start = out->size();
     const char c = char(spec.conversion);
+    if (c == 'f' && spec.size == Spec::Size::Default && spec.flags.empty() && spec.width < 0 &&
+        spec.precision < 0) {
+        const double value = va_arg(*args, double);
+        if (!appendWholeFixed(out, value)) appendPrinted(out, "%f", value);
+        return;
+    }
     if (spec.size == Spec::Size::LongDouble)
         appendPrinted(out, directive(spec, "L", c), va_arg(*args, long double));
     else

@@ -16,6 +16,7 @@
 #include <mutex>
 #include <vector>
 
+#include "core/quick_lock.h"
 #include "host_errors.h"
 #include "write_all.h"
 
@@ -29,7 +30,8 @@ namespace {
 constexpr size_t kBound = 64 * 1024;
 
 struct Waiting {
-    std::mutex mutex;
+    // Taken for every buffered write (every log line), rarely by two threads.
+    QuickLock mutex;
     std::vector<OpenFile*> files; // the handles with bytes behind
     std::atomic<bool> any{false};
 };

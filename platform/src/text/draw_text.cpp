@@ -1,6 +1,7 @@
 #include "draw_text.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "draw_text_layout.h"
 #include "text_canvas.h"
@@ -46,7 +47,8 @@ int drawText(gdi::DcObject& dc, const SelectedFont& font, std::u16string_view te
     }
 
     const RECT* clip = (format & DT_NOCLIP) ? nullptr : &rect;
-    TextCanvas canvas(dc, clip);
+    // Only an underlined mnemonic draws here; the text draws itself.
+    std::optional<TextCanvas> canvas;
     for (const LaidOutLine& line : lines) {
         if (clip && y >= rect.bottom) break;
         int x = rect.left;
@@ -58,8 +60,9 @@ int drawText(gdi::DcObject& dc, const SelectedFont& font, std::u16string_view te
             textOut(dc, font, x + segment.offset, y, segment.text, nullptr, clip);
         if (line.underlineTo > line.underlineFrom) {
             int underline = y + m.ascent + 1;
-            canvas.fill(RECT{x + line.underlineFrom, underline, x + line.underlineTo, underline + 1},
-                        dc.textColour);
+            if (!canvas) canvas.emplace(dc, clip);
+            canvas->fill(RECT{x + line.underlineFrom, underline, x + line.underlineTo, underline + 1},
+                         dc.textColour);
         }
         y += lineHeight;
     }

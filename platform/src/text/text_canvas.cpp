@@ -50,6 +50,18 @@ void TextCanvas::glyph(const Glyph& glyph, int penX, int baseline, COLORREF colo
     int y0 = int(std::max<int64_t>(0, bounds.top - top));
     int x1 = int(std::min<int64_t>(glyph.width, bounds.right - left));
     int y1 = int(std::min<int64_t>(glyph.rows, bounds.bottom - top));
+    if (x0 == 0 && y0 == 0 && x1 == glyph.width && y1 == glyph.rows &&
+        (!target_->excluded || target_->excluded->empty())) {
+        // The whole box is visible (as nearly every glyph is): each run is
+        // drawn as it is, with nothing to cut.
+        uint32_t* const origin = target_->surface.row(int(top)) + left;
+        const int stride = target_->surface.stride;
+        for (const Glyph::Run& run : glyph.runs) {
+            uint32_t* const row = origin + ptrdiff_t(run.row) * stride;
+            std::fill(row + run.from, row + run.to, pixel);
+        }
+        return;
+    }
     for (const Glyph::Run& run : glyph.runs) {
         if (run.row < y0 || run.row >= y1) continue;
         int from = std::max<int>(run.from, x0), to = std::min<int>(run.to, x1);

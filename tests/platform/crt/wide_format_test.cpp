@@ -3,6 +3,8 @@
 
 #include <climits>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -69,6 +71,22 @@ TEST(Swprintf, ConversionsFlagsAndSizes) {
     WCHAR buffer[64];
     swprintf(buffer, u"%p", reinterpret_cast<void*>(uintptr_t{0xBEEF}));
     EXPECT_EQ(printed(buffer), std::string(sizeof(void*) * 2 - 4, '0') + "BEEF");
+}
+
+// Whole numbers (the day numbers of the item's queries) take a shorter way
+// than other numbers; either way %f writes what the C runtime's printf writes.
+TEST(Swprintf, PlainFixedWritesWhatPrintfWrites) {
+    const double values[] = {0.0,  -0.0,  1.0,    -1.0,     39753.0,      -39753.0, 4294967296.0,
+                             1e15, -1e15, 8.9e18, -8.9e18,  9.3e18,       1e19,     1e300,
+                             0.5,  -0.5,  1e-7,   39753.25, 39753.999999, 2.5e-6,   1.0 / 3};
+    for (double value : values) {
+        char expected[512];
+        std::snprintf(expected, sizeof expected, "%f", value);
+        WCHAR buffer[512];
+        const int written = swprintf(buffer, u"%f", value);
+        EXPECT_EQ(printed(buffer), expected);
+        EXPECT_EQ(written, int(std::strlen(expected))) << expected;
+    }
 }
 
 TEST(Swprintf, NarrowArgumentsUseTheDeviceCodePage) {

@@ -138,4 +138,30 @@ TEST_F(Painting, AClippingParentLeavesItsChildrenAloneYetTheyRepaintWhatAPopupUn
     EXPECT_EQ(screen.at(60, 20), 0xC80000u) << "(60, 20) above the child: the parent's red";
 }
 
+// Text drawn through the DC of a window goes on the screen only where no
+// window above covers it, glyph by glyph as well as within one glyph.
+TEST_F(Painting, TextUnderAWindowAboveShowsOnlyBesideIt) {
+    HWND below = make(WS_POPUP | WS_VISIBLE, 0, 0, 240, 60);
+    ASSERT_NE(make(WS_POPUP | WS_VISIBLE, 40, 0, 31, 60), nullptr) << "the window above";
+    pump();
+    wce::gdi::Surface& screen = wce::gdi::screen();
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 240; ++x)
+            screen.at(x, y) = 0x808080;
+    HDC dc = GetDC(below);
+    SetTextColor(dc, RGB(0, 0, 0));
+    SetBkMode(dc, TRANSPARENT);
+    const std::u16string text(40, u'W');
+    ASSERT_TRUE(ExtTextOutW(dc, 0, 10, 0, nullptr, reinterpret_cast<LPCWSTR>(text.c_str()), UINT(text.size()),
+                            nullptr));
+    ReleaseDC(below, dc);
+    int inked[3] = {}; // left of the window above, under it, right of it
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 240; ++x)
+            if (screen.at(x, y) == 0) ++inked[x < 40 ? 0 : x < 71 ? 1 : 2];
+    EXPECT_GT(inked[0], 0) << "text left of the window above";
+    EXPECT_EQ(inked[1], 0) << "text drawn over the window above";
+    EXPECT_GT(inked[2], 0) << "text right of the window above";
+}
+
 } // namespace
