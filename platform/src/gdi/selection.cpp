@@ -29,8 +29,7 @@ void endSelection(HGDIOBJ object) {
     HandleKind kind;
     GdiObject* o = gdiObjectFromHandle(object, &kind);
     if (!o || o->permanent || o->selections <= 0) return;
-    if (--o->selections == 0 && o->deletePending)
-        HandleTable::instance().remove(object, kind);
+    if (--o->selections == 0 && o->deletePending) HandleTable::instance().remove(object, kind);
 }
 
 HGDIOBJ selectInto(DcObject& dc, HGDIOBJ object) {
