@@ -96,7 +96,6 @@ inline HRESULT ItemCollection::handOut(const Occurrence& occurrence, IDispatch**
 // streamed, a place outside it) goes the long way.
 HRESULT ItemCollection::Item(int index, IDispatch** item) {
     if (!item) return E_POINTER;
-    *item = nullptr;
     // Below 1, the place is past any count.
     const size_t place = static_cast<size_t>(index) - 1;
     if (STORE_FAULTS_ARMED() || place >= heldCount_) [[unlikely]]
@@ -105,6 +104,7 @@ HRESULT ItemCollection::Item(int index, IDispatch** item) {
 }
 
 HRESULT ItemCollection::itemTheLongWay(int index, IDispatch** item, const void* caller) {
+    *item = nullptr;
     if (STORE_METHOD_FAULT_FROM("IPOutlookItemCollection.Item", caller)) return E_FAIL;
     if (!filled_) fill();
     if (index < 1) return DISP_E_BADINDEX;

@@ -6,6 +6,8 @@
 #include <new>
 #include <stdint.h>
 #include <stdlib.h>
+#include <string.h>
+#include <type_traits>
 #include <utility>
 
 template <class T> class GrowableArray {
@@ -57,7 +59,8 @@ public:
 
 private:
     bool makeRoom() {
-        if (count < capacity) return true;
+        if (count < capacity) [[likely]]
+            return true;
         uint32_t grown = capacity == 0 ? 1 : count * 2;
         return grown <= kMaxElements && reserve(grown);
     }
@@ -65,9 +68,14 @@ private:
     bool reserve(uint32_t newCapacity) {
         T* storage = static_cast<T*>(malloc(sizeof(T) * size_t(newCapacity)));
         if (!storage) return false;
-        for (uint32_t i = 0; i < count; ++i) {
-            new (storage + i) T(std::move(data[i]));
-            data[i].~T();
+        if constexpr (std::is_trivially_copyable_v<T>) {
+            // A start-day list grows to thousands of entries a reload.
+            if (count != 0) memcpy(storage, data, sizeof(T) * size_t(count));
+        } else {
+            for (uint32_t i = 0; i < count; ++i) {
+                new (storage + i) T(std::move(data[i]));
+                data[i].~T();
+            }
         }
         free(data);
         data = storage;

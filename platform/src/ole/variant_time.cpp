@@ -113,11 +113,11 @@ inline INT keptOrSplit(DATE date, SYSTEMTIME* time) {
         wce::ole::storeFields(day, timeOfDay, time);
         return TRUE;
     }
-    if (date >= kept.day && date < kept.nextDay) {
+    if (date >= kept.day && date < kept.nextDay) [[likely]] {
         // The same seconds as splitDate works out there (its whole part is
         // that day), unless they round up to the next day.
         const int64_t second = int64_t(date * 86400.0 - kept.dayStart + 0.5);
-        if (second < 86400) {
+        if (second < 86400) [[likely]] {
             const FieldHalves halves{kept.dayHalf, wce::ole::timeOfDayFields(uint32_t(second))};
             wce::ole::storeFields(halves.day, halves.timeOfDay, time);
             kept.bits = bits;
