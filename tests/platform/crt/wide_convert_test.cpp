@@ -1,6 +1,4 @@
-#include <sys/mman.h>
 #include <tchar.h>
-#include <unistd.h>
 #include <winnls.h>
 
 #include <algorithm>
@@ -12,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "../nls/scoped_locale.h"
+#include "guarded_page.h"
 
 namespace {
 
@@ -136,18 +135,16 @@ TEST(Wcstombs, LongTextsGiveTheBytesOfEachCharacterInTurn) {
 // with no character, é or 東 at the start, the middle or the end: the same
 // bytes as character by character, and nothing past the page is touched.
 TEST(Wcstombs, TextsWhereverTheyLieGiveTheBytesOfEachCharacterInTurn) {
-    const long page = sysconf(_SC_PAGESIZE);
-    void* mapped =
-        mmap(nullptr, size_t(2 * page), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    ASSERT_NE(mapped, MAP_FAILED);
-    char* const start = static_cast<char*>(mapped);
-    ASSERT_EQ(mprotect(start + page, size_t(page), PROT_NONE), 0);
+    const GuardedPage guarded;
+    char* const start = guarded.start();
+    ASSERT_NE(start, nullptr);
+    const size_t page = guarded.size();
     for (size_t length = 1; length <= 40; ++length) {
         for (char16_t odd : {u'\0', u'é', u'東'}) {
             for (size_t at : {size_t(0), length / 2, length - 1}) {
                 for (size_t offset = 0; offset < 16; offset += 2) {
                     for (char* place : {start + offset, start + page - 2 * (length + 1)}) {
-                        std::memset(start, 0x55, size_t(page));
+                        std::memset(start, 0x55, page);
                         auto* text = reinterpret_cast<char16_t*>(place);
                         for (size_t i = 0; i < length; ++i)
                             text[i] = odd && i == at ? odd : char16_t(u'a' + i % 26);
@@ -163,7 +160,6 @@ TEST(Wcstombs, TextsWhereverTheyLieGiveTheBytesOfEachCharacterInTurn) {
             }
         }
     }
-    munmap(mapped, size_t(2 * page));
 }
 
 TEST(Wcstombs, ConvertsToTheDeviceCodePage) {
