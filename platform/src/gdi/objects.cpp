@@ -1,5 +1,6 @@
 #include "objects.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -131,6 +132,7 @@ namespace {
 struct StockObjects {
     HGDIOBJ objects[DEFAULT_PALETTE + 1] = {};
     HBITMAP bitmap = nullptr;
+    Surface* bitmapSurface = nullptr;
 };
 
 template <class T> HGDIOBJ addPermanent(std::unique_ptr<T> object) {
@@ -166,6 +168,7 @@ const StockObjects& stock() {
         s.objects[NULL_PEN] = stockPen(PS_NULL, 0);
         auto bitmap = makeBitmap(1, 1, 1);
         bitmap->surface.at(0, 0) = 0xFFFFFF;
+        s.bitmapSurface = &bitmap->surface;
         s.bitmap = static_cast<HBITMAP>(addPermanent(std::move(bitmap)));
         return s;
     }();
@@ -174,7 +177,8 @@ const StockObjects& stock() {
 
 std::mutex fontMutex;
 StockFontMaker fontMaker = nullptr;
-HGDIOBJ stockFont = nullptr;
+// Made once, under the mutex; every fresh DC reads it.
+std::atomic<HGDIOBJ> stockFont{nullptr};
 
 } // namespace
 
@@ -185,17 +189,20 @@ void setStockFontMaker(StockFontMaker maker) {
 
 HGDIOBJ stockObject(int index) {
     if (index == SYSTEM_FONT) {
+        if (HGDIOBJ made = stockFont.load(std::memory_order_acquire)) return made;
         std::lock_guard lock(fontMutex);
-        if (!stockFont && fontMaker) {
+        if (!stockFont.load(std::memory_order_relaxed) && fontMaker) {
             std::unique_ptr<GdiObject> font = fontMaker();
-            if (font) stockFont = addPermanent(std::move(font));
+            if (font) stockFont.store(addPermanent(std::move(font)), std::memory_order_release);
         }
-        return stockFont;
+        return stockFont.load(std::memory_order_relaxed);
     }
     if (index < 0 || index > DEFAULT_PALETTE) return nullptr;
     return stock().objects[index];
 }
 
 HBITMAP stockBitmap() { return stock().bitmap; }
+
+Surface* stockBitmapSurface() { return stock().bitmapSurface; }
 
 } // namespace wce::gdi

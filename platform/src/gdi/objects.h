@@ -70,7 +70,8 @@ uint32_t surfacePixel(const Surface& surface, COLORREF colour);
 
 // Permanent objects, made on first use.
 HGDIOBJ stockObject(int index);
-HBITMAP stockBitmap(); // the 1x1 monochrome bitmap of a fresh memory DC
+HBITMAP stockBitmap();         // the 1x1 monochrome bitmap of a fresh memory DC
+Surface* stockBitmapSurface(); // its pixels
 HBRUSH sysColorBrush(int index);
 
 } // namespace wce::gdi

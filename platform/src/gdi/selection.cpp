@@ -8,8 +8,9 @@ namespace wce::gdi {
 
 namespace {
 
+// A permanent object is never deleted, so its selections are not counted.
 void beginSelection(HGDIOBJ object) {
-    if (GdiObject* o = gdiObjectFromHandle(object)) ++o->selections;
+    if (GdiObject* o = gdiObjectFromHandle(object); o && !o->permanent) ++o->selections;
 }
 
 // Handle is the slot's own type (HPEN, HBRUSH, ...); object is of that kind.
@@ -27,9 +28,8 @@ template <class Handle> HGDIOBJ replace(Handle& slot, HGDIOBJ object) {
 void endSelection(HGDIOBJ object) {
     HandleKind kind;
     GdiObject* o = gdiObjectFromHandle(object, &kind);
-    if (!o || o->selections <= 0) return;
-    if (--o->selections == 0 && o->deletePending && !o->permanent)
-        HandleTable::instance().remove(object, kind);
+    if (!o || o->permanent || o->selections <= 0) return;
+    if (--o->selections == 0 && o->deletePending) HandleTable::instance().remove(object, kind);
 }
 
 HGDIOBJ selectInto(DcObject& dc, HGDIOBJ object) {
@@ -80,10 +80,15 @@ void endAllSelections(DcObject& dc) {
 }
 
 void selectDefaults(DcObject& dc) {
-    selectInto(dc, stockObject(BLACK_PEN));
-    selectInto(dc, stockObject(WHITE_BRUSH));
-    if (HGDIOBJ font = stockObject(SYSTEM_FONT)) selectInto(dc, font);
-    if (dc.memory) selectInto(dc, stockBitmap());
+    // The DC is fresh, its slots empty, and the stock objects are permanent
+    // (nothing to count): they go straight into the slots.
+    dc.pen = static_cast<HPEN>(stockObject(BLACK_PEN));
+    dc.brush = static_cast<HBRUSH>(stockObject(WHITE_BRUSH));
+    dc.font = static_cast<HFONT>(stockObject(SYSTEM_FONT));
+    if (dc.memory) {
+        dc.bitmap = stockBitmap();
+        dc.surface = stockBitmapSurface();
+    }
 }
 
 void prepareSurface(DcObject* dc) {

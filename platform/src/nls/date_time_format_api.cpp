@@ -133,7 +133,8 @@ public:
         if (!slot.used || slot.fields[0] != probe.fields[0] || slot.fields[1] != probe.fields[1] ||
             slot.texts != probe.texts || slot.format != probe.format || slot.flags != probe.flags ||
             slot.hasPicture != probe.hasPicture || slot.pictureLength != probe.picture.size() ||
-            std::memcmp(slot.picture, probe.picture.data(), slot.pictureLength * sizeof(char16_t)) != 0)
+            (slot.pictureLength != 0 &&
+             std::memcmp(slot.picture, probe.picture.data(), slot.pictureLength * sizeof(char16_t)) != 0))
             return false;
         *result = wce::nls::copyResult(std::u16string_view(slot.text, slot.textLength), data, size);
         return true;

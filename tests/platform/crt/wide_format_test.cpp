@@ -73,6 +73,19 @@ TEST(Swprintf, ConversionsFlagsAndSizes) {
     EXPECT_EQ(printed(buffer), std::string(sizeof(void*) * 2 - 4, '0') + "BEEF");
 }
 
+// A format of one plain %d (the month grid's day numbers) takes a shorter
+// way than others; either way it writes what the C runtime's printf writes.
+TEST(Swprintf, APlainNumberAloneWritesWhatPrintfWrites) {
+    for (int value : {INT_MIN, -1000000, -7, -1, 0, 1, 9, 10, 31, 20081105, INT_MAX}) {
+        char expected[32];
+        std::snprintf(expected, sizeof expected, "%d", value);
+        WCHAR buffer[32];
+        std::fill(std::begin(buffer), std::end(buffer), u'#');
+        EXPECT_EQ(swprintf(buffer, u"%d", value), int(std::strlen(expected))) << expected;
+        EXPECT_EQ(printed(buffer), expected);
+    }
+}
+
 // Whole numbers (the day numbers of the item's queries) take a shorter way
 // than other numbers; either way %f writes what the C runtime's printf writes.
 TEST(Swprintf, PlainFixedWritesWhatPrintfWrites) {

@@ -1,6 +1,4 @@
-#include <sys/mman.h>
 #include <tchar.h>
-#include <unistd.h>
 #include <winbase.h>
 
 #include <cstring>
@@ -8,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "../nls/scoped_locale.h"
+#include "guarded_page.h"
 #include "wce/host.h"
 
 namespace {
@@ -19,17 +18,15 @@ int sign(int value) { return value < 0 ? -1 : (value > 0 ? 1 : 0); }
 // bytes of a page followed by one that cannot be read: the length is where
 // the terminator is, and nothing past the page is touched.
 TEST(WideString, LengthIsWhereTheTerminatorIsWhereverTheTextLies) {
-    const long page = sysconf(_SC_PAGESIZE);
-    void* mapped =
-        mmap(nullptr, size_t(2 * page), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    ASSERT_NE(mapped, MAP_FAILED);
-    char* const start = static_cast<char*>(mapped);
-    ASSERT_EQ(mprotect(start + page, size_t(page), PROT_NONE), 0);
+    const GuardedPage guarded;
+    char* const start = guarded.start();
+    ASSERT_NE(start, nullptr);
+    const size_t page = guarded.size();
     for (size_t length = 0; length <= 40; ++length) {
         for (size_t offset = 0; offset < 16; offset += 2) {
             // At the start of the page, and ending on its last two bytes.
             for (char* text : {start + offset, start + page - 2 * (length + 1)}) {
-                std::memset(start, 0, size_t(page));
+                std::memset(start, 0, page);
                 for (size_t i = 0; i <= length; ++i) {
                     const WCHAR c = i < length ? WCHAR(u'a' + i % 26) : WCHAR(0);
                     std::memcpy(text + 2 * i, &c, sizeof c);
@@ -39,7 +36,6 @@ TEST(WideString, LengthIsWhereTheTerminatorIsWhereverTheTextLies) {
             }
         }
     }
-    munmap(mapped, size_t(2 * page));
 }
 
 TEST(WideString, CopyConcatenateSearchAndCompare) {
