@@ -1,5 +1,8 @@
 #include <tchar.h>
 
+#include <utility>
+
+#include "core/last_answer.h"
 #include "device_clock.h"
 
 namespace {
@@ -40,7 +43,20 @@ __time64_t _time64(__time64_t* out) {
 
 struct tm* _localtime64(const __time64_t* time) {
     if (!convertible(time)) return nullptr;
-    return toTm(wce::clock::utcToLocal(*time * 1000));
+    // Every log line breaks down the same second: each thread keeps the
+    // fields of the instant it asked last, under the zone's generation read
+    // before the zone, and copies them into the buffer, which the caller may
+    // have written over since.
+    thread_local wce::LastAnswer<std::pair<unsigned, __time64_t>, struct tm> last
+        __attribute__((tls_model("initial-exec")));
+    const std::pair<unsigned, __time64_t> asked{wce::clock::zoneGeneration(), *time};
+    if (const struct tm* kept = last.find(asked)) {
+        conversionBuffer = *kept;
+        return &conversionBuffer;
+    }
+    struct tm* out = toTm(wce::clock::utcToLocal(*time * 1000));
+    last.keep(asked, *out);
+    return out;
 }
 
 struct tm* _gmtime64(const __time64_t* time) {

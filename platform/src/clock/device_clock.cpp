@@ -29,10 +29,9 @@ std::mutex& clockMutex() {
     static auto* mutex = new std::mutex;
     return *mutex;
 }
-ClockState& state() {
-    static auto* clock = new ClockState;
-    return *clock;
-}
+// Only atomics: made before any code runs and never destroyed.
+constinit ClockState clockState;
+ClockState& state() { return clockState; }
 
 // Writes the fields of a change, under clockMutex, between the two moves of
 // the sequence.

@@ -28,6 +28,9 @@ int64_t nowUtcSeconds();
 
 // The broken-down local time of an instant in the device zone.
 LocalTime utcToLocal(int64_t utcMilliseconds);
+// Moves on each time the device zone is set: what was worked out in one zone
+// and kept under its generation is not handed out in the next.
+unsigned zoneGeneration();
 // The same fields for UTC itself (offset 0, no daylight time).
 LocalTime utcFields(int64_t utcMilliseconds);
 // The instant of a local wall-clock time. A time that occurs twice (the

@@ -29,7 +29,7 @@ struct Zone {
 
 // Counts the zones set, so that what a thread keeps of one zone is not
 // handed out for the next.
-std::atomic<unsigned> zoneGeneration{0};
+std::atomic<unsigned> zoneGenerations{0};
 
 std::mutex& zoneMutex() {
     static auto* mutex = new std::mutex;
@@ -105,6 +105,8 @@ LocalTime breakDown(int64_t wallMilliseconds) {
 
 LocalTime utcFields(int64_t utcMilliseconds) { return breakDown(utcMilliseconds); }
 
+unsigned zoneGeneration() { return zoneGenerations.load(std::memory_order_acquire); }
+
 LocalTime utcToLocal(int64_t utcMilliseconds) {
     // The clock is read again and again at the same moment (a frozen device
     // clock, every line of a log); each thread keeps the answer for it, asked
@@ -113,7 +115,8 @@ LocalTime utcToLocal(int64_t utcMilliseconds) {
     // generation then replaces.
     thread_local LastAnswer<std::pair<unsigned, int64_t>, LocalTime> kept
         __attribute__((tls_model("initial-exec")));
-    const std::pair<unsigned, int64_t> asked{zoneGeneration.load(std::memory_order_acquire), utcMilliseconds};
+    const std::pair<unsigned, int64_t> asked{zoneGenerations.load(std::memory_order_acquire),
+                                             utcMilliseconds};
     if (const LocalTime* answer = kept.find(asked)) return *answer;
     int32_t raw = 0, dst = 0;
     {
@@ -170,7 +173,7 @@ bool setTimeZone(const std::string& name, std::string* error) {
     }
     std::lock_guard lock(clock::zoneMutex());
     clock::zone() = clock::Zone(name, std::move(rules));
-    clock::zoneGeneration.fetch_add(1, std::memory_order_release);
+    clock::zoneGenerations.fetch_add(1, std::memory_order_release);
     return true;
 }
 

@@ -79,4 +79,28 @@ TEST_F(RuntimeTime, EachThreadHasItsOwnBuffer) {
     EXPECT_EQ(_gmtime64(&winter), mine);
 }
 
+// The same instant asked again, after the caller wrote over the buffer,
+// after a universal breakdown that shares it, and after the device zone
+// changed: each answer is the local time of that instant in the zone of the
+// moment.
+TEST_F(RuntimeTime, TheSameInstantAskedAgainIsBrokenDownAfresh) {
+    const __time64_t instant = 1225876530;
+    const std::string berlin = "year+108 mon10 day5 10:15:30 wday3 yday309 dst0";
+    struct tm* local = _localtime64(&instant);
+    ASSERT_NE(local, nullptr);
+    EXPECT_EQ(show(local), berlin);
+    local->tm_hour = 23;
+    local->tm_mday = 1;
+    EXPECT_EQ(show(_localtime64(&instant)), berlin) << "after the caller wrote over the buffer";
+    EXPECT_EQ(show(_gmtime64(&instant)), "year+108 mon10 day5 09:15:30 wday3 yday309 dst0");
+    EXPECT_EQ(show(_localtime64(&instant)), berlin) << "after a universal breakdown";
+
+    std::string error;
+    ASSERT_TRUE(wce::host::setTimeZone("Asia/Tokyo", &error)) << error;
+    EXPECT_EQ(show(_localtime64(&instant)), "year+108 mon10 day5 18:15:30 wday3 yday309 dst0")
+        << "after the zone changed";
+    ASSERT_TRUE(wce::host::setTimeZone("Europe/Berlin", &error)) << error;
+    EXPECT_EQ(show(_localtime64(&instant)), berlin) << "after it changed back";
+}
+
 } // namespace
