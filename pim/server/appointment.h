@@ -22,6 +22,12 @@ public:
     // every item holds.
     void reuse(const Occurrence& occurrence) {
         occurrence_ = occurrence;
+        // get_Start reads the start next: written again on its own, as the
+        // copy above is made with 16-byte writes, and an 8-byte read inside
+        // one of those waits for it to reach the cache.
+        int64_t start = occurrence.start;
+        asm("" : "+r"(start));
+        occurrence_.start = start;
         revive();
     }
 

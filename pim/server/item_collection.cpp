@@ -121,6 +121,7 @@ HRESULT ItemCollection::itemTheLongWay(int index, IDispatch** item, const void* 
 }
 
 HRESULT ItemCollection::handOutNew(const Occurrence& occurrence, IDispatch** item) {
+    *item = nullptr; // should making it throw
     *item = new Appointment(this, occurrence);
     return S_OK;
 }

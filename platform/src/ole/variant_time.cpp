@@ -42,7 +42,12 @@ bool splitDate(DATE date, SplitDate* out) {
 void storeFields(uint64_t dayHalf, uint64_t timeHalf, SYSTEMTIME* time) {
     static_assert(sizeof(SYSTEMTIME) == 16 && offsetof(SYSTEMTIME, wHour) == 8 &&
                   std::endian::native == std::endian::little);
+    // Two 8-byte writes, not one 16-byte write the compiler would make of
+    // them: callers read a field at once, and a narrow read inside a
+    // 16-byte vector write waits for the write to reach the cache, where one
+    // inside an 8-byte write is answered from it.
     std::memcpy(time, &dayHalf, 8);
+    asm("" : : "r"(time) : "memory");
     std::memcpy(reinterpret_cast<char*>(time) + 8, &timeHalf, 8);
 }
 
