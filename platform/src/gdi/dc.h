@@ -9,6 +9,8 @@
 
 namespace wce::gdi {
 
+struct BitmapObject;
+
 // What SaveDC keeps and RestoreDC puts back.
 struct DcState {
     HBITMAP bitmap = nullptr; // memory DCs: the selected bitmap
@@ -28,6 +30,10 @@ struct DcObject : HandleObject, DcState {
 
     bool memory = false; // a memory DC draws into its selected bitmap
     Surface* surface = nullptr;
+    // The selected bitmap when it is a DIB section whose bits are kept apart
+    // from its surface (see prepareSurface); null for every other bitmap. A
+    // selected bitmap is not deleted before its selection ends.
+    BitmapObject* converted = nullptr;
     HWND window = nullptr;      // window DCs: the window they belong to
     POINT origin{0, 0};         // where logical (0, 0) lands on the surface
     RECT clip{0, 0, 0, 0};      // surface coordinates; drawing outside is dropped

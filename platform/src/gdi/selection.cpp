@@ -55,6 +55,7 @@ HGDIOBJ selectInto(DcObject& dc, HGDIOBJ object) {
             return nullptr;
         }
         commitSurface(&dc);
+        dc.converted = bitmap->convertedSection() ? bitmap : nullptr;
         HGDIOBJ previous = replace(dc.bitmap, object);
         dc.surface = &bitmap->surface;
         bitmap->pull();
@@ -68,6 +69,7 @@ HGDIOBJ selectInto(DcObject& dc, HGDIOBJ object) {
 
 void endAllSelections(DcObject& dc) {
     commitSurface(&dc);
+    dc.converted = nullptr;
     endSelection(dc.bitmap);
     endSelection(dc.font);
     endSelection(dc.pen);
@@ -92,13 +94,11 @@ void selectDefaults(DcObject& dc) {
 }
 
 void prepareSurface(DcObject* dc) {
-    if (!dc || !dc->memory) return;
-    if (auto* bitmap = HandleTable::instance().get<BitmapObject>(dc->bitmap)) bitmap->pull();
+    if (dc && dc->converted) dc->converted->pull();
 }
 
 void commitSurface(DcObject* dc) {
-    if (!dc || !dc->memory) return;
-    if (auto* bitmap = HandleTable::instance().get<BitmapObject>(dc->bitmap)) bitmap->push();
+    if (dc && dc->converted) dc->converted->push();
 }
 
 } // namespace wce::gdi

@@ -32,6 +32,9 @@ TEST(GdiDibSection, BitsFollowTheRowOrderOfTheHeader) {
         // Drawing reaches the caller's bits.
         SetPixel(dc, 2, firstRowY, RGB(0, 0, 0xBB));
         EXPECT_EQ(hex(bits[2]), hex(0x0000BB)) << "top-down " << topDown;
+        // And what the caller writes while it is selected, the next call reads.
+        bits[1] = 0x0000CC00;
+        EXPECT_EQ(hex(GetPixel(dc, 1, firstRowY)), hex(RGB(0, 0xCC, 0))) << "top-down " << topDown;
         BITMAP described{};
         GetObjectW(bitmap, sizeof described, &described);
         EXPECT_EQ(described.bmBits, raw);
