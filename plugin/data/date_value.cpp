@@ -2,6 +2,9 @@
 
 #include <math.h>
 #include <oleauto.h>
+#include <stddef.h>
+#include <stdint.h>
+#include <string.h>
 #include <time.h>
 
 #include "platform_error.h"
@@ -16,6 +19,26 @@ DateValue DateValue::ofDayNumber(double dayNumber) {
     return value;
 }
 
+namespace {
+
+// Year, month, day, hour, minute and second alike; the day of the week and
+// the milliseconds are not compared. The fields are compared as the two
+// 8-byte halves they lie in (year, month, weekday, day; hour, minute,
+// second, milliseconds), the weekday and milliseconds masked out.
+bool sameDateAndTime(const SYSTEMTIME& a, const SYSTEMTIME& b) {
+    static_assert(sizeof(SYSTEMTIME) == 16 && offsetof(SYSTEMTIME, wDayOfWeek) == 4 &&
+                  offsetof(SYSTEMTIME, wDay) == 6 && offsetof(SYSTEMTIME, wMilliseconds) == 14);
+    uint64_t first[2], second[2];
+    memcpy(first, &a, sizeof first);
+    memcpy(second, &b, sizeof second);
+    constexpr uint64_t kWithoutWeekday = 0xFFFF0000FFFFFFFFull;
+    constexpr uint64_t kWithoutMilliseconds = 0x0000FFFFFFFFFFFFull;
+    return ((first[0] ^ second[0]) & kWithoutWeekday) == 0 &&
+           ((first[1] ^ second[1]) & kWithoutMilliseconds) == 0;
+}
+
+} // namespace
+
 DateStatus DateValue::setFromSystemTime(SYSTEMTIME time) {
     status = DateStatus::invalid;
     if (!SystemTimeToVariantTime(&time, &dayNumber)) return status;
@@ -23,9 +46,7 @@ DateStatus DateValue::setFromSystemTime(SYSTEMTIME time) {
     // a value that converts back to the same fields is a real date.
     SYSTEMTIME back;
     if (!VariantTimeToSystemTime(dayNumber, &back)) return status;
-    if (back.wYear == time.wYear && back.wMonth == time.wMonth && back.wDay == time.wDay &&
-        back.wHour == time.wHour && back.wMinute == time.wMinute && back.wSecond == time.wSecond)
-        status = DateStatus::valid;
+    if (sameDateAndTime(back, time)) status = DateStatus::valid;
     return status;
 }
 

@@ -66,7 +66,8 @@ AddressTable<Tracked>& tracked() {
 }
 uint64_t nextSerial = 1;
 
-void track(const void* object, const char* kind, Tracked::About about, const void* what) {
+[[gnu::always_inline]] inline void track(const void* object, const char* kind, Tracked::About about,
+                                         const void* what) {
     std::lock_guard lock(trackMutex);
     bool existed;
     // An address registered again (its object gone without a word) takes
