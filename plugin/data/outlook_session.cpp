@@ -105,7 +105,8 @@ void OutlookSession::loadDayList(const DateValue& from, const DateValue& to, boo
 
         SystemString subject;
         appointment->get_Subject(subject.out());
-        entry.subject = subject.c_str();
+        // Measured by the runtime's wcslen, not a character at a time.
+        entry.subject.assign(subject.c_str(), wcslen(subject.c_str()));
         if (log) log->writeLine(subject.c_str());
 
         entry.isToday = isToday;

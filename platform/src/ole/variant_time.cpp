@@ -61,19 +61,19 @@ SYSTEMTIME toSystemTime(const SplitDate& split) {
 
 namespace {
 
-// What VariantTimeToSystemTime keeps per thread. Callers ask for a date's
-// fields several times in a row (its year, month and day, one call each),
-// and for many times of one day in turn (a list's items in order): the last
-// answer, and the last day's fields, are kept. Both are kept as the two
-// 8-byte halves of the SYSTEMTIME they make, and copied as such: a 16-byte
-// copy of fields just written a few bytes at a time waits for those writes
-// to reach the cache.
+// What VariantTimeToSystemTime keeps per thread. Callers ask for many times
+// of one day in turn (a list's items in order), and for a date's fields
+// several times in a row (its year, month and day, one call each): the last
+// day's fields are kept, and the long way's last answer, for a date on no
+// kept day. Both are kept as the two 8-byte halves of the SYSTEMTIME they
+// make, and copied as such: a 16-byte copy of fields just written a few
+// bytes at a time waits for those writes to reach the cache.
 struct FieldHalves {
     uint64_t day, timeOfDay;
 };
 struct KeptDates {
-    // The last answer and the bits of the date it is for; before the first
-    // call, the answer for 0.
+    // The long way's last answer and the bits of the date it is for; before
+    // the first call, the answer for 0.
     uint64_t bits = std::bit_cast<uint64_t>(0.0);
     FieldHalves answer{wce::ole::dayFields(0), wce::ole::timeOfDayFields(0)};
     // The last day from day 1 on, as the dates in [day, nextDay): before
@@ -110,25 +110,24 @@ thread_local constinit KeptDates keptDates __attribute__((tls_model("initial-exe
 }
 
 // A date's fields from what the thread keeps where it can, else the long way.
+// A list's dates each lie on the kept day, nearly all of them different: that
+// way is asked first, and keeps no answer (were it kept, whether the next date
+// is the same one would be a branch no predictor learns for such a list).
 inline INT keptOrSplit(DATE date, SYSTEMTIME* time) {
     KeptDates& kept = keptDates;
-    const uint64_t bits = wce::bitsOf(date);
-    if (bits == kept.bits) {
-        const uint64_t day = kept.answer.day, timeOfDay = kept.answer.timeOfDay;
-        wce::ole::storeFields(day, timeOfDay, time);
-        return TRUE;
-    }
     if (date >= kept.day && date < kept.nextDay) [[likely]] {
         // The same seconds as splitDate works out there (its whole part is
         // that day), unless they round up to the next day.
         const int64_t second = int64_t(date * 86400.0 - kept.dayStart + 0.5);
         if (second < 86400) [[likely]] {
-            const FieldHalves halves{kept.dayHalf, wce::ole::timeOfDayFields(uint32_t(second))};
-            wce::ole::storeFields(halves.day, halves.timeOfDay, time);
-            kept.bits = bits;
-            kept.answer = halves;
+            wce::ole::storeFields(kept.dayHalf, wce::ole::timeOfDayFields(uint32_t(second)), time);
             return TRUE;
         }
+    }
+    if (wce::bitsOf(date) == kept.bits) {
+        const uint64_t day = kept.answer.day, timeOfDay = kept.answer.timeOfDay;
+        wce::ole::storeFields(day, timeOfDay, time);
+        return TRUE;
     }
     return splitAndKeep(date, time);
 }
