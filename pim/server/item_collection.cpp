@@ -121,7 +121,7 @@ HRESULT ItemCollection::itemTheLongWay(int index, IDispatch** item, const void* 
 }
 
 HRESULT ItemCollection::handOutNew(const Occurrence& occurrence, IDispatch** item) {
-    *item = nullptr; // should making it throw
+    *item = nullptr; // stays null if making it throws
     *item = new Appointment(this, occurrence);
     return S_OK;
 }
