@@ -3,7 +3,6 @@
 #include <winbase.h>
 #include <winuser.h>
 
-#include <charconv>
 #include <cstring>
 
 #include "crt/wide_format.h"
@@ -24,17 +23,6 @@ namespace wce {
 
 int vswprintf(WCHAR* buffer, const WCHAR* format, va_list args) {
     if (!buffer || !format) return -1;
-    if (format[0] == u'%' && format[1] == u'd' && format[2] == 0) {
-        // A number alone (the month grid writes each day so): its digits
-        // straight into the buffer.
-        char digits[16];
-        const char* end = std::to_chars(digits, digits + sizeof digits, va_arg(args, int)).ptr;
-        const size_t length = size_t(end - digits);
-        for (size_t i = 0; i < length; ++i)
-            buffer[i] = WCHAR(digits[i]);
-        buffer[length] = 0;
-        return int(length);
-    }
     const std::u16string text = crt::formatWide(format, args);
     store(buffer, text, text.size());
     buffer[text.size()] = 0;
