@@ -45,6 +45,17 @@ public:
     };
     using Key = Made<std::u16string>;
     using Probe = Made<std::u16string_view>;
+    // Whether two are made from the same things.
+    struct Same {
+        using is_transparent = void;
+        template <class A, class B> bool operator()(const Made<A>& a, const Made<B>& b) const {
+            return a.format == b.format && a.texts == b.texts && a.flags == b.flags &&
+                   a.fields[0] == b.fields[0] && a.fields[1] == b.fields[1] && a.hasPicture == b.hasPicture &&
+                   a.picture.size() == b.picture.size() &&
+                   (a.picture.empty() || std::memcmp(a.picture.data(), b.picture.data(),
+                                                     a.picture.size() * sizeof(char16_t)) == 0);
+        }
+    };
 
     // A time of day's text does not depend on its date, so timeOnly leaves
     // the date out of the key: the same time on another day is the same text.
@@ -98,16 +109,6 @@ private:
             return size_t(mixed ^ mixed >> 29);
         }
     };
-    struct Same {
-        using is_transparent = void;
-        template <class A, class B> bool operator()(const Made<A>& a, const Made<B>& b) const {
-            return a.format == b.format && a.texts == b.texts && a.flags == b.flags &&
-                   a.fields[0] == b.fields[0] && a.fields[1] == b.fields[1] && a.hasPicture == b.hasPicture &&
-                   a.picture.size() == b.picture.size() &&
-                   (a.picture.empty() || std::memcmp(a.picture.data(), b.picture.data(),
-                                                     a.picture.size() * sizeof(char16_t)) == 0);
-        }
-    };
     std::mutex mutex_;
     std::unordered_map<Key, std::u16string, Hash, Same> texts_;
 };
@@ -130,12 +131,11 @@ public:
 
     bool copy(const Probe& probe, LPWSTR data, int size, int* result) const {
         const Slot& slot = slots_[slotOf(probe)];
-        if (!slot.used || slot.fields[0] != probe.fields[0] || slot.fields[1] != probe.fields[1] ||
-            slot.texts != probe.texts || slot.format != probe.format || slot.flags != probe.flags ||
-            slot.hasPicture != probe.hasPicture || slot.pictureLength != probe.picture.size() ||
-            (slot.pictureLength != 0 &&
-             std::memcmp(slot.picture, probe.picture.data(), slot.pictureLength * sizeof(char16_t)) != 0))
-            return false;
+        if (!slot.used) return false;
+        const Probe kept{slot.format,     slot.texts,
+                         slot.flags,      {slot.fields[0], slot.fields[1]},
+                         slot.hasPicture, std::u16string_view(slot.picture, slot.pictureLength)};
+        if (!FormattedTexts::Same{}(kept, probe)) return false;
         *result = wce::nls::copyResult(std::u16string_view(slot.text, slot.textLength), data, size);
         return true;
     }
