@@ -30,7 +30,7 @@ ULONG Appointment::Release() {
 
 HRESULT Appointment::get_Start(DATE* start) {
     if (!start) return E_POINTER;
-    if (STORE_FAULTS_ARMED()) [[unlikely]]
+    if (wce::host::anyFaultArmedNow()) [[unlikely]]
         return startTheLongWay(start, __builtin_return_address(0));
     *start = occurrence_.startDate();
     return S_OK;

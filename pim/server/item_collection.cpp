@@ -98,7 +98,7 @@ HRESULT ItemCollection::Item(int index, IDispatch** item) {
     if (!item) return E_POINTER;
     // Below 1, the place is past any count.
     const size_t place = static_cast<size_t>(index) - 1;
-    if (STORE_FAULTS_ARMED() || place >= heldCount_) [[unlikely]]
+    if (wce::host::anyFaultArmedNow() || place >= heldCount_) [[unlikely]]
         return itemTheLongWay(index, item, __builtin_return_address(0));
     return handOut(held_[place], item);
 }

@@ -6,10 +6,9 @@
 
 #define STORE_METHOD_FAULT(name) STORE_METHOD_FAULT_FROM(name, __builtin_return_address(0))
 
-// The methods a reload calls for every item ask in two steps: whether any
-// fault is armed at all, read inline, and only then, along a way of their own
-// that is handed the method's caller, under their name. Their usual way
-// makes no call and so keeps nothing to restore.
-#define STORE_FAULTS_ARMED() (::wce::host::anyFaultArmed.load(std::memory_order_relaxed))
+// The methods a reload calls for every item ask in two steps:
+// anyFaultArmedNow() inline, and only then, along a way of their own that is
+// handed the method's caller, under their name. Their usual way makes no call
+// and so keeps nothing to restore.
 #define STORE_METHOD_FAULT_FROM(name, caller)                                                                \
-    (STORE_FAULTS_ARMED() && ::wce::host::methodShouldFail(name, caller))
+    (::wce::host::anyFaultArmedNow() && ::wce::host::methodShouldFail(name, caller))

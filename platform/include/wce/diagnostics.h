@@ -61,5 +61,8 @@ bool traceEnabled(const std::string& area);
 bool methodShouldFail(const char* name, const void* caller);
 // Whether any fault is armed at all; while none is, no method need ask.
 extern std::atomic<bool> anyFaultArmed;
+// The same, read inline: entry points called thousands of times in a row ask
+// this first, and only then, along a way of their own, under their name.
+inline bool anyFaultArmedNow() { return anyFaultArmed.load(std::memory_order_relaxed); }
 
 } // namespace wce::host

@@ -75,7 +75,7 @@ std::string trim(const std::string& text) {
 } // namespace
 
 bool shouldFail(const char* name, const void* caller) {
-    if (!host::anyFaultArmed.load(std::memory_order_relaxed)) return false;
+    if (!host::anyFaultArmedNow()) return false;
     if (modulesOnly.load(std::memory_order_relaxed) && callFromHostSide(caller)) return false;
     std::lock_guard lock(ruleMutex());
     auto found = rules().find(name);

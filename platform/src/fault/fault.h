@@ -38,15 +38,14 @@ template <bool Declared> constexpr void requireDeclaredCall() {
 // that is no function that the headers declare (a helper, a lambda).
 #define WCE_FAULT()                                                                                          \
     (::wce::fault::requireDeclaredCall<::wce::fault::declaredCall(__builtin_FUNCTION())>(),                  \
-     ::wce::host::anyFaultArmed.load(std::memory_order_relaxed) &&                                           \
+     ::wce::host::anyFaultArmedNow() &&                                                                      \
          ::wce::fault::shouldFail(__builtin_FUNCTION(), __builtin_return_address(0)))
 
-// Entry points called thousands of times in a row ask in two steps: whether
-// any fault is armed at all, read inline, and only then, along a way of
-// their own that is handed the entry point's return address, WCE_FAULT's
-// question under the entry point's name (a declared one, as WCE_FAULT
-// requires). Their usual way then makes no call and keeps nothing to restore.
-#define WCE_FAULTS_ARMED() (::wce::host::anyFaultArmed.load(std::memory_order_relaxed))
+// Entry points called thousands of times in a row ask in two steps:
+// anyFaultArmedNow() inline, and only then, along a way of their own that is
+// handed the entry point's return address, WCE_FAULT's question under the
+// entry point's name (a declared one, as WCE_FAULT requires). Their usual way
+// then makes no call and keeps nothing to restore.
 #define WCE_FAULT_OF(name, caller)                                                                           \
     (::wce::fault::requireDeclaredCall<::wce::fault::declaredCall(name)>(),                                  \
-     WCE_FAULTS_ARMED() && ::wce::fault::shouldFail(name, caller))
+     ::wce::host::anyFaultArmedNow() && ::wce::fault::shouldFail(name, caller))

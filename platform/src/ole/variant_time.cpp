@@ -196,7 +196,7 @@ INT WINAPI SystemTimeToVariantTime(LPSYSTEMTIME time, DATE* date) {
 INT WINAPI VariantTimeToSystemTime(DATE date, LPSYSTEMTIME time) {
     // The usual way makes no call but the long one's, so that it keeps
     // nothing to restore.
-    if (WCE_FAULTS_ARMED() || !time) [[unlikely]]
+    if (wce::host::anyFaultArmedNow() || !time) [[unlikely]]
         return variantTimeTheLongWay(date, time, __builtin_return_address(0));
     return keptOrSplit(date, time);
 }
