@@ -52,19 +52,6 @@ size_t wcstombs(char* dest, const WCHAR* src, size_t count) {
         errno = EINVAL;
         return size_t(-1);
     }
-    if (dest) {
-        // A text of ASCII on a page that keeps it is copied as it is
-        // measured. Where the room ends first, the next character decides
-        // as below: the end of the text or ASCII leave the room's bytes, any
-        // other goes the long way.
-        bool ended = false;
-        const size_t copied = nls::copyTerminatedAscii(CP_ACP, src, count, dest, &ended);
-        if (ended) {
-            if (copied < count) dest[copied] = '\0';
-            return copied;
-        }
-        if (copied == count && count > 0 && src[count] < 0x80) return count;
-    }
     const size_t length = wcslen(src);
     // On a single-byte page a text of known characters is one byte each,
     // written in place. Where that stops early, the bytes it wrote are the

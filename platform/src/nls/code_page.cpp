@@ -11,12 +11,10 @@
 
 #include <atomic>
 #include <cstdio>
-#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
 
-#include "core/address_sanitizer.h"
 #include "core/last_answer.h"
 #include "nls/device_locale.h"
 
@@ -337,17 +335,12 @@ bool encode(UINT codePage, const char16_t* text, size_t length, const char* defa
     return encodeWithIcu(converter, text, length, fallback, out, usedDefault);
 }
 
-namespace {
-
-// A page last met keeping ASCII as is keeps it for good: a text of ASCII
-// alone needs neither the converters' lock nor the tables there.
-constinit std::atomic<UINT> asciiSamePage{0};
-
-} // namespace
-
 bool encodeSingleBytes(UINT codePage, const char16_t* text, size_t length, char* out) {
     codePage = resolveCodePage(codePage);
     if (codePage == CP_UTF8) return false;
+    // A page last met keeping ASCII as is keeps it for good: a text of
+    // ASCII alone needs neither the lock nor the tables there.
+    static std::atomic<UINT> asciiSamePage{0};
     size_t i = 0;
     if (asciiSamePage.load(std::memory_order_relaxed) == codePage) {
         i = copyAscii(text, length, out);
@@ -372,83 +365,6 @@ bool encodeSingleBytes(UINT codePage, const char16_t* text, size_t length, char*
         if (out) out[i] = char(entry & 0xFF);
     }
     return true;
-}
-
-size_t copyTerminatedAscii(UINT codePage, const char16_t* text, size_t room, char* out, bool* ended) {
-    *ended = false;
-    if (asciiSamePage.load(std::memory_order_relaxed) != resolveCodePage(codePage)) return 0;
-    size_t i = 0;
-#if defined(__SSE2__) && !defined(WCE_ADDRESS_SANITIZER)
-    // One character at a time up to an aligned block, then sixteen at a
-    // time: an aligned block never crosses into another page, so the block
-    // that holds the terminator may be read whole. (The address sanitizer
-    // would see the characters after the terminator being read.) A block
-    // with the end of the ASCII in it gives its bytes before that end.
-    if (reinterpret_cast<uintptr_t>(text) % 2 == 0) {
-        for (; i < room && reinterpret_cast<uintptr_t>(text + i) % 16 != 0; ++i) {
-            if (text[i] == 0 || text[i] >= 0x80) break;
-            out[i] = char(text[i]);
-        }
-        if (reinterpret_cast<uintptr_t>(text + i) % 16 == 0) {
-            // A character c is ASCII and not the terminator when c - 1 is
-            // below 0x7F as an unsigned number (compared signed, shifted).
-            const __m128i one = _mm_set1_epi16(1);
-            const __m128i sign = _mm_set1_epi16(int16_t(0x8000));
-            const __m128i limit = _mm_set1_epi16(int16_t(0x7F ^ 0x8000));
-            const auto inAscii = [&](__m128i eight) {
-                return _mm_cmplt_epi16(_mm_xor_si128(_mm_sub_epi16(eight, one), sign), limit);
-            };
-            // The bytes of a block whose ASCII ends before its eighth
-            // character: those before the end.
-            const auto copyBefore = [&](__m128i eight, unsigned ascii) {
-                const unsigned before = unsigned(__builtin_ctz(~ascii)) / 2;
-                const uint64_t bytes = uint64_t(_mm_cvtsi128_si64(_mm_packus_epi16(eight, eight)));
-                // Two stores that may overlap cover any count up to eight.
-                char* to = out + i;
-                if (before >= 4) {
-                    const uint32_t first = uint32_t(bytes), last = uint32_t(bytes >> (8 * (before - 4)));
-                    std::memcpy(to, &first, 4);
-                    std::memcpy(to + before - 4, &last, 4);
-                } else if (before >= 2) {
-                    const uint16_t first = uint16_t(bytes), last = uint16_t(bytes >> (8 * (before - 2)));
-                    std::memcpy(to, &first, 2);
-                    std::memcpy(to + before - 2, &last, 2);
-                } else if (before == 1) {
-                    *to = char(bytes);
-                }
-                i += before;
-            };
-            for (; i + 16 <= room; i += 16) {
-                const __m128i low = _mm_load_si128(reinterpret_cast<const __m128i*>(text + i));
-                const unsigned lowAscii = unsigned(_mm_movemask_epi8(inAscii(low)));
-                if (lowAscii != 0xFFFF) {
-                    copyBefore(low, lowAscii);
-                    break;
-                }
-                // Read only now: the block after the terminator's may lie
-                // on the next page.
-                const __m128i high = _mm_load_si128(reinterpret_cast<const __m128i*>(text + i + 8));
-                const unsigned highAscii = unsigned(_mm_movemask_epi8(inAscii(high)));
-                if (highAscii != 0xFFFF) {
-                    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(low, low));
-                    i += 8;
-                    copyBefore(high, highAscii);
-                    break;
-                }
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(low, high));
-            }
-        }
-    }
-#endif
-    for (; i < room; ++i) {
-        if (text[i] == 0) {
-            *ended = true;
-            return i;
-        }
-        if (text[i] >= 0x80) return i;
-        out[i] = char(text[i]);
-    }
-    return i;
 }
 
 bool decode(UINT codePage, const char* bytes, size_t length, std::u16string* out, bool* invalid) {

@@ -20,12 +20,6 @@ bool encode(UINT codePage, const char16_t* text, size_t length, const char* defa
 // character for character. False where the page is not single-byte or a
 // character is not one byte of it; out may then be partly written.
 bool encodeSingleBytes(UINT codePage, const char16_t* text, size_t length, char* out);
-// For a page known to keep ASCII as is (learnt by an earlier
-// encodeSingleBytes): the ASCII characters a terminated text starts with, at
-// most room of them, written to out as their bytes while they are counted,
-// so the text is read once. The count copied; *ended says the terminator
-// follows them. Nothing is copied on a page not known to keep ASCII.
-size_t copyTerminatedAscii(UINT codePage, const char16_t* text, size_t room, char* out, bool* ended);
 // Bytes that name no character become U+FFFD, except that the single-byte
 // pages give an unassigned byte its C1 control, as Windows' tables do.
 // *invalid reports either. False for an unknown code page.
